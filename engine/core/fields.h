@@ -1,0 +1,52 @@
+// Field binding: each component names the fields a scene file may set, one line per field.
+// The scene reader implements FieldBinder; a field the file names but the component does not
+// bind, or a reference to a missing object, fails the load with the file and the name.
+#pragma once
+
+#include <concepts>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace eng {
+
+class SceneObject;
+class Component;
+
+class FieldBinder {
+  public:
+    virtual ~FieldBinder() = default;
+    virtual void field(const char* name, bool& v) = 0;
+    virtual void field(const char* name, int& v) = 0;
+    virtual void field(const char* name, float& v) = 0;
+    virtual void field(const char* name, std::string& v) = 0;
+    virtual void field(const char* name, Vec2& v) = 0;
+    virtual void field(const char* name, Vec3& v) = 0;
+    virtual void field(const char* name, Color& v) = 0;
+    virtual void field(const char* name, std::vector<std::string>& v) = 0;
+    virtual void field(const char* name, std::vector<float>& v) = 0;
+    /// A reference to another object by its path.
+    virtual void field(const char* name, SceneObject*& v) = 0;
+    virtual void field(const char* name, std::vector<SceneObject*>& v) = 0;
+
+    /// A reference to a component of type T on the object at a path.
+    template <class T>
+        requires std::derived_from<T, Component>
+    void field(const char* name, T*& v) {
+        SceneObject* o = nullptr;
+        if (!objectField(name, o)) return;
+        v = o ? o->template getComponent<T>() : nullptr;
+        if (o && !v) fail(name, std::string("the referenced object has no component ") + typeid(T).name());
+    }
+
+  protected:
+    /// Reads an object reference; false when the file does not set the field.
+    virtual bool objectField(const char* name, SceneObject*& out) = 0;
+    [[noreturn]] virtual void fail(const char* name, const std::string& why) = 0;
+};
+
+} // namespace eng
+
+#include "engine/core/scene_object.h"

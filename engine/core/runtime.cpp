@@ -1,0 +1,145 @@
+#include "engine/core/runtime.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "engine/core/component.h"
+#include "engine/prefs/preference_store.h"
+#include "engine/tween/tweener.h"
+
+namespace eng {
+
+namespace {
+Runtime* g_current = nullptr;
+}
+
+Runtime::Runtime()
+    : m_tweener(std::make_unique<Tweener>()), m_persistent(std::make_unique<Scene>("(persistent)")),
+      m_previous(g_current) {
+    g_current = this;
+    m_persistent->startScene();
+}
+
+Runtime::~Runtime() {
+    shutdown();
+    g_current = m_previous;
+}
+
+Runtime& Runtime::get() {
+    if (!g_current) throw std::logic_error("no runtime exists");
+    return *g_current;
+}
+
+bool Runtime::exists() { return g_current != nullptr; }
+
+PreferenceStore& Runtime::prefs() {
+    if (!m_prefs) throw std::logic_error("the runtime has no preference store");
+    return *m_prefs;
+}
+
+void Runtime::removeSystem(System* s) { std::erase(m_systems, s); }
+
+SceneObject* Runtime::find(std::string_view name) {
+    if (m_active)
+        if (SceneObject* o = m_active->find(name)) return o;
+    return m_persistent->find(name);
+}
+
+std::vector<SceneObject*> Runtime::findWithTag(std::string_view tag) {
+    std::vector<SceneObject*> out;
+    if (m_active) out = m_active->findWithTag(tag);
+    auto more = m_persistent->findWithTag(tag);
+    out.insert(out.end(), more.begin(), more.end());
+    return out;
+}
+
+SceneObject* Runtime::findPath(std::string_view path) {
+    if (m_active)
+        if (SceneObject* o = m_active->findPath(path)) return o;
+    return m_persistent->findPath(path);
+}
+
+void Runtime::step(float realDt) {
+    float dt = m_time.fixedStep ? kFixedFrame : realDt;
+    m_time.unscaledDeltaTime = dt;
+    m_time.deltaTime = dt * m_time.timeScale;
+    m_time.unscaledTime += dt;
+    m_time.time += m_time.deltaTime;
+    ++m_time.frameCount;
+    m_clock.tick(dt);
+
+    Scene* scenes[2] = {m_persistent.get(), m_active.get()};
+    auto forEach = [&](auto&& fn) {
+        for (Scene* s : scenes) {
+            if (!s) continue;
+            const auto& comps = s->allComponents();
+            for (size_t i = 0; i < comps.size(); ++i) {
+                Component* c = comps[i];
+                if (c->started() && c->isActiveAndEnabled()) fn(c);
+                // The list may be rebuilt by a component that adds objects; re-read it.
+                if (&comps != &s->allComponents()) break;
+            }
+        }
+    };
+
+    for (System* s : m_systems) s->pollInput();
+    for (Scene* s : scenes)
+        if (s) s->drainPendingStarts();
+    for (System* s : m_systems) s->physicsStep(m_time.deltaTime);
+    forEach([](Component* c) { c->update(); });
+    m_delayed.runDue(m_time.time);
+    m_tweener->advance(m_time.deltaTime);
+    forEach([](Component* c) { c->lateUpdate(); });
+    for (System* s : m_systems) s->draw();
+    m_loader.applyPending(*this, m_time.fixedStep);
+}
+
+void Runtime::runFrames(int n) {
+    for (int i = 0; i < n; ++i) step();
+}
+
+void Runtime::replaceScene(std::unique_ptr<Scene> scene) {
+    if (m_active) {
+        for (System* s : m_systems) s->sceneUnloading(*m_active);
+        // Persistent roots move over before the rest is torn down.
+        std::vector<SceneObject*> keep;
+        for (auto& r : m_active->roots())
+            if (r->persistent()) keep.push_back(r.get());
+        for (SceneObject* o : keep) {
+            o->visit([&](SceneObject& x) {
+                m_tweener->rekey(x, m_persistent->id());
+                for (auto& c : x.components()) m_delayed.rekey(c->id(), m_persistent->id());
+            });
+            m_persistent->adopt(m_active->release(*o));
+        }
+        unsigned id = m_active->id();
+        m_delayed.endScene(id);
+        m_tweener->endScene(id);
+        m_active->unload();
+        m_active.reset();
+    }
+    m_active = std::move(scene);
+    if (!m_active) return;
+    m_time.sceneLoadTime = m_time.time;
+    m_active->startScene();
+    // Objects marked persistent during start-up stay with the scene until it is replaced.
+    for (System* s : m_systems) s->sceneStarted(*m_active);
+}
+
+void Runtime::shutdown() {
+    if (m_active) {
+        for (System* s : m_systems) s->sceneUnloading(*m_active);
+        m_delayed.endScene(m_active->id());
+        m_tweener->endScene(m_active->id());
+        m_active->unload();
+        m_active.reset();
+    }
+    if (m_persistent) {
+        for (System* s : m_systems) s->sceneUnloading(*m_persistent);
+        m_delayed.endScene(m_persistent->id());
+        m_tweener->endScene(m_persistent->id());
+        m_persistent->unload();
+    }
+}
+
+} // namespace eng

@@ -1,0 +1,84 @@
+// The runtime: owns the frame loop, the active scene, time, delayed calls, tweens, the
+// console, the clock and the scene loader, and calls the systems of the engine modules.
+// One runtime is current at a time; game components reach it through Runtime::get().
+#pragma once
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/clock.h"
+#include "engine/core/console.h"
+#include "engine/core/delayed_call.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_loader.h"
+#include "engine/core/system.h"
+#include "engine/core/time.h"
+
+namespace eng {
+
+class Tweener;
+class PreferenceStore;
+
+class Runtime {
+  public:
+    Runtime();
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    /// The current runtime (the most recently constructed one that still lives).
+    static Runtime& get();
+    static bool exists();
+
+    Time& time() { return m_time; }
+    DelayedCallQueue& delayedCalls() { return m_delayed; }
+    Tweener& tweener() { return *m_tweener; }
+    Console& console() { return m_console; }
+    Clock& clock() { return m_clock; }
+    SceneLoader& sceneLoader() { return m_loader; }
+    /// The preference store; set by the application (or a test) before scenes run.
+    PreferenceStore& prefs();
+    void setPrefs(PreferenceStore* p) { m_prefs = p; }
+    bool hasPrefs() const { return m_prefs != nullptr; }
+
+    /// Adds a system (not owned); systems run in the order added.
+    void addSystem(System* s) { m_systems.push_back(s); }
+    void removeSystem(System* s);
+    const std::vector<System*>& systems() const { return m_systems; }
+
+    Scene* activeScene() { return m_active.get(); }
+    /// Objects kept across scene changes.
+    Scene& persistentScene() { return *m_persistent; }
+    /// First active object named NAME in the active scene, then in the persistent objects.
+    SceneObject* find(std::string_view name);
+    /// Every active object with TAG.
+    std::vector<SceneObject*> findWithTag(std::string_view tag);
+    /// An object by path, active or not.
+    SceneObject* findPath(std::string_view path);
+
+    /// Steps one frame. In fixed-step mode the frame is 1/60 s; otherwise REALDT seconds.
+    void step(float realDt = kFixedFrame);
+    /// Steps N fixed frames.
+    void runFrames(int n);
+
+    /// Replaces the active scene at once (the loader calls this at the end of a frame).
+    void replaceScene(std::unique_ptr<Scene> scene);
+    /// Unloads the active scene and the persistent objects.
+    void shutdown();
+
+  private:
+    Time m_time;
+    DelayedCallQueue m_delayed;
+    std::unique_ptr<Tweener> m_tweener;
+    Console m_console;
+    Clock m_clock;
+    SceneLoader m_loader;
+    PreferenceStore* m_prefs = nullptr;
+    std::vector<System*> m_systems;
+    std::unique_ptr<Scene> m_active;
+    std::unique_ptr<Scene> m_persistent;
+    Runtime* m_previous = nullptr;
+};
+
+} // namespace eng

@@ -1,0 +1,275 @@
+#include "engine/core/scene_file.h"
+
+#include <fstream>
+#include <map>
+#include <set>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/core/component_registry.h"
+#include "engine/core/fields.h"
+#include "engine/core/scene.h"
+
+namespace eng {
+
+using nlohmann::json;
+
+struct SceneDocument {
+    std::string label;
+    json objects; ///< array of object entries, generators expanded
+};
+
+namespace {
+
+std::mutex g_generatorMutex;
+std::map<std::string, SceneGenerator>& generators() {
+    static std::map<std::string, SceneGenerator> g;
+    return g;
+}
+
+[[noreturn]] void fail(const std::string& label, const std::string& msg) { throw SceneFileError(label + ": " + msg); }
+
+json expandList(const json& list, const std::string& label, const std::string& where, int depth);
+
+json expandEntry(const json& e, const std::string& label, const std::string& where, int depth) {
+    if (depth > 32) fail(label, "generators nest too deeply at " + where);
+    if (!e.is_object()) fail(label, "object entry at " + where + " is not a JSON object");
+    if (e.contains("generate")) {
+        std::string name = e["generate"].get<std::string>();
+        SceneGenerator g;
+        {
+            std::lock_guard lock(g_generatorMutex);
+            auto it = generators().find(name);
+            if (it == generators().end()) fail(label, "unknown generator '" + name + "' at " + where);
+            g = it->second;
+        }
+        json out;
+        try {
+            out = g(e);
+        } catch (const SceneFileError&) {
+            throw;
+        } catch (const std::exception& ex) {
+            fail(label, "generator '" + name + "' at " + where + ": " + ex.what());
+        }
+        if (!out.is_array()) fail(label, "generator '" + name + "' did not produce a list of objects");
+        return expandList(out, label, where + "/<" + name + ">", depth + 1);
+    }
+    json copy = e;
+    if (e.contains("children")) {
+        std::string name = e.value("name", std::string("?"));
+        copy["children"] = expandList(e["children"], label, where + "/" + name, depth);
+    }
+    return json::array({copy});
+}
+
+json expandList(const json& list, const std::string& label, const std::string& where, int depth) {
+    if (!list.is_array()) fail(label, "'objects' or 'children' at " + where + " is not a list");
+    json out = json::array();
+    for (auto& e : list)
+        for (auto& x : expandEntry(e, label, where, depth)) out.push_back(std::move(x));
+    return out;
+}
+
+Vec3 readVec3(const json& v, const std::string& label, const std::string& what) {
+    if (!v.is_array() || v.size() != 3) fail(label, what + " must be a list of three numbers");
+    return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+}
+
+/// Binds one component's fields from its JSON entry; every key must be bound.
+class JsonFieldBinder final : public FieldBinder {
+  public:
+    JsonFieldBinder(const json& entry, Scene& scene, const std::string& label, const std::string& where)
+        : m_entry(entry), m_scene(scene), m_label(label), m_where(where) {}
+
+    void field(const char* name, bool& v) override {
+        if (auto* j = take(name)) v = convert<bool>(*j, name, j->is_boolean());
+    }
+    void field(const char* name, int& v) override {
+        if (auto* j = take(name)) v = convert<int>(*j, name, j->is_number_integer());
+    }
+    void field(const char* name, float& v) override {
+        if (auto* j = take(name)) v = convert<float>(*j, name, j->is_number());
+    }
+    void field(const char* name, std::string& v) override {
+        if (auto* j = take(name)) v = convert<std::string>(*j, name, j->is_string());
+    }
+    void field(const char* name, Vec2& v) override {
+        if (auto* j = take(name)) {
+            if (!j->is_array() || j->size() != 2) fail(name, "must be a list of two numbers");
+            v = {(*j)[0].get<float>(), (*j)[1].get<float>()};
+        }
+    }
+    void field(const char* name, Vec3& v) override {
+        if (auto* j = take(name)) {
+            if (!j->is_array() || j->size() != 3) fail(name, "must be a list of three numbers");
+            v = {(*j)[0].get<float>(), (*j)[1].get<float>(), (*j)[2].get<float>()};
+        }
+    }
+    void field(const char* name, Color& v) override {
+        if (auto* j = take(name)) {
+            if (!j->is_array() || (j->size() != 3 && j->size() != 4)) fail(name, "must be [r, g, b] or [r, g, b, a]");
+            v = {(*j)[0].get<float>(), (*j)[1].get<float>(), (*j)[2].get<float>(),
+                 j->size() == 4 ? (*j)[3].get<float>() : 1.0f};
+        }
+    }
+    void field(const char* name, std::vector<std::string>& v) override {
+        if (auto* j = take(name)) {
+            if (!j->is_array()) fail(name, "must be a list of texts");
+            v.clear();
+            for (auto& x : *j) v.push_back(convert<std::string>(x, name, x.is_string()));
+        }
+    }
+    void field(const char* name, std::vector<float>& v) override {
+        if (auto* j = take(name)) {
+            if (!j->is_array()) fail(name, "must be a list of numbers");
+            v.clear();
+            for (auto& x : *j) v.push_back(convert<float>(x, name, x.is_number()));
+        }
+    }
+    void field(const char* name, SceneObject*& v) override { objectField(name, v); }
+    void field(const char* name, std::vector<SceneObject*>& v) override {
+        if (auto* j = take(name)) {
+            if (!j->is_array()) fail(name, "must be a list of object paths");
+            v.clear();
+            for (auto& x : *j) v.push_back(resolve(x, name));
+        }
+    }
+
+    void checkAllBound(const std::string& type) {
+        for (auto& [k, val] : m_entry.items())
+            if (k != "type" && k != "enabled" && !m_bound.count(k))
+                m_failUnknown(type, k);
+    }
+
+  protected:
+    bool objectField(const char* name, SceneObject*& out) override {
+        auto* j = take(name);
+        if (!j) return false;
+        out = resolve(*j, name);
+        return true;
+    }
+    [[noreturn]] void fail(const char* name, const std::string& why) override {
+        eng::fail(m_label, m_where + ": field '" + name + "' " + why);
+    }
+
+  private:
+    const json* take(const char* name) {
+        m_bound.insert(name);
+        auto it = m_entry.find(name);
+        return it == m_entry.end() ? nullptr : &*it;
+    }
+    template <class T> T convert(const json& j, const char* name, bool ok) {
+        if (!ok) fail(name, "has the wrong kind of value: " + j.dump());
+        return j.get<T>();
+    }
+    SceneObject* resolve(const json& j, const char* name) {
+        if (j.is_null()) return nullptr;
+        if (!j.is_string()) fail(name, "must be an object path");
+        std::string path = j.get<std::string>();
+        SceneObject* o = m_scene.findPath(path);
+        if (!o) fail(name, "refers to a missing object '" + path + "'");
+        return o;
+    }
+    void m_failUnknown(const std::string& type, const std::string& key) {
+        eng::fail(m_label, m_where + ": component '" + type + "' has no field '" + key + "'");
+    }
+
+    const json& m_entry;
+    Scene& m_scene;
+    const std::string& m_label;
+    std::string m_where;
+    std::set<std::string> m_bound;
+};
+
+struct PendingBind {
+    Component* component;
+    const json* entry;
+    std::string where;
+};
+
+void buildObject(const json& e, SceneObject& o, std::vector<PendingBind>& binds, const std::string& label) {
+    std::string where = "object '" + o.path() + "'";
+    static const std::set<std::string> known = {"name", "tag", "active", "position", "euler", "scale",
+                                                "components", "children"};
+    for (auto& [k, v] : e.items())
+        if (!known.count(k)) fail(label, where + ": unknown key '" + k + "'");
+    if (e.contains("tag")) o.setTag(e["tag"].get<std::string>());
+    if (e.contains("position")) o.setLocalPosition(readVec3(e["position"], label, where + " position"));
+    if (e.contains("euler")) o.setLocalEuler(readVec3(e["euler"], label, where + " euler"));
+    if (e.contains("scale")) o.setLocalScale(readVec3(e["scale"], label, where + " scale"));
+    if (e.contains("components")) {
+        for (auto& c : e["components"]) {
+            if (!c.is_object() || !c.contains("type")) fail(label, where + ": a component entry has no 'type'");
+            std::string type = c["type"].get<std::string>();
+            auto comp = ComponentRegistry::create(type);
+            if (!comp) fail(label, where + ": unknown component '" + type + "'");
+            Component& ref = o.attach(std::move(comp));
+            binds.push_back({&ref, &c, where + " component '" + type + "'"});
+        }
+    }
+    if (e.contains("children"))
+        for (auto& ch : e["children"]) {
+            if (!ch.contains("name")) fail(label, where + ": a child has no name");
+            SceneObject& child = o.createChild(ch["name"].get<std::string>());
+            buildObject(ch, child, binds, label);
+        }
+    if (e.contains("active")) o.setActive(e["active"].get<bool>());
+}
+
+} // namespace
+
+void registerSceneGenerator(const std::string& name, SceneGenerator g) {
+    std::lock_guard lock(g_generatorMutex);
+    generators()[name] = std::move(g);
+}
+
+std::shared_ptr<SceneDocument> parseSceneText(const std::string& text, const std::string& label) {
+    json root;
+    try {
+        root = json::parse(text);
+    } catch (const json::parse_error& e) {
+        fail(label, std::string("not valid JSON: ") + e.what());
+    }
+    if (!root.is_object() || !root.contains("objects")) fail(label, "has no 'objects' list");
+    auto doc = std::make_shared<SceneDocument>();
+    doc->label = label;
+    try {
+        doc->objects = expandList(root["objects"], label, "objects", 0);
+    } catch (const json::exception& e) {
+        fail(label, std::string("bad value: ") + e.what());
+    }
+    return doc;
+}
+
+std::shared_ptr<SceneDocument> parseSceneFile(const std::string& path) {
+    std::ifstream in(path);
+    if (!in) throw SceneFileError(path + ": cannot be read");
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return parseSceneText(ss.str(), path);
+}
+
+std::unique_ptr<Scene> instantiateScene(const SceneDocument& doc, const std::string& sceneName) {
+    auto scene = std::make_unique<Scene>(sceneName);
+    std::vector<PendingBind> binds;
+    try {
+        for (auto& e : doc.objects) {
+            if (!e.contains("name")) fail(doc.label, "a root object has no name");
+            SceneObject& o = scene->createObject(e["name"].get<std::string>());
+            buildObject(e, o, binds, doc.label);
+        }
+        // References may point forward, so fields bind once every object exists.
+        for (auto& b : binds) {
+            JsonFieldBinder binder(*b.entry, *scene, doc.label, b.where);
+            if (b.entry->contains("enabled")) b.component->setEnabled((*b.entry)["enabled"].get<bool>());
+            b.component->bindFields(binder);
+            binder.checkAllBound(b.component->typeName());
+        }
+    } catch (const json::exception& e) {
+        fail(doc.label, std::string("bad value: ") + e.what());
+    }
+    return scene;
+}
+
+} // namespace eng

@@ -1,0 +1,46 @@
+// Scene files: assets/scenes/<name>.json. A file lists objects with name, tag, active flag,
+// transform, components (by class name, with their fields) and children; an entry
+// {"generate": NAME, ...} expands through a registered generator into more objects.
+//
+//   {"objects": [
+//     {"name": "Canvas", "tag": "Untagged", "active": true,
+//      "position": [0, 0, 0], "euler": [0, 0, 0], "scale": [1, 1, 1],
+//      "components": [{"type": "Image", "sprite": "panel", "color": [1, 1, 1, 0.5]}],
+//      "children": [ ... ]},
+//     {"generate": "cityBlock", "x": 900, "z": 480}
+//   ]}
+//
+// Positions and rotations are local to the parent. References to objects are slash paths
+// from the scene root ("Canvas/Help6"); null leaves a reference empty.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace eng {
+
+class Scene;
+
+/// A scene file that cannot be loaded: the message names the file and the name at fault.
+struct SceneFileError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+/// Expands a generator entry into a JSON array of object entries. Runs on any thread.
+using SceneGenerator = std::function<nlohmann::json(const nlohmann::json& entry)>;
+
+/// Registers generator NAME (content modules call this at start-up).
+void registerSceneGenerator(const std::string& name, SceneGenerator g);
+
+/// A parsed scene file with its generators expanded; safe to make on a background thread.
+struct SceneDocument;
+std::shared_ptr<SceneDocument> parseSceneFile(const std::string& path);
+std::shared_ptr<SceneDocument> parseSceneText(const std::string& text, const std::string& label);
+/// Builds the objects and components of a parsed scene (game thread).
+std::unique_ptr<Scene> instantiateScene(const SceneDocument& doc, const std::string& sceneName);
+
+} // namespace eng

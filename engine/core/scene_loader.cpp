@@ -1,0 +1,88 @@
+#include "engine/core/scene_loader.h"
+
+#include <chrono>
+
+#include "engine/core/console.h"
+#include "engine/core/runtime.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_file.h"
+
+namespace eng {
+
+void SceneLoader::registerFile(const std::string& name, const std::string& path) { m_scenes[name] = {path, {}}; }
+
+void SceneLoader::registerBuilder(const std::string& name, Builder b) { m_scenes[name] = {"", std::move(b)}; }
+
+bool SceneLoader::has(const std::string& name) const { return m_scenes.count(name) != 0; }
+
+std::vector<std::string> SceneLoader::names() const {
+    std::vector<std::string> out;
+    for (auto& [k, v] : m_scenes) out.push_back(k);
+    return out;
+}
+
+bool SceneLoader::load(const std::string& name) {
+    if (!has(name)) {
+        logEngine("scene '" + name + "' is not registered; the request is ignored");
+        return false;
+    }
+    m_pending = name;
+    m_pendingAsync = false;
+    m_background = {};
+    return true;
+}
+
+bool SceneLoader::loadAsync(const std::string& name) {
+    if (!has(name)) {
+        logEngine("scene '" + name + "' is not registered; the request is ignored");
+        return false;
+    }
+    m_pending = name;
+    m_pendingAsync = true;
+    const Entry& e = m_scenes.at(name);
+    if (!e.path.empty()) {
+        std::string path = e.path;
+        m_background = std::async(std::launch::async, [path]() -> std::shared_ptr<void> {
+                           return parseSceneFile(path);
+                       }).share();
+    } else {
+        m_background = {};
+    }
+    return true;
+}
+
+std::optional<std::string> SceneLoader::pending() const { return m_pending; }
+
+std::unique_ptr<Scene> SceneLoader::build(const std::string& name) const {
+    auto it = m_scenes.find(name);
+    if (it == m_scenes.end()) throw SceneFileError("scene '" + name + "' is not registered");
+    if (it->second.builder) return it->second.builder();
+    return instantiateScene(*parseSceneFile(it->second.path), name);
+}
+
+void SceneLoader::applyPending(Runtime& rt, bool waitForAsync) {
+    if (!m_pending) return;
+    std::string name = *m_pending;
+    std::unique_ptr<Scene> scene;
+    try {
+        if (m_pendingAsync && m_background.valid()) {
+            if (!waitForAsync && m_background.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+                return; // still reading in the background; the running scene goes on
+            auto doc = std::static_pointer_cast<SceneDocument>(m_background.get());
+            m_background = {};
+            m_pending.reset();
+            scene = instantiateScene(*doc, name);
+        } else {
+            m_pending.reset();
+            scene = build(name);
+        }
+    } catch (const std::exception& e) {
+        m_pending.reset();
+        m_background = {};
+        logEngine(std::string("cannot load scene '") + name + "': " + e.what());
+        return;
+    }
+    rt.replaceScene(std::move(scene));
+}
+
+} // namespace eng

@@ -1,0 +1,57 @@
+// SceneLoader: scenes registered by name, loaded synchronously or in the background. A request
+// takes effect after the requesting operation and the rest of the frame, so values set after
+// the request are seen by the new scene.
+#pragma once
+
+#include <functional>
+#include <future>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+class Scene;
+class Runtime;
+
+class SceneLoader {
+  public:
+    /// Builds a scene's objects and components (no callbacks run yet).
+    using Builder = std::function<std::unique_ptr<Scene>()>;
+
+    /// Registers a scene read from a scene file.
+    void registerFile(const std::string& name, const std::string& path);
+    /// Registers a scene made by code (tests, demos).
+    void registerBuilder(const std::string& name, Builder b);
+    bool has(const std::string& name) const;
+    std::vector<std::string> names() const;
+
+    /// Asks for scene NAME to replace the running one after this frame. An unknown name is
+    /// reported on the console of the engine and ignored; returns false then.
+    bool load(const std::string& name);
+    /// The same, but the scene is read in the background; the running scene goes on until it
+    /// is ready. In fixed-step runs the load completes at the end of the requesting frame.
+    bool loadAsync(const std::string& name);
+    /// The scene that will replace the running one, if a request is pending.
+    std::optional<std::string> pending() const;
+
+    /// Builds scene NAME now (throws SceneFileError for a bad file).
+    std::unique_ptr<Scene> build(const std::string& name) const;
+
+    /// Called by the runtime at the end of a frame: applies a ready request.
+    void applyPending(Runtime& rt, bool waitForAsync);
+
+  private:
+    struct Entry {
+        std::string path;
+        Builder builder;
+    };
+    std::map<std::string, Entry> m_scenes;
+    std::optional<std::string> m_pending;
+    bool m_pendingAsync = false;
+    std::shared_future<std::shared_ptr<void>> m_background; ///< parsed scene file
+};
+
+} // namespace eng

@@ -1,0 +1,121 @@
+// Scene objects: a named node with a tag, an active flag, a transform and components.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace eng {
+
+class Component;
+class Scene;
+
+class SceneObject {
+  public:
+    explicit SceneObject(std::string name);
+    ~SceneObject();
+    SceneObject(const SceneObject&) = delete;
+    SceneObject& operator=(const SceneObject&) = delete;
+
+    const std::string& name() const { return m_name; }
+    void setName(std::string n) { m_name = std::move(n); }
+    const std::string& tag() const { return m_tag; }
+    void setTag(std::string t) { m_tag = std::move(t); }
+    /// Slash-separated names from the scene root ("Canvas/Help6").
+    std::string path() const;
+
+    // ---- activity ----
+    bool activeSelf() const { return m_active; }
+    /// Active itself and every parent active.
+    bool activeInHierarchy() const;
+    /// Sets the own active flag; components of objects that become active awake/enable,
+    /// those that become inactive get onDisable().
+    void setActive(bool on);
+
+    // ---- hierarchy ----
+    SceneObject* parent() const { return m_parent; }
+    const std::vector<std::unique_ptr<SceneObject>>& children() const { return m_children; }
+    /// Creates a child object (inactive components are added afterwards by the caller).
+    SceneObject& createChild(std::string name);
+    /// Direct child named NAME, or nullptr.
+    SceneObject* child(std::string_view name) const;
+    /// Descendant by a relative slash path ("Panel/Button"), or nullptr.
+    SceneObject* findPath(std::string_view relPath) const;
+    Scene* scene() const { return m_scene; }
+
+    // ---- transform (local values are relative to the parent; world values are absolute) ----
+    Vec3 localPosition() const { return m_localPos; }
+    void setLocalPosition(Vec3 p) { m_localPos = p; }
+    Quat localRotation() const { return m_localRot; }
+    void setLocalRotation(Quat q) { m_localRot = q; }
+    Vec3 localEuler() const { return m_localRot.euler(); }
+    void setLocalEuler(Vec3 deg) { m_localRot = Quat::fromEuler(deg); }
+    Vec3 localScale() const { return m_localScale; }
+    void setLocalScale(Vec3 s) { m_localScale = s; }
+
+    Mat4 localMatrix() const { return Mat4::trs(m_localPos, m_localRot, m_localScale); }
+    Mat4 worldMatrix() const;
+    Vec3 position() const;
+    void setPosition(Vec3 world);
+    Quat rotation() const;
+    void setRotation(Quat world);
+    Vec3 euler() const { return rotation().euler(); }
+    void setEuler(Vec3 worldDeg) { setRotation(Quat::fromEuler(worldDeg)); }
+    /// World direction of local +z.
+    Vec3 forward() const { return rotation().rotate({0, 0, 1}); }
+    Vec3 right() const { return rotation().rotate({1, 0, 0}); }
+    Vec3 up() const { return rotation().rotate({0, 1, 0}); }
+
+    // ---- components ----
+    template <class T, class... Args> T& addComponent(Args&&... args) {
+        auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *c;
+        attach(std::move(c));
+        return ref;
+    }
+    /// Attaches a component made elsewhere (the scene reader's registry).
+    Component& attach(std::unique_ptr<Component> c);
+    template <class T> T* getComponent() const {
+        for (auto& c : m_components)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <class T> T* getComponentInChildren() const {
+        if (auto* t = getComponent<T>()) return t;
+        for (auto& ch : m_children)
+            if (auto* t = ch->getComponentInChildren<T>()) return t;
+        return nullptr;
+    }
+    const std::vector<std::unique_ptr<Component>>& components() const { return m_components; }
+
+    /// Keeps this (root) object alive across scene changes.
+    void dontDestroyOnLoad();
+    bool persistent() const { return m_persistent; }
+
+    /// Visits this object and its descendants, depth first, parents before children.
+    template <class F> void visit(F&& f) {
+        f(*this);
+        for (size_t i = 0; i < m_children.size(); ++i) m_children[i]->visit(f);
+    }
+
+  private:
+    friend class Scene;
+    void propagateActivation(bool becameActive);
+
+    std::string m_name;
+    std::string m_tag = "Untagged";
+    bool m_active = true;
+    bool m_persistent = false;
+    SceneObject* m_parent = nullptr;
+    Scene* m_scene = nullptr;
+    std::vector<std::unique_ptr<SceneObject>> m_children;
+    std::vector<std::unique_ptr<Component>> m_components;
+    Vec3 m_localPos{};
+    Quat m_localRot{};
+    Vec3 m_localScale{1, 1, 1};
+};
+
+} // namespace eng

@@ -1,0 +1,24 @@
+// Systems: the engine modules that take part in every frame (input, physics, rendering,
+// audio). The runtime calls them at fixed points of the frame; see component.h for the order.
+#pragma once
+
+namespace eng {
+
+class Scene;
+
+class System {
+  public:
+    virtual ~System() = default;
+    /// (a) Poll devices and scripted input; run button presses.
+    virtual void pollInput() {}
+    /// (c) Advance by DT game seconds (0 while the time scale is 0).
+    virtual void physicsStep(float dt) {}
+    /// (h) Draw the frame.
+    virtual void draw() {}
+    /// After a scene has started.
+    virtual void sceneStarted(Scene& s) {}
+    /// Before a scene is unloaded.
+    virtual void sceneUnloading(Scene& s) {}
+};
+
+} // namespace eng

@@ -1,0 +1,1 @@
+#include "game/startup/game_enum.h"
