@@ -1,0 +1,30 @@
+// Graphics quality levels 0 (Fastest) to 5 (Fantastic), switched at once while running.
+//   0: half resolution, no shadows, nearest filtering      3: full resolution, shadow map
+//   1: three-quarter resolution                             4: MSAA 2x, larger shadow map
+//   2: full resolution, no shadows                          5: MSAA 4x, anisotropic filtering
+#pragma once
+
+namespace eng {
+
+struct QualityLevel {
+    float resolutionScale;
+    bool shadows;
+    int shadowMapSize;
+    int msaaSamples;
+    bool linearFiltering;
+    bool anisotropic;
+};
+
+class Quality {
+  public:
+    static constexpr int kLevels = 6;
+    /// The current level index, 0 to 5 (2 at process start).
+    static int level();
+    /// Selects level INDEX (clamped to 0..5); the renderer applies it on the next frame.
+    static void setLevel(int index);
+    /// The settings of level INDEX (clamped).
+    static const QualityLevel& settings(int index);
+    static const char* name(int index);
+};
+
+} // namespace eng

@@ -1,0 +1,28 @@
+// TextureLibrary: textures and sprites by name, made by code (procedural art). A generator
+// fills RGBA8 pixels on first use; the renderer uploads them. Headless runs only ask has().
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+struct TextureImage {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba; ///< width * height * 4 bytes, top row first
+};
+
+class TextureLibrary {
+  public:
+    using Generator = std::function<TextureImage()>;
+    /// Registers texture NAME, made by GEN when first needed.
+    static void add(const std::string& name, Generator gen);
+    static bool has(const std::string& name);
+    /// The pixels of NAME (generated once and cached); nullptr for an unknown name.
+    static const TextureImage* image(const std::string& name);
+    static std::vector<std::string> names();
+};
+
+} // namespace eng

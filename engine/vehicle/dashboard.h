@@ -1,0 +1,26 @@
+// Dashboard: the driving HUD: time and crash labels the game writes, and a speedometer.
+#pragma once
+
+#include "engine/core/component.h"
+#include "engine/core/fields.h"
+
+namespace eng {
+
+class Label;
+
+class Dashboard : public Component {
+  public:
+    Label* timeLabel = nullptr;
+    Label* crashLabel = nullptr;
+    Label* speedLabel = nullptr;
+
+    static Dashboard* current();
+
+    void bindFields(FieldBinder& b) override {
+        b.field("timeLabel", timeLabel);
+        b.field("crashLabel", crashLabel);
+        b.field("speedLabel", speedLabel);
+    }
+};
+
+} // namespace eng
