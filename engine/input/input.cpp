@@ -46,6 +46,7 @@ bool Input::keyDown(std::string_view k) {
 }
 
 void Input::vibrate() { ++st().vibrations; }
+bool Input::gamepadConnected() { return false; }
 int Input::vibrationCount() { return st().vibrations; }
 
 void Input::beginFrame() {

@@ -29,6 +29,8 @@ class Input {
     /// A short vibration: a rumble on a gamepad that has one; listeners (the screen shake)
     /// hear of it too.
     static void vibrate();
+    /// True while a gamepad is open (it rumbles on vibrate()).
+    static bool gamepadConnected();
     /// Vibrations since the runtime started (for tests and the screen shake).
     static int vibrationCount();
 

@@ -3,10 +3,10 @@
 
 #include "engine/core/component.h"
 #include "engine/core/fields.h"
+#include "engine/ui/label.h"
 
 namespace eng {
 
-class Label;
 
 class Dashboard : public Component {
   public:
