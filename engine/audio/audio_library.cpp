@@ -38,8 +38,8 @@ std::unique_ptr<AudioClip> make(const std::string& name, const AudioLibrary::Gen
     try {
         auto clip = std::make_unique<AudioClip>(gen());
         if (clip->sampleRate <= 0) {
-            std::fprintf(stderr, "[engine] audio: clip '%s' has sample rate %d; it will not play\n", name.c_str(),
-                         clip->sampleRate);
+            std::fprintf(stderr, "[engine] audio: clip '%s' has sample rate %d; it will not play\n",
+                         name.c_str(), clip->sampleRate);
             return nullptr;
         }
         for (float& s : clip->samples)
@@ -59,7 +59,8 @@ void AudioLibrary::add(const std::string& name, Generator gen) {
     Registry& r = registry();
     std::lock_guard lock(r.mutex);
     if (!gen) {
-        std::fprintf(stderr, "[engine] audio: clip '%s' registered without a generator; ignored\n", name.c_str());
+        std::fprintf(stderr, "[engine] audio: clip '%s' registered without a generator; ignored\n",
+                     name.c_str());
         return;
     }
     auto [it, inserted] = r.entries.try_emplace(name);
@@ -71,7 +72,9 @@ void AudioLibrary::add(const std::string& name, Generator gen) {
     it->second->gen = std::move(gen);
 }
 
-bool AudioLibrary::has(const std::string& name) { return findEntry(name) != nullptr; }
+bool AudioLibrary::has(const std::string& name) {
+    return findEntry(name) != nullptr;
+}
 
 const AudioClip* AudioLibrary::clip(const std::string& name) {
     Entry* e = findEntry(name);
@@ -85,7 +88,8 @@ std::vector<std::string> AudioLibrary::names() {
     Registry& r = registry();
     std::lock_guard lock(r.mutex);
     std::vector<std::string> out;
-    for (auto& [name, entry] : r.entries) out.push_back(name);
+    for (auto& [name, entry] : r.entries)
+        out.push_back(name);
     return out;
 }
 

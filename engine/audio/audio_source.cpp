@@ -63,7 +63,8 @@ void AudioSource::playOneShot(const std::string& clipName, float volumeScale) {
     const AudioClip* c = resolve(clipName);
     if (!c) return;
     m_history.push_back(clipName);
-    if (AudioSystem* sys = AudioSystem::current()) sys->mixer().start(*c, {volume * volumeScale, pitch, false, id()});
+    if (AudioSystem* sys = AudioSystem::current())
+        sys->mixer().start(*c, {volume * volumeScale, pitch, false, id()});
 }
 
 void AudioSource::silence() {

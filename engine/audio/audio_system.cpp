@@ -26,7 +26,8 @@ void sayRunningSilent(const std::string& why, bool dummy) {
 
 bool underPersistentRoot(SceneObject& o) {
     SceneObject* root = &o;
-    while (root->parent()) root = root->parent();
+    while (root->parent())
+        root = root->parent();
     return root->persistent();
 }
 } // namespace
@@ -42,9 +43,13 @@ AudioSystem::~AudioSystem() {
     if (g_current == this) g_current = m_previous;
 }
 
-AudioSystem* AudioSystem::current() { return g_current; }
+AudioSystem* AudioSystem::current() {
+    return g_current;
+}
 
-bool AudioSystem::silentNoticeGiven() { return g_silentNotice.load(); }
+bool AudioSystem::silentNoticeGiven() {
+    return g_silentNotice.load();
+}
 
 void AudioSystem::openDevice() {
     SDL_AudioSpec want{};

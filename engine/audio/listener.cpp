@@ -11,7 +11,9 @@ namespace {
 std::atomic<float> g_volume{1.0f};
 } // namespace
 
-float Listener::volume() { return g_volume.load(std::memory_order_relaxed); }
+float Listener::volume() {
+    return g_volume.load(std::memory_order_relaxed);
+}
 
 void Listener::setVolume(float v) {
     if (std::isnan(v)) v = 0;

@@ -11,8 +11,12 @@ namespace eng {
 namespace {
 std::atomic<unsigned> g_nextVoice{0};
 
-float sanePitch(float p) { return std::isfinite(p) ? std::clamp(p, 0.01f, 16.0f) : 1.0f; }
-float saneVolume(float v) { return std::isfinite(v) ? std::max(v, 0.0f) : 0.0f; }
+float sanePitch(float p) {
+    return std::isfinite(p) ? std::clamp(p, 0.01f, 16.0f) : 1.0f;
+}
+float saneVolume(float v) {
+    return std::isfinite(v) ? std::max(v, 0.0f) : 0.0f;
+}
 } // namespace
 
 double Mixer::rateFor(const AudioClip& clip, float pitch) {
@@ -27,7 +31,8 @@ unsigned Mixer::start(const AudioClip& clip, const VoiceDef& def) {
         m_voices.erase(victim != m_voices.end() ? victim : m_voices.begin());
     }
     unsigned id = ++g_nextVoice;
-    m_voices.push_back({id, &clip, 0.0, rateFor(clip, def.pitch), saneVolume(def.volume), def.loop, def.owner});
+    m_voices.push_back(
+        {id, &clip, 0.0, rateFor(clip, def.pitch), saneVolume(def.volume), def.loop, def.owner});
     return id;
 }
 
@@ -71,7 +76,8 @@ int Mixer::voiceCount() const {
 
 int Mixer::voiceCount(unsigned long long owner) const {
     std::lock_guard lock(m_mutex);
-    return int(std::count_if(m_voices.begin(), m_voices.end(), [&](const Voice& v) { return v.owner == owner; }));
+    return int(
+        std::count_if(m_voices.begin(), m_voices.end(), [&](const Voice& v) { return v.owner == owner; }));
 }
 
 bool Mixer::render(Voice& v, float* out, int frames) {
@@ -103,7 +109,8 @@ void Mixer::mix(float* stereoOut, int frames) {
         std::erase_if(m_voices, [&](Voice& v) { return !render(v, stereoOut, frames); });
     }
     const float master = Listener::volume();
-    for (int i = 0; i < 2 * frames; ++i) stereoOut[i] = std::clamp(stereoOut[i] * master, -1.0f, 1.0f);
+    for (int i = 0; i < 2 * frames; ++i)
+        stereoOut[i] = std::clamp(stereoOut[i] * master, -1.0f, 1.0f);
 }
 
 } // namespace eng

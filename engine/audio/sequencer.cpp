@@ -7,10 +7,15 @@
 
 namespace eng::synth {
 
-float midiHz(int number) { return float(440.0 * std::pow(2.0, (number - 69) / 12.0)); }
+float midiHz(int number) {
+    return float(440.0 * std::pow(2.0, (number - 69) / 12.0));
+}
 
 float noteHz(std::string_view name) {
-    auto bad = [&] { return std::invalid_argument("bad note name '" + std::string(name) + "' (expected e.g. C4, F#3, Bb5)"); };
+    auto bad = [&] {
+        return std::invalid_argument("bad note name '" + std::string(name) +
+                                     "' (expected e.g. C4, F#3, Bb5)");
+    };
     if (name.size() < 2) throw bad();
     static constexpr int kSemitone[] = {9, 11, 0, 2, 4, 5, 7}; // A B C D E F G
     char letter = name[0];
@@ -28,7 +33,8 @@ float noteHz(std::string_view name) {
     std::string_view octaveText = name.substr(i);
     bool negative = !octaveText.empty() && octaveText[0] == '-';
     if (negative) octaveText.remove_prefix(1);
-    if (octaveText.empty() || octaveText.size() > 1 || octaveText[0] < '0' || octaveText[0] > '9') throw bad();
+    if (octaveText.empty() || octaveText.size() > 1 || octaveText[0] < '0' || octaveText[0] > '9')
+        throw bad();
     int octave = (octaveText[0] - '0') * (negative ? -1 : 1);
     return midiHz((octave + 1) * 12 + semitone);
 }
@@ -53,7 +59,8 @@ std::vector<Note> parseNotes(std::string_view pattern, float stepBeats, float st
             try {
                 notes.push_back({beat, stepBeats, noteHz(step), velocity});
             } catch (const std::invalid_argument& e) {
-                throw std::invalid_argument(std::string(e.what()) + " in pattern \"" + std::string(pattern) + "\"");
+                throw std::invalid_argument(std::string(e.what()) + " in pattern \"" + std::string(pattern) +
+                                            "\"");
             }
             holding = true;
         }
@@ -72,8 +79,8 @@ Instrument oscillator(Wave wave, Adsr env) {
 
 Buffer sequence(const std::vector<Track>& tracks, float bpm, float lengthBeats, int rate) {
     if (!(bpm > 0) || !(lengthBeats > 0) || rate <= 0)
-        throw std::invalid_argument("a sequence needs a positive tempo and length (got " + std::to_string(bpm) +
-                                    " bpm, " + std::to_string(lengthBeats) + " beats)");
+        throw std::invalid_argument("a sequence needs a positive tempo and length (got " +
+                                    std::to_string(bpm) + " bpm, " + std::to_string(lengthBeats) + " beats)");
     const double secondsPerBeat = 60.0 / bpm;
     const size_t total = size_t(std::lround(lengthBeats * secondsPerBeat * rate));
     Buffer out(total);

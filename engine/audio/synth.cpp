@@ -18,17 +18,22 @@ size_t samplesFor(float seconds, int rate) {
 float waveAt(Wave wave, double phase) {
     double p = phase - std::floor(phase);
     switch (wave) {
-    case Wave::Sine: return float(std::sin(kTwoPi * p));
-    case Wave::Square: return p < 0.5 ? 1.0f : -1.0f;
-    case Wave::Saw: return float(2.0 * p - 1.0);
-    case Wave::Triangle: return float(p < 0.5 ? 4.0 * p - 1.0 : 3.0 - 4.0 * p);
+    case Wave::Sine:
+        return float(std::sin(kTwoPi * p));
+    case Wave::Square:
+        return p < 0.5 ? 1.0f : -1.0f;
+    case Wave::Saw:
+        return float(2.0 * p - 1.0);
+    case Wave::Triangle:
+        return float(p < 0.5 ? 4.0 * p - 1.0 : 3.0 - 4.0 * p);
     }
     return 0;
 }
 
 Buffer tone(Wave wave, float freqHz, float seconds, float amplitude, int rate) {
     Buffer out(samplesFor(seconds, rate));
-    for (size_t i = 0; i < out.size(); ++i) out[i] = amplitude * waveAt(wave, double(freqHz) * double(i) / rate);
+    for (size_t i = 0; i < out.size(); ++i)
+        out[i] = amplitude * waveAt(wave, double(freqHz) * double(i) / rate);
     return out;
 }
 
@@ -39,7 +44,8 @@ Buffer sweep(Wave wave, float startHz, float endHz, float seconds, float amplitu
     double phase = 0;
     for (size_t i = 0; i < out.size(); ++i) {
         double t = double(i) / n;
-        double hz = exponential ? startHz * std::pow(double(endHz) / startHz, t) : startHz + (endHz - startHz) * t;
+        double hz =
+            exponential ? startHz * std::pow(double(endHz) / startHz, t) : startHz + (endHz - startHz) * t;
         out[i] = amplitude * waveAt(wave, phase);
         phase += hz / rate;
     }
@@ -83,7 +89,8 @@ float envelopeAt(const Adsr& env, size_t i, size_t n, int rate) {
 }
 
 void applyEnvelope(Buffer& buf, const Adsr& env, int rate) {
-    for (size_t i = 0; i < buf.size(); ++i) buf[i] *= envelopeAt(env, i, buf.size(), rate);
+    for (size_t i = 0; i < buf.size(); ++i)
+        buf[i] *= envelopeAt(env, i, buf.size(), rate);
 }
 
 void applyDecay(Buffer& buf, float tauSeconds, int rate) {
@@ -98,7 +105,8 @@ void applyDecay(Buffer& buf, float tauSeconds, int rate) {
 
 void fadeOut(Buffer& buf, float seconds, int rate) {
     size_t n = std::min(buf.size(), samplesFor(seconds, rate));
-    for (size_t j = 0; j < n; ++j) buf[buf.size() - 1 - j] *= float(j) / float(n);
+    for (size_t j = 0; j < n; ++j)
+        buf[buf.size() - 1 - j] *= float(j) / float(n);
 }
 
 void lowPass(Buffer& buf, float cutoffHz, int rate) {
@@ -114,40 +122,49 @@ void lowPass(Buffer& buf, float cutoffHz, int rate) {
 void highPass(Buffer& buf, float cutoffHz, int rate) {
     Buffer low = buf;
     lowPass(low, cutoffHz, rate);
-    for (size_t i = 0; i < buf.size(); ++i) buf[i] -= low[i];
+    for (size_t i = 0; i < buf.size(); ++i)
+        buf[i] -= low[i];
 }
 
 void scale(Buffer& buf, float gain) {
-    for (float& s : buf) s *= gain;
+    for (float& s : buf)
+        s *= gain;
 }
 
 void normalize(Buffer& buf, float peak) {
     float top = 0;
-    for (float s : buf) top = std::max(top, std::abs(s));
+    for (float s : buf)
+        top = std::max(top, std::abs(s));
     if (top > 0) scale(buf, peak / top);
 }
 
 void mixInto(Buffer& dst, const Buffer& src, float gain, size_t offset) {
     if (dst.size() < offset + src.size()) dst.resize(offset + src.size());
-    for (size_t i = 0; i < src.size(); ++i) dst[offset + i] += gain * src[i];
+    for (size_t i = 0; i < src.size(); ++i)
+        dst[offset + i] += gain * src[i];
 }
 
 Buffer mix(std::initializer_list<Buffer> parts) {
     Buffer out;
-    for (const Buffer& p : parts) mixInto(out, p);
+    for (const Buffer& p : parts)
+        mixInto(out, p);
     return out;
 }
 
 Buffer concat(std::initializer_list<Buffer> parts) {
     Buffer out;
-    for (const Buffer& p : parts) out.insert(out.end(), p.begin(), p.end());
+    for (const Buffer& p : parts)
+        out.insert(out.end(), p.begin(), p.end());
     return out;
 }
 
-Buffer silence(float seconds, int rate) { return Buffer(samplesFor(seconds, rate)); }
+Buffer silence(float seconds, int rate) {
+    return Buffer(samplesFor(seconds, rate));
+}
 
 AudioClip toClip(Buffer buf, int rate) {
-    for (float& s : buf) s = std::isfinite(s) ? std::clamp(s, -1.0f, 1.0f) : 0.0f;
+    for (float& s : buf)
+        s = std::isfinite(s) ? std::clamp(s, -1.0f, 1.0f) : 0.0f;
     AudioClip c;
     c.sampleRate = rate;
     c.samples = std::move(buf);

@@ -20,11 +20,14 @@ TEST(AudioLibrary, MakesEachClipOnceAcrossThreads) {
     });
     std::vector<const AudioClip*> seen(8);
     std::vector<std::thread> threads;
-    for (int i = 0; i < 8; ++i) threads.emplace_back([&, i] { seen[i] = AudioLibrary::clip("lib.once"); });
-    for (auto& t : threads) t.join();
+    for (int i = 0; i < 8; ++i)
+        threads.emplace_back([&, i] { seen[i] = AudioLibrary::clip("lib.once"); });
+    for (auto& t : threads)
+        t.join();
     EXPECT_EQ(made.load(), 1);
     ASSERT_NE(seen[0], nullptr);
-    for (const AudioClip* c : seen) EXPECT_EQ(c, seen[0]);
+    for (const AudioClip* c : seen)
+        EXPECT_EQ(c, seen[0]);
     EXPECT_EQ(seen[0]->samples.size(), 10u);
 }
 

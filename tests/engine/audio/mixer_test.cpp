@@ -47,7 +47,8 @@ const int kRegistered = [] {
     AudioLibrary::add("test.short", [] { return constantClip(0.5f, 100); });
     AudioLibrary::add("test.sine", [] {
         AudioClip c;
-        for (int i = 0; i < 4410; ++i) c.samples.push_back(float(std::sin(2 * 3.14159265 * 441 * i / 44100.0)));
+        for (int i = 0; i < 4410; ++i)
+            c.samples.push_back(float(std::sin(2 * 3.14159265 * 441 * i / 44100.0)));
         return c;
     });
     return 0;
@@ -200,7 +201,8 @@ TEST_F(MixerTest, VoiceLimitDropsOldestOneShotFirst) {
     const AudioClip* clip = AudioLibrary::clip("test.half");
     unsigned loopVoice = sys.mixer().start(*clip, {0.01f, 1, true});
     unsigned firstShot = sys.mixer().start(*clip, {0.01f, 1, false});
-    for (int i = 0; i < Mixer::kMaxVoices; ++i) sys.mixer().start(*clip, {0.01f, 1, false});
+    for (int i = 0; i < Mixer::kMaxVoices; ++i)
+        sys.mixer().start(*clip, {0.01f, 1, false});
     EXPECT_EQ(sys.mixer().voiceCount(), Mixer::kMaxVoices);
     EXPECT_TRUE(sys.mixer().isPlaying(loopVoice));
     EXPECT_FALSE(sys.mixer().isPlaying(firstShot));
@@ -226,7 +228,8 @@ TEST(AudioDevice, FallsBackAndSaysSoOnce) {
     }
     std::string err = ::testing::internal::GetCapturedStderr();
     size_t count = 0;
-    for (size_t at = err.find("running silent"); at != std::string::npos; at = err.find("running silent", at + 1))
+    for (size_t at = err.find("running silent"); at != std::string::npos;
+         at = err.find("running silent", at + 1))
         ++count;
     EXPECT_LE(count, 1u) << err;
     if (!audible && !noticeBefore) {

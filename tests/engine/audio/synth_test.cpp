@@ -18,7 +18,8 @@ int risingZeroCrossings(const Buffer& b) {
 }
 double rms(const Buffer& b) {
     double s = 0;
-    for (float x : b) s += double(x) * x;
+    for (float x : b)
+        s += double(x) * x;
     return std::sqrt(s / b.size());
 }
 } // namespace
@@ -27,7 +28,9 @@ TEST(Synth, OscillatorsHaveTheirFrequencyAndShape) {
     struct Case {
         Wave wave;
         double rms;
-    } cases[] = {{Wave::Sine, 1 / std::sqrt(2.0)}, {Wave::Square, 1}, {Wave::Saw, 1 / std::sqrt(3.0)},
+    } cases[] = {{Wave::Sine, 1 / std::sqrt(2.0)},
+                 {Wave::Square, 1},
+                 {Wave::Saw, 1 / std::sqrt(3.0)},
                  {Wave::Triangle, 1 / std::sqrt(3.0)}};
     for (const Case& c : cases) {
         Buffer b = tone(c.wave, 220, 1.0f, 0.5f);
@@ -57,7 +60,8 @@ TEST(Synth, EnvelopeStages) {
     // A note shorter than the envelope still rises and falls.
     const size_t shortN = 4410;
     float top = 0;
-    for (size_t i = 0; i < shortN; ++i) top = std::max(top, envelopeAt(env, i, shortN));
+    for (size_t i = 0; i < shortN; ++i)
+        top = std::max(top, envelopeAt(env, i, shortN));
     EXPECT_NEAR(top, 1.0f, 0.01f);
     EXPECT_NEAR(envelopeAt(env, shortN - 1, shortN), 0, 0.01f);
 }
@@ -101,7 +105,8 @@ TEST(Sequencer, NoteNames) {
     EXPECT_NEAR(noteHz("C4"), 261.63, 0.01);
     EXPECT_NEAR(noteHz("F#3"), 185.00, 0.01);
     EXPECT_NEAR(noteHz("Bb5"), 932.33, 0.01);
-    for (const char* bad : {"", "H4", "C", "C#", "C44", "4"}) EXPECT_THROW(noteHz(bad), std::invalid_argument) << bad;
+    for (const char* bad : {"", "H4", "C", "C#", "C44", "4"})
+        EXPECT_THROW(noteHz(bad), std::invalid_argument) << bad;
 }
 
 TEST(Sequencer, PatternsRestsAndHolds) {
