@@ -81,7 +81,7 @@ struct Note {
 };
 /// Makes the sound of one note: HZ, SECONDS long, VELOCITY 0..1.
 using Instrument = std::function<Buffer(float hz, float seconds, float velocity)>;
-/// An instrument of one oscillator shaped by an envelope.
+/// An instrument of one oscillator shaped by an envelope (renders at 44.1 kHz).
 Instrument oscillator(Wave wave, Adsr env = {});
 
 /// Notes from a pattern of space-separated steps each STEPBEATS long, starting at STARTBEAT:
@@ -96,7 +96,8 @@ struct Track {
     float gain = 1;
 };
 /// Renders TRACKS at BPM into a buffer exactly LENGTHBEATS long. Sound ringing past the end
-/// wraps round to the start, so the buffer loops without a seam.
+/// wraps round to the start, so the buffer loops without a seam. RATE must be the rate the
+/// instruments render at. Throws std::invalid_argument for a tempo or length that is not positive.
 Buffer sequence(const std::vector<Track>& tracks, float bpm, float lengthBeats, int rate = kRate);
 
 } // namespace eng::synth
