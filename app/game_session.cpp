@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/audio/audio_system.h"
 #include "engine/input/input.h"
 #include "game/content/content.h"
 
@@ -16,10 +17,19 @@ const char* const kScenes[] = {"splash", "start", "Menu", "Loading", "CityGame"}
 
 /// The engine systems that touch the outside world (window, GL, sound, devices).
 struct GameSession::Platform {
-    explicit Platform(const SessionConfig& cfg, eng::Runtime& rt) {}
+    Platform(const SessionConfig& cfg, eng::Runtime& rt) : rt(rt) {
+        audio = std::make_unique<eng::AudioSystem>(cfg.headless);
+        rt.addSystem(audio.get());
+    }
+    ~Platform() {
+        for (eng::System* s : {static_cast<eng::System*>(audio.get())}) rt.removeSystem(s);
+    }
     void beginFrame() {}
     void endFrame() {}
     bool screenshot(const std::string& path) { return false; }
+
+    eng::Runtime& rt;
+    std::unique_ptr<eng::AudioSystem> audio;
 };
 
 std::string GameSession::assetDir() {
