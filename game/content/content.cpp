@@ -12,6 +12,7 @@ void registerAll() {
         registerMarkingTextures();
         registerGroundTextures();
         registerCityTextures();
+        registerUiSprites();
     });
 }
 
