@@ -40,6 +40,10 @@ void Raster::blend(int x, int y, Rgba c, float coverage) {
     float a = clamp01(c.a * coverage);
     if (a <= 0) return;
     Rgba& d = at(x, y);
+    if (a >= 1 || d.a <= 0) {
+        d = {c.r, c.g, c.b, a};
+        return;
+    }
     float outA = a + d.a * (1 - a);
     if (outA <= 1e-6f) return;
     float k = d.a * (1 - a);
@@ -111,6 +115,19 @@ void Raster::strokeRoundRect(float x0, float y0, float x1, float y1, float radiu
     float cx = (x0 + x1) / 2, cy = (y0 + y1) / 2, hx = (x1 - x0) / 2, hy = (y1 - y0) / 2, hw = width / 2;
     fillSdf(x0 - hw, y0 - hw, x1 + hw, y1 + hw,
             [=](float x, float y) { return std::fabs(sdRoundBox(x, y, cx, cy, hx, hy, radius)) - hw; }, paint);
+}
+
+void Raster::softShadow(float x0, float y0, float x1, float y1, float radius, float blur, Rgba c) {
+    float cx = (x0 + x1) / 2, cy = (y0 + y1) / 2, hx = (x1 - x0) / 2, hy = (y1 - y0) / 2;
+    blur = std::max(1.0f, blur);
+    int ix0 = std::max(0, int(x0 - blur)), iy0 = std::max(0, int(y0 - blur));
+    int ix1 = std::min(m_w, int(std::ceil(x1 + blur))), iy1 = std::min(m_h, int(std::ceil(y1 + blur)));
+    for (int y = iy0; y < iy1; ++y)
+        for (int x = ix0; x < ix1; ++x) {
+            float d = sdRoundBox(x + 0.5f, y + 0.5f, cx, cy, hx, hy, radius);
+            float k = clamp01(0.5f - d / blur);
+            if (k > 0) blend(x, y, c, k * k * (3 - 2 * k));
+        }
 }
 
 void Raster::fillCircle(float cx, float cy, float r, const Paint& paint) {

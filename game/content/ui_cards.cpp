@@ -49,9 +49,11 @@ Raster splashBg() {
 
 Raster loadingBg() {
     Raster r(512, 288);
-    r.fill(vgradient(0, 288, hex(0x173a6b), hex(0x0b1c36)));
-    for (float x = -300; x < 512; x += 40)
-        r.line(x, 288, x + 288, 0, 14, solid({1, 1, 1, 0.03f}));
+    Paint sky = vgradient(0, 288, hex(0x173a6b), hex(0x0b1c36));
+    r.fill([&sky](float x, float y) {
+        Rgba c = sky(x, y);
+        return std::fmod(x + y, 40.0f) < 14 ? mix(c, hex(0xffffff), 0.03f) : c;
+    });
     skyline(r, 250, 40, 120, hex(0x0f2a4d), hex(0xffd27a), 8, 0.2f);
     road(r, 250);
     return r;

@@ -23,10 +23,7 @@ void glossyRect(Raster& r, float x0, float y0, float x1, float y1, float radius,
     float lip = std::max(3.0f, h * 0.08f);
     float sh = std::max(2.0f, h * 0.05f);
     // Soft shadow under the control.
-    for (int i = 3; i >= 1; --i) {
-        float g = sh * i * 0.6f;
-        r.fillRoundRect(x0 + 2, y0 + sh + g * 0.3f, x1 - 2, y1, radius + g * 0.3f, solid({0, 0, 0, 0.08f}));
-    }
+    r.softShadow(x0 + 2, y0 + sh * 1.5f, x1 - 2, y1 - sh * 0.3f, radius, sh * 1.6f, {0, 0, 0, 0.25f});
     float fy1 = y1 - sh;
     r.fillRoundRect(x0, y0, x1, fy1, radius, solid(t.dark));
     r.fillRoundRect(x0 + 2, y0 + 2, x1 - 2, fy1 - lip, radius - 2, vgradient(y0, fy1 - lip, t.light, t.base));
@@ -50,10 +47,7 @@ void glossyDisc(Raster& r, float cx, float cy, float rad, const Tone& t) {
 
 void panel(Raster& r, float x0, float y0, float x1, float y1, float radius, Rgba top, Rgba bottom, Rgba border,
            float titleH, const Tone* titleTone, const std::string& title) {
-    for (int i = 4; i >= 1; --i) {
-        float g = float(i) * 2.5f;
-        r.fillRoundRect(x0 - g * 0.3f, y0 + g * 0.5f, x1 + g * 0.3f, y1 + g * 0.3f - 2, radius + g, solid({0, 0, 0, 0.06f}));
-    }
+    r.softShadow(x0 + 2, y0 + 8, x1 - 2, y1 - 2, radius, 10, {0, 0, 0, 0.3f});
     r.fillRoundRect(x0, y0, x1, y1 - 8, radius, solid(border));
     float b = std::max(4.0f, radius * 0.2f);
     r.fillRoundRect(x0 + b, y0 + b, x1 - b, y1 - 8 - b, radius - b, vgradient(y0, y1, top, bottom));
