@@ -35,8 +35,6 @@ void SceneObject::setActive(bool on) {
 void SceneObject::propagateActivation(bool becameActive) {
     if (!m_scene || m_scene->stage() == Scene::Stage::Building || m_scene->stage() == Scene::Stage::Unloading)
         return;
-    // Only the subtree whose own flags allow it changes state.
-    if (!m_active) return;
     for (size_t i = 0; i < m_components.size(); ++i) {
         Component* c = m_components[i].get();
         if (!c->m_enabled) continue;
@@ -55,7 +53,9 @@ void SceneObject::propagateActivation(bool becameActive) {
             c->onDisable();
         }
     }
-    for (size_t i = 0; i < m_children.size(); ++i) m_children[i]->propagateActivation(becameActive);
+    // Only the children whose own flags allow it change state with this object.
+    for (size_t i = 0; i < m_children.size(); ++i)
+        if (m_children[i]->m_active) m_children[i]->propagateActivation(becameActive);
 }
 
 SceneObject& SceneObject::createChild(std::string name) {
