@@ -53,7 +53,7 @@ void SceneObject::propagateActivation(bool becameActive) {
             c->onDisable();
         }
     }
-    // Only the children whose own flags allow it change state with this object.
+    // Children whose own flag is off were not active before and do not become active now.
     for (size_t i = 0; i < m_children.size(); ++i)
         if (m_children[i]->m_active) m_children[i]->propagateActivation(becameActive);
 }
@@ -102,6 +102,12 @@ Quat SceneObject::rotation() const { return m_parent ? (m_parent->rotation() * m
 
 void SceneObject::setRotation(Quat world) {
     m_localRot = m_parent ? (m_parent->rotation().conjugate() * world).normalized() : world;
+}
+
+void SceneObject::teleport(Vec3 position_ws, Quat rotation_ws) {
+    setPosition(position_ws);
+    setRotation(rotation_ws);
+    for (size_t i = 0; i < m_components.size(); ++i) m_components[i]->onTeleport();
 }
 
 Component& SceneObject::attach(std::unique_ptr<Component> c) {

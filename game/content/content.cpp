@@ -1,0 +1,7 @@
+#include "game/content/content.h"
+
+namespace curbside::content {
+
+void registerAll() {}
+
+} // namespace curbside::content

@@ -1,0 +1,119 @@
+// The scene-file reader: objects, transforms, components with bound fields, references by
+// path, generators, and the errors that name the file and the culprit.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/component_registry.h"
+#include "engine/core/fields.h"
+#include "engine/core/runtime.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_file.h"
+
+using namespace eng;
+
+namespace {
+class Probe : public Component {
+  public:
+    int count = 0;
+    float speed = 0;
+    bool flag = false;
+    std::string label;
+    Vec3 offset;
+    SceneObject* other = nullptr;
+    Probe* peer = nullptr;
+    std::vector<SceneObject*> list;
+    void bindFields(FieldBinder& b) override {
+        b.field("count", count);
+        b.field("speed", speed);
+        b.field("flag", flag);
+        b.field("label", label);
+        b.field("offset", offset);
+        b.field("other", other);
+        b.field("peer", peer);
+        b.field("list", list);
+    }
+};
+ENG_REGISTER_COMPONENT(Probe);
+
+std::string expectLoadError(const std::string& text) {
+    try {
+        instantiateScene(*parseSceneText(text, "scenes/test.json"), "t");
+    } catch (const SceneFileError& e) {
+        return e.what();
+    }
+    ADD_FAILURE() << "no error for " << text;
+    return "";
+}
+} // namespace
+
+TEST(SceneFile, ReadsObjectsTransformsAndFields) {
+    Runtime rt;
+    auto doc = parseSceneText(R"({"objects": [
+      {"name": "Root", "tag": "obstacle", "position": [1, 2, 3], "euler": [0, 90, 0], "scale": [2, 2, 2],
+       "children": [{"name": "Kid", "position": [0, 0, 1], "active": false}],
+       "components": [{"type": "Probe", "count": 7, "speed": 2.5, "flag": true, "label": "hi",
+                       "offset": [1, 0, 0], "other": "Root/Kid", "peer": "Second", "list": ["Root", "Second"]}]},
+      {"name": "Second", "components": [{"type": "Probe"}]}
+    ]})",
+                              "scenes/test.json");
+    auto scene = instantiateScene(*doc, "t");
+    SceneObject* root = scene->findPath("Root");
+    SceneObject* kid = scene->findPath("Root/Kid");
+    ASSERT_TRUE(root && kid);
+    EXPECT_EQ(root->tag(), "obstacle");
+    EXPECT_FALSE(kid->activeSelf());
+    // Local (0,0,1) under a parent turned to yaw 90 and scaled 2 lies 2 m along +x.
+    Vec3 p = kid->position();
+    EXPECT_NEAR(p.x, 3, 1e-4);
+    EXPECT_NEAR(p.y, 2, 1e-4);
+    EXPECT_NEAR(p.z, 3, 1e-4);
+    Probe* probe = root->getComponent<Probe>();
+    ASSERT_TRUE(probe);
+    EXPECT_EQ(probe->count, 7);
+    EXPECT_FLOAT_EQ(probe->speed, 2.5f);
+    EXPECT_TRUE(probe->flag);
+    EXPECT_EQ(probe->label, "hi");
+    EXPECT_EQ(probe->other, kid);
+    EXPECT_EQ(probe->peer, scene->findPath("Second")->getComponent<Probe>());
+    EXPECT_EQ(probe->list.size(), 2u);
+}
+
+TEST(SceneFile, ErrorsNameTheFileAndTheCulprit) {
+    struct Case {
+        const char* text;
+        const char* mustMention;
+    };
+    const Case cases[] = {
+        {R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})", "unknown component 'Nope'"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "speeed": 1}]}]})", "no field 'speeed'"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "other": "A/Missing"}]}]})",
+         "missing object 'A/Missing'"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "count": "seven"}]}]})", "field 'count'"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "peer": "B"}]}, {"name": "B"}]})",
+         "field 'peer'"},
+        {R"({"objects": [{"generate": "noSuchGenerator"}]})", "unknown generator 'noSuchGenerator'"},
+        {R"({"objects": [{"name": "A", "positon": [0, 0, 0]}]})", "unknown key 'positon'"},
+        {R"({"objects": [)", "not valid JSON"},
+    };
+    for (const Case& c : cases) {
+        std::string msg = expectLoadError(c.text);
+        EXPECT_NE(msg.find("scenes/test.json"), std::string::npos) << msg;
+        EXPECT_NE(msg.find(c.mustMention), std::string::npos) << msg;
+    }
+}
+
+TEST(SceneFile, GeneratorsExpandIntoObjects) {
+    registerSceneGenerator("row", [](const nlohmann::json& e) {
+        nlohmann::json out = nlohmann::json::array();
+        for (int i = 0; i < e.value("count", 0); ++i)
+            out.push_back({{"name", "Box" + std::to_string(i)}, {"position", {i * 2.0, 0, 0}}});
+        return out;
+    });
+    Runtime rt;
+    auto scene = instantiateScene(
+        *parseSceneText(R"({"objects": [{"name": "Street", "children": [{"generate": "row", "count": 3}]}]})", "x"),
+        "t");
+    ASSERT_NE(scene->findPath("Street/Box2"), nullptr);
+    EXPECT_FLOAT_EQ(scene->findPath("Street/Box2")->position().x, 4.0f);
+}
