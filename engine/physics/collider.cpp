@@ -1,12 +1,8 @@
 #include "engine/physics/collider.h"
 
-#include "engine/core/component_registry.h"
 #include "engine/physics/physics_world.h"
 
 namespace eng {
-
-ENG_REGISTER_COMPONENT(BoxCollider);
-ENG_REGISTER_COMPONENT(Rigidbody);
 
 void BoxCollider::onEnable() {
     if (PhysicsWorld* w = PhysicsWorld::current()) w->addCollider(*this);

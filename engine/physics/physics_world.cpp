@@ -13,6 +13,7 @@
 #include "engine/core/component.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
+#include "engine/physics/box_raycast.h"
 #include "engine/physics/bullet_math.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/contact_tracker.h"
@@ -74,40 +75,30 @@ struct SameBodyFilter : btOverlapFilterCallback {
     }
 };
 
-/// Closest hit on a solid that is not part of body IGNOREKEY (nor object IGNOREOBJ).
-struct SolidRayCallback : btCollisionWorld::ClosestRayResultCallback {
-    int ignoreKey = 0;
-    const void* ignoreObj = nullptr;
-    SolidRayCallback(const btVector3& from, const btVector3& to) : ClosestRayResultCallback(from, to) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
-        if (!o->hasContactResponse()) return false;
-        if (ignoreKey != 0 && o->getUserIndex2() == ignoreKey) return false;
-        if (ignoreObj && o->getUserIndex() == static_cast<int>(Kind::StaticSolid) && ignoreObj == o->getUserPointer())
-            return false;
-        return true;
-    }
-};
+/// Whether a ray may hit O: solids only, and not body IGNOREKEY nor static collider IGNOREOBJ.
+bool rayMayHit(const btCollisionObject& o, int ignoreKey, const void* ignoreObj) {
+    if (!o.hasContactResponse()) return false;
+    if (ignoreKey != 0 && o.getUserIndex2() == ignoreKey) return false;
+    return !(ignoreObj && o.getUserPointer() == ignoreObj);
+}
 
 /// Wheel rays of a raycast vehicle: they hit solids other than the car itself.
 class WheelRaycaster : public btVehicleRaycaster {
   public:
-    WheelRaycaster(btDynamicsWorld* w, int selfKey) : m_world(w), m_selfKey(selfKey) {}
+    WheelRaycaster(btCollisionWorld* w, int selfKey) : m_world(w), m_selfKey(selfKey) {}
     void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
-        SolidRayCallback cb(from, to);
-        cb.ignoreKey = m_selfKey;
-        m_world->rayTest(from, to, cb);
-        if (!cb.hasHit()) return nullptr;
-        const btRigidBody* body = btRigidBody::upcast(cb.m_collisionObject);
-        if (!body) return nullptr;
-        result.m_hitPointInWorld = cb.m_hitPointWorld;
-        result.m_hitNormalInWorld = cb.m_hitNormalWorld.normalized();
-        result.m_distFraction = cb.m_closestHitFraction;
-        return const_cast<btRigidBody*>(body);
+        BoxRayHit hit = castBoxRay(*m_world, from, to, [this](const btCollisionObject& o) {
+            return rayMayHit(o, m_selfKey, nullptr) && btRigidBody::upcast(&o);
+        });
+        if (!hit.object) return nullptr;
+        result.m_hitPointInWorld = from.lerp(to, hit.fraction);
+        result.m_hitNormalInWorld = hit.normal_ws;
+        result.m_distFraction = hit.fraction;
+        return const_cast<btRigidBody*>(btRigidBody::upcast(hit.object));
     }
 
   private:
-    btDynamicsWorld* m_world;
+    btCollisionWorld* m_world;
     int m_selfKey;
 };
 
@@ -363,7 +354,6 @@ struct PhysicsWorld::Impl {
 
     /// Removes body B's vehicle and Bullet body, leaving its colliders unowned.
     void dropBodyParts(BodyRec& b) {
-        if (b.vehicle) world.removeAction(b.vehicle.get());
         b.vehicle.reset();
         b.raycaster.reset();
         auto parts = b.solids;
@@ -577,8 +567,12 @@ void PhysicsWorld::physicsStep(float dt) {
         for (PhysicsStepListener* l : listeners)
             if (std::find(m->listeners.begin(), m->listeners.end(), l) != m->listeners.end()) l->fixedStep(kSubStep);
         m->resolve();
-        for (auto& b : m->bodies)
-            if (b->body) m->placeSensors(*b);
+        for (auto& b : m->bodies) {
+            if (!b->body) continue;
+            // Wheels push before gravity and integration, so a car at rest reads zero velocity.
+            if (b->vehicle && b->vehicle->getNumWheels() > 0) b->vehicle->updateVehicle(kSubStep);
+            m->placeSensors(*b);
+        }
         m->world.stepSimulation(kSubStep, 0, kSubStep);
         ++m->steps;
         m->collectContacts();
@@ -607,31 +601,34 @@ void PhysicsWorld::sceneUnloading(Scene& s) {
 
 std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 from_ws, Vec3 to_ws, const SceneObject* ignore) {
     m->resolve();
-    btVector3 from = toBt(from_ws), to = toBt(to_ws);
-    SolidRayCallback cb(from, to);
+    int ignoreKey = 0;
+    const void* ignoreObj = nullptr;
     if (ignore) {
-        for (const SceneObject* o = ignore; o && !cb.ignoreKey; o = o->parent())
+        for (const SceneObject* o = ignore; o && !ignoreKey; o = o->parent())
             for (auto& comp : o->components())
                 if (auto* rb = dynamic_cast<Rigidbody*>(comp.get())) {
                     auto it = m->bodyOf.find(rb);
-                    if (it != m->bodyOf.end()) cb.ignoreKey = it->second->key;
+                    if (it != m->bodyOf.end()) ignoreKey = it->second->key;
                 }
         if (auto* bc = ignore->getComponent<BoxCollider>()) {
             auto it = m->colliderOf.find(bc);
-            if (it != m->colliderOf.end()) cb.ignoreObj = it->second;
+            if (it != m->colliderOf.end()) ignoreObj = it->second;
         }
     }
-    m->world.rayTest(from, to, cb);
-    if (!cb.hasHit()) return std::nullopt;
+    btVector3 from = toBt(from_ws), to = toBt(to_ws);
+    BoxRayHit found = castBoxRay(m->world, from, to, [&](const btCollisionObject& o) {
+        return rayMayHit(o, ignoreKey, ignoreObj);
+    });
+    if (!found.object) return std::nullopt;
     RaycastHit hit;
-    hit.point_ws = fromBt(cb.m_hitPointWorld);
-    hit.normal_ws = normalize(fromBt(cb.m_hitNormalWorld));
-    hit.fraction = cb.m_closestHitFraction;
-    auto kind = static_cast<Kind>(cb.m_collisionObject->getUserIndex());
+    hit.point_ws = fromBt(from.lerp(to, found.fraction));
+    hit.normal_ws = fromBt(found.normal_ws);
+    hit.fraction = found.fraction;
+    auto kind = static_cast<Kind>(found.object->getUserIndex());
     if (kind == Kind::Body)
-        hit.object = static_cast<BodyRec*>(cb.m_collisionObject->getUserPointer())->obj;
+        hit.object = static_cast<BodyRec*>(found.object->getUserPointer())->obj;
     else if (kind != Kind::None)
-        hit.object = static_cast<ColliderRec*>(cb.m_collisionObject->getUserPointer())->obj;
+        hit.object = static_cast<ColliderRec*>(found.object->getUserPointer())->obj;
     return hit;
 }
 
@@ -745,7 +742,6 @@ btRaycastVehicle* PhysicsWorld::vehicle(Rigidbody& rb, bool create) {
     b.raycaster = std::make_unique<WheelRaycaster>(&m->world, b.key);
     b.vehicle = std::make_unique<btRaycastVehicle>(btRaycastVehicle::btVehicleTuning(), b.body.get(), b.raycaster.get());
     b.vehicle->setCoordinateSystem(0, 1, 2);
-    m->world.addAction(b.vehicle.get());
     return b.vehicle.get();
 }
 

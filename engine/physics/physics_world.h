@@ -88,7 +88,8 @@ class PhysicsWorld : public System {
     void setBodyVelocity(Rigidbody& rb, Vec3 v);
     void teleportBody(Rigidbody& rb, Vec3 position_ws, Quat rotation_ws);
     /// A raycast vehicle on RB's body, owned by the world and removed with the body; the
-    /// wheel rays ignore triggers and the body itself. Returns the existing one if any.
+    /// world updates it before each sub-step, after the step listeners. The wheel rays ignore
+    /// triggers and the body itself. Returns the existing one if any.
     btRaycastVehicle* vehicle(Rigidbody& rb, bool create);
     btDiscreteDynamicsWorld& bulletWorld();
 
