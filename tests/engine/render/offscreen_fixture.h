@@ -28,8 +28,8 @@ class OffscreenRender : public ::testing::Test {
         try {
             DisplayOptions o;
             o.mode = DisplayOptions::Mode::Offscreen;
-            o.width = kW;
-            o.height = kH;
+            o.width = m_width;
+            o.height = m_height;
             o.fpsCap = 0;
             display = std::make_unique<Display>(o);
             renderer = std::make_unique<Renderer>(*display);
@@ -56,6 +56,7 @@ class OffscreenRender : public ::testing::Test {
         return renderer->capture();
     }
 
+    int m_width = kW, m_height = kH; ///< window size; a derived fixture may change it
     Runtime rt;
     std::unique_ptr<Display> display;
     std::unique_ptr<Renderer> renderer;
