@@ -241,6 +241,9 @@ struct Renderer::Impl {
         Frustum fr(lightVp);
         glBindFramebuffer(GL_FRAMEBUFFER, shadowMap->fbo());
         glViewport(0, 0, shadowMap->size(), shadowMap->size());
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+        glDepthMask(GL_TRUE);
         glClear(GL_DEPTH_BUFFER_BIT);
         glDisable(GL_CULL_FACE);
         glEnable(GL_POLYGON_OFFSET_FILL);
@@ -584,15 +587,24 @@ void Renderer::sceneUnloading(Scene& s) {
         if (p.sceneId == s.id()) p = {};
 }
 
+FrameImage Renderer::capture() {
+    FrameImage img;
+    if (!m->frameDrawn || !m->frameTarget) return img;
+    img.width = m->frameTarget->width();
+    img.height = m->frameTarget->height();
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m->frameTarget->fbo());
+    img.rgba = readFramebufferRgba(img.width, img.height);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    return img;
+}
+
 bool Renderer::screenshot(const std::string& path) {
-    if (!m->frameDrawn || !m->frameTarget) {
+    FrameImage img = capture();
+    if (img.rgba.empty()) {
         logEngine("screenshot '" + path + "': no frame has been drawn yet");
         return false;
     }
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, m->frameTarget->fbo());
-    auto px = readFramebufferRgba(m->frameTarget->width(), m->frameTarget->height());
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    return writePng(path, m->frameTarget->width(), m->frameTarget->height(), px);
+    return writePng(path, img.width, img.height, img.rgba);
 }
 
 const RenderStats& Renderer::stats() const { return m->stats; }

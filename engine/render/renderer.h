@@ -7,14 +7,24 @@
 // screenshots. Depends on a Display's current GL context; headless runs add no Renderer.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/system.h"
 
 namespace eng {
 
 class Display;
+
+/// A read-back frame: WIDTH x HEIGHT RGBA8 pixels, top row first.
+struct FrameImage {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+    /// The pixel at column X, row Y (from the top) as 0..255 values.
+    const uint8_t* at(int x, int y) const { return &rgba[(static_cast<size_t>(y) * width + x) * 4]; }
+};
 
 /// What the last frame drew.
 struct RenderStats {
@@ -47,6 +57,8 @@ class Renderer : public System {
     /// Writes the last drawn frame to PATH as a PNG; false (said on standard error) when no
     /// frame was drawn yet or the file cannot be written.
     bool screenshot(const std::string& path);
+    /// The last drawn frame (empty before the first).
+    FrameImage capture();
     /// Counters of the last frame.
     const RenderStats& stats() const;
 
