@@ -7,6 +7,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/input/input.h"
 #include "engine/input/sdl_input.h"
+#include "engine/physics/physics_world.h"
 #include "engine/render/display.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/ui_system.h"
@@ -26,6 +27,8 @@ struct GameSession::Platform {
         ui = std::make_unique<eng::UiSystem>();
         ui->setScreenSize(cfg.width, cfg.height);
         rt.addSystem(ui.get());
+        physics = std::make_unique<eng::PhysicsWorld>();
+        rt.addSystem(physics.get());
         if (!cfg.headless) {
             eng::DisplayOptions opts;
             opts.mode = cfg.offscreen ? eng::DisplayOptions::Mode::Offscreen : eng::DisplayOptions::Mode::Windowed;
@@ -45,7 +48,8 @@ struct GameSession::Platform {
     }
     ~Platform() {
         ScreenSleep::apply = nullptr;
-        for (eng::System* s : {static_cast<eng::System*>(ui.get()), static_cast<eng::System*>(audio.get()),
+        for (eng::System* s : {static_cast<eng::System*>(ui.get()), static_cast<eng::System*>(physics.get()),
+                               static_cast<eng::System*>(audio.get()),
                                static_cast<eng::System*>(renderer.get())})
             if (s) rt.removeSystem(s);
     }
@@ -63,6 +67,7 @@ struct GameSession::Platform {
     eng::Runtime& rt;
     bool& running;
     std::unique_ptr<eng::UiSystem> ui;
+    std::unique_ptr<eng::PhysicsWorld> physics;
     std::unique_ptr<eng::Display> display;
     std::unique_ptr<eng::SdlInput> input;
     std::unique_ptr<eng::Renderer> renderer;
