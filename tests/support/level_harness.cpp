@@ -20,12 +20,12 @@ void enterLevel(GameHarness& game, int level, int car, bool stagePopup, int high
     Menu::record() = MenuRecord{level, car, stagePopup};
     Menu::mee = &Menu::record();
     auto& rt = game.rt();
-    rt.replaceScene(rt.sceneLoader().build("CityGame"));
+    rt.replaceScene(rt.sceneLoader().build("CityGame")); // throws for a scene that cannot load
 }
 
 void enterFirstRun(GameHarness& game) {
     game.start();
-    game.runUntilScene("CityGame");
+    if (game.runUntilScene("CityGame") < 0) throw std::runtime_error("the first-run road never reached the level");
 }
 
 int runUntilDriving(GameHarness& game) {

@@ -173,7 +173,8 @@ TEST(PausePage, SoundAndQualityAreSavedAppliedAndAppliedAgainAtTheNextStart) {
     eng::Listener::setVolume(1);
     eng::Quality::setLevel(0);
     press(game, "PausePage/pausereset");
-    game.runUntilScene("CityGame");
+    ASSERT_GE(game.runUntilScene("Loading"), 0);
+    ASSERT_GE(game.runUntilScene("CityGame"), 0);
     EXPECT_EQ(eng::Listener::volume(), 0);
     EXPECT_EQ(eng::Quality::level(), 4);
     const auto& lines = game.rt().console().lines();

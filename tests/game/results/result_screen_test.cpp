@@ -100,6 +100,7 @@ TEST(ResultScreen, CrashShowsZeroTimeAndHitsAndPaysSpeedOnly) {
     game.prefs().setInt("TotalCoins", 0);
     enterLevel(game, 12, 1, false, 12);
     runUntilDriving(game);
+    game.frames(120); // the car has settled on the road: no new speed record from here
     game.prefs().setFloat("TopSpeed", 33.6f);
     crash::crashcount = 0;
     crash::LevelFail = true; // as the third hit leaves it
