@@ -78,6 +78,8 @@ class Component {
     virtual void onDestroy() {}
     virtual void onTriggerEnter(const Contact& other) {}
     virtual void onCollisionEnter(const Contact& other) {}
+    /// The object was put at a new pose by SceneObject::teleport (bodies stop their motion).
+    virtual void onTeleport() {}
 
     /// Binds the fields a scene file may set, one line per field.
     virtual void bindFields(FieldBinder& b) {}

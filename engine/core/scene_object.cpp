@@ -104,6 +104,12 @@ void SceneObject::setRotation(Quat world) {
     m_localRot = m_parent ? (m_parent->rotation().conjugate() * world).normalized() : world;
 }
 
+void SceneObject::teleport(Vec3 position_ws, Quat rotation_ws) {
+    setPosition(position_ws);
+    setRotation(rotation_ws);
+    for (size_t i = 0; i < m_components.size(); ++i) m_components[i]->onTeleport();
+}
+
 Component& SceneObject::attach(std::unique_ptr<Component> c) {
     c->m_object = this;
     if (c->m_typeName.empty()) c->m_typeName = typeid(*c).name();

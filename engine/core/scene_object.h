@@ -64,6 +64,8 @@ class SceneObject {
     void setRotation(Quat world);
     Vec3 euler() const { return rotation().euler(); }
     void setEuler(Vec3 worldDeg) { setRotation(Quat::fromEuler(worldDeg)); }
+    /// Puts the object at a world pose at once and tells its components (a body stops moving).
+    void teleport(Vec3 position_ws, Quat rotation_ws);
     /// World direction of local +z.
     Vec3 forward() const { return rotation().rotate({0, 0, 1}); }
     Vec3 right() const { return rotation().rotate({1, 0, 0}); }

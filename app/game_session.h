@@ -1,0 +1,57 @@
+// A game session: the runtime with the game's scenes, content, preference store and engine
+// systems wired together. The application runs one; tests run them in-process too.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/runtime.h"
+#include "engine/prefs/preference_store.h"
+
+namespace curbside {
+
+struct SessionConfig {
+    std::string prefsPath;      ///< required (":memory:" for a throwaway store)
+    bool headless = true;       ///< no renderer and no audio device
+    bool offscreen = false;     ///< render without a display
+    int width = 1280, height = 720;
+    bool fixedStep = true;
+    std::string logFile;
+    std::string clock;          ///< start the local clock here when set
+    bool echoConsole = true;
+    int fpsCap = 60;
+};
+
+class GameSession {
+  public:
+    explicit GameSession(const SessionConfig& cfg);
+    ~GameSession();
+
+    /// Loads the first scene of the game (the splash).
+    void start();
+    /// Runs one frame: input, the runtime's frame, drawing, presenting.
+    void stepFrame();
+    /// False once the player closed the window.
+    bool running() const { return m_running; }
+    /// Writes a screenshot of the last frame; false without a renderer.
+    bool screenshot(const std::string& path);
+
+    eng::Runtime& runtime() { return m_rt; }
+    eng::PreferenceStore& prefs() { return *m_prefs; }
+    const std::vector<double>& frameTimesMs() const { return m_frameMs; }
+
+    /// The folder of the game's assets (scene files).
+    static std::string assetDir();
+
+  private:
+    struct Platform;
+    SessionConfig m_cfg;
+    eng::Runtime m_rt;
+    std::unique_ptr<eng::PreferenceStore> m_prefs;
+    std::unique_ptr<Platform> m_platform;
+    bool m_running = true;
+    std::vector<double> m_frameMs;
+};
+
+} // namespace curbside

@@ -1,0 +1,97 @@
+#include "game/loading/loading.h"
+
+#include "engine/core/component_registry.h"
+#include "engine/core/delayed_call.h"
+#include "engine/core/fields.h"
+#include "engine/core/runtime.h"
+#include "engine/tween/tweener.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/label.h"
+#include "engine/ui/text3d.h"
+#include "game/startup/startapp.h"
+
+namespace curbside {
+
+ENG_REGISTER_COMPONENT(Loading);
+ENG_REGISTER_COMPONENT(loadRotater);
+
+void Loading::bindFields(eng::FieldBinder& b) {
+    b.field("waitdotbg", waitdotbg);
+    b.field("waitdots", waitdots);
+    b.field("waittext", waittext);
+    b.field("donedots", donedots);
+    b.field("donebg", donebg);
+    b.field("donemark", donemark);
+    b.field("waitcanvas", waitcanvas);
+    b.field("parkdonecanvas", parkdonecanvas);
+}
+
+void Loading::bindOperations(eng::OperationTable& ops) {
+    ops.add("Done", [this] { Done(); });
+    ops.add("load", [this] { load(); });
+}
+
+void Loading::start() {
+    dotrotatespeed = 0;
+    parkdonecanvas->setEnabled(false);
+    eng::DelayedCall::invoke(*this, "Done", 1.0f);
+}
+
+void Loading::update() {
+    ++dotrotatespeed;
+    eng::Quat r = eng::Quat::fromEuler({0, 0, static_cast<float>(-dotrotatespeed)});
+    waitdots->setRotation(r);
+    donedots->setRotation(r);
+}
+
+void Loading::Done() {
+    parkdonecanvas->setEnabled(true);
+    waitcanvas->setEnabled(false);
+    auto& tw = eng::Runtime::get().tweener();
+    tw.popIn(*donebg, 0.5f).setDelay(0.1f).setEase("easeOutExpo");
+    tw.popIn(*donedots, 0.5f).setDelay(0.1f).setEase("easeOutExpo");
+    tw.popIn(*donemark, 0.5f).setDelay(0.3f).setEase("easeOutExpo");
+    tw.scaleXY(*waitdotbg, {0, 0}, 0.5f).setDelay(0.01f).setEase("easeInExpo");
+    tw.scaleXY(*waitdots, {0, 0}, 0.5f).setDelay(0.01f).setEase("easeInExpo");
+    tw.scaleXY(*waittext, {0, 0}, 0.5f).setDelay(0.01f).setEase("easeInExpo");
+    eng::DelayedCall::invoke(*this, "load", 0.5f);
+}
+
+void Loading::load() { eng::Runtime::get().sceneLoader().loadAsync(startapp::LoadLevel); }
+
+void loadRotater::bindFields(eng::FieldBinder& b) {
+    b.field("background", background);
+    b.field("loadingTxt", loadingTxt);
+}
+
+void loadRotater::bindOperations(eng::OperationTable& ops) {
+    ops.add("loadingprogress", [this] { loadingprogress(); });
+}
+
+namespace {
+std::string* textOf(eng::SceneObject* o) {
+    if (!o) return nullptr;
+    if (auto* t = o->getComponent<eng::Text3D>()) return &t->text;
+    if (auto* l = o->getComponent<eng::Label>()) return &l->text;
+    return nullptr;
+}
+} // namespace
+
+void loadRotater::awake() {
+    if (std::string* t = textOf(loadingTxt)) *t = "Loading.";
+    if (background) eng::Runtime::get().tweener().fadeFrom(*background, 0.0f, 2.0f).setDelay(1.0f);
+    eng::DelayedCall::invokeRepeating(*this, "loadingprogress", 1.0f, 0.5f);
+}
+
+void loadRotater::update() {
+    object().setLocalRotation(object().localRotation() * eng::Quat::fromEuler({0, 0, -3}));
+}
+
+void loadRotater::loadingprogress() {
+    std::string* t = textOf(loadingTxt);
+    if (!t) return;
+    *t += ".";
+    if (t->size() >= 11) *t = "Loading.";
+}
+
+} // namespace curbside

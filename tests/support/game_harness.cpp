@@ -1,0 +1,84 @@
+#include "tests/support/game_harness.h"
+
+#include <unistd.h>
+
+#include "engine/audio/listener.h"
+#include "engine/input/input.h"
+#include "engine/render/quality.h"
+#include "game/menu/menu.h"
+#include "game/startup/game_configs.h"
+#include "game/startup/startapp.h"
+
+namespace curbside::test {
+
+namespace fs = std::filesystem;
+
+std::string GameHarness::tempPath(const std::string& stem) {
+    static int n = 0;
+    return (fs::temp_directory_path() /
+            ("curbside_" + stem + "_" + std::to_string(::getpid()) + "_" + std::to_string(++n)))
+        .string();
+}
+
+void resetProcessState() {
+    startapp::LoadLevel.clear();
+    startapp::frommenuscene = false;
+    Menu::mee = nullptr;
+    Menu::record() = MenuRecord{};
+    eng::Listener::setVolume(1);
+    eng::Quality::setLevel(2);
+    eng::Input::reset();
+}
+
+GameHarness::GameHarness(const std::string& prefsPath) {
+    if (prefsPath.empty()) {
+        m_prefsPath = tempPath("prefs") + ".sqlite3";
+        m_ownsPrefs = true;
+    } else {
+        m_prefsPath = prefsPath;
+    }
+    open();
+}
+
+void GameHarness::open() {
+    resetProcessState();
+    SessionConfig cfg;
+    cfg.prefsPath = m_prefsPath;
+    cfg.headless = true;
+    cfg.echoConsole = false;
+    m_session = std::make_unique<GameSession>(cfg);
+}
+
+GameHarness::~GameHarness() {
+    m_session.reset();
+    if (m_ownsPrefs)
+        for (const char* s : {"", "-wal", "-shm"}) fs::remove(m_prefsPath + s);
+}
+
+void GameHarness::restart() {
+    m_session.reset();
+    open();
+    start();
+}
+
+void GameHarness::frames(int n) {
+    for (int i = 0; i < n; ++i) m_session->stepFrame();
+}
+
+int GameHarness::runUntil(const std::function<bool()>& pred, int maxFrames) {
+    for (int i = 0; i <= maxFrames; ++i) {
+        if (pred()) return i;
+        m_session->stepFrame();
+    }
+    return -1;
+}
+
+int GameHarness::runUntilScene(const std::string& name, int maxFrames) {
+    return runUntil([&] { return sceneName() == name; }, maxFrames);
+}
+
+std::string GameHarness::sceneName() {
+    return rt().activeScene() ? rt().activeScene()->name() : std::string();
+}
+
+} // namespace curbside::test
