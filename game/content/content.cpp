@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "game/content/generators.h"
 #include "game/content/textures.h"
 
 namespace curbside::content {
@@ -13,6 +14,7 @@ void registerAll() {
         registerGroundTextures();
         registerCityTextures();
         registerUiSprites();
+        registerGenerators();
     });
 }
 
