@@ -581,17 +581,26 @@ void PhysicsWorld::physicsStep(float dt) {
     m->deliver();
 }
 
+namespace {
+/// Whether O goes away with scene S (objects kept across scene changes do not).
+bool leavesWith(const SceneObject& o, const Scene& s) {
+    const SceneObject* root = &o;
+    while (root->parent()) root = root->parent();
+    return o.scene() == &s && !root->persistent();
+}
+} // namespace
+
 void PhysicsWorld::sceneUnloading(Scene& s) {
     std::vector<BodyRec*> bodies;
     for (auto& b : m->bodies)
-        if (b->obj->scene() == &s) bodies.push_back(b.get());
+        if (leavesWith(*b->obj, s)) bodies.push_back(b.get());
     for (BodyRec* b : bodies) {
         b->comp->m_world = nullptr;
         m->removeBodyRec(b);
     }
     std::vector<ColliderRec*> colliders;
     for (auto& c : m->colliders)
-        if (c->obj->scene() == &s) colliders.push_back(c.get());
+        if (leavesWith(*c->obj, s)) colliders.push_back(c.get());
     for (ColliderRec* c : colliders) {
         c->comp->m_world = nullptr;
         m->removeColliderRec(c);

@@ -89,6 +89,8 @@ void CarController::awake() {
     m_body->mass = tuning.mass;
     m_body->centerOfMass = chassis->center + Vec3{0, tuning.centerOfMassHeight, 0};
     m_body->refresh();
+    for (int i = 0; i < 4; ++i)
+        if (SceneObject* w = object().child(kWheelNames[i])) m_wheelRest[i] = w->localRotation();
     if (runEngineAtAwake) engineRunning = true;
 }
 
@@ -284,7 +286,7 @@ void CarController::placeWheelVisuals() {
         float spin = std::fmod(static_cast<float>(info.m_rotation), 2 * kPi) * kRadToDeg;
         float steer = static_cast<float>(info.m_steering) * kRadToDeg;
         w->setLocalPosition(wheelMount(i) + Vec3{0, -static_cast<float>(info.m_raycastInfo.m_suspensionLength), 0});
-        w->setLocalRotation((Quat::axisAngle({0, 1, 0}, steer) * Quat::axisAngle({1, 0, 0}, spin)).normalized());
+        w->setLocalRotation((Quat::axisAngle({0, 1, 0}, steer) * Quat::axisAngle({1, 0, 0}, spin) * m_wheelRest[i]).normalized());
     }
 }
 

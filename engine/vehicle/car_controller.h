@@ -8,8 +8,8 @@
 // sized bodySize); the object's origin is the chassis centre. The suspension mounts sit
 // 0.05 m above the chassis bottom at x = +-trackWidth/2, z = +-wheelBase/2; child objects
 // named "wheelFL", "wheelFR", "wheelRL", "wheelRR" are placed and turned on the wheels every
-// frame (local pose: position and rotation; put a mesh that needs its own base rotation on a
-// grandchild).
+// frame: their position follows the suspension and their authored rotation (a cylinder laid
+// on its side) is turned by the steering and the wheel's roll.
 #pragma once
 
 #include <functional>
@@ -109,7 +109,7 @@ class CarController : public Component, public PhysicsStepListener {
     CarControls m_controls;
     float m_steerRad = 0;
     float m_drive = 0; ///< smoothed drive, -1 (full reverse) .. 1 (full forward)
-    float m_wheelSpin[4] = {0, 0, 0, 0};
+    Quat m_wheelRest[4];        ///< the wheel visuals' authored local rotations
     unsigned long long m_touchId = 0;
 };
 

@@ -113,6 +113,40 @@ TEST_F(PhysicsTest, SensorsOnAMovingBodyEnterStaticTriggersSeparately) {
     EXPECT_EQ(noseLog.triggerCount("back"), 0);
 }
 
+TEST_F(PhysicsTest, PartsOfACompoundBodyEnterTriggersByTheirOwnNames) {
+    auto scene = std::make_unique<Scene>("t");
+    floor(*scene);
+    auto& gate = box(scene->createObject("gate"), {0, 1, 10}, {4, 2, 1}, true);
+    auto& gateLog = gate.addComponent<ContactLog>();
+    auto& truck = scene->createObject("truck");
+    truck.setLocalPosition({0, 0.6f, 0});
+    Rigidbody& rb = body(truck, 500);
+    box(truck.createChild("cab"), {0, 0, 1.5f}, {1.8f, 1, 1}, false, 0);
+    box(truck.createChild("bed"), {0, 0, -1}, {1.8f, 1, 3}, false, 0);
+    rt.replaceScene(std::move(scene));
+    for (int i = 0; i < 150; ++i) {
+        rb.setVelocity({0, rb.velocity().y, 6});
+        rt.step();
+    }
+    EXPECT_GT(truck.position().z, 14);
+    EXPECT_EQ(gateLog.triggers, (std::vector<std::string>{"cab", "bed"}));
+}
+
+TEST_F(PhysicsTest, PersistentCollidersOutliveTheSceneChange) {
+    auto scene = std::make_unique<Scene>("t");
+    auto& keeper = box(scene->createObject("keeper"), {0, 0, 5}, {2, 2, 1});
+    keeper.dontDestroyOnLoad();
+    box(scene->createObject("local"), {0, 0, 8}, {2, 2, 1});
+    rt.replaceScene(std::move(scene));
+    rt.step();
+    rt.replaceScene(std::make_unique<Scene>("next"));
+    rt.step();
+    EXPECT_EQ(world.colliderCount(), 1);
+    auto hit = world.raycast({0, 0, 0}, {0, 0, 10});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->object, &keeper);
+}
+
 TEST_F(PhysicsTest, SustainedContactCountsOnceAndANewContactAgain) {
     auto scene = std::make_unique<Scene>("t");
     floor(*scene);

@@ -72,6 +72,15 @@ TEST_F(CarTest, WakesAsTheCurrentCarWithItsEngineRunningAndSettlesStill) {
     EXPECT_NEAR(wheel.y, -0.25f + 0.33f, 0.02f); // touching the road
     EXPECT_LT(wheel.x, 0);                       // front left: left is -x when facing +z
     EXPECT_NEAR(wheel.z, 1.25f, 1e-3f);
+    // Its authored rotation (a cylinder on its side) is kept and turned by the steering.
+    EXPECT_NEAR(std::fabs(fl->rotation().rotate({0, 1, 0}).x), 1, 1e-3f);
+    car->setScriptInput(0, 1, true);
+    rt.runFrames(40);
+    Vec3 axle = fl->rotation().rotate({0, 1, 0});
+    EXPECT_NEAR(axle.y, 0, 1e-3f);
+    EXPECT_NEAR(std::fabs(axle.z), std::sin(car->tuning.steeringLock * kDegToRad), 0.01f);
+    Vec3 rearAxle = car->object().child("wheelRL")->rotation().rotate({0, 1, 0});
+    EXPECT_NEAR(std::fabs(rearAxle.x), 1, 1e-3f);
 }
 
 TEST_F(CarTest, SpeedReadingIsThreeTimesBodySpeed) {

@@ -14,7 +14,8 @@ std::string carEntry(const std::string& name, float x, float y, float z, float y
         {{"type": "Rigidbody", "mass": 1200}},
         {{"type": "BoxCollider", "size": [1.8, 0.9, 4.0]}}],
       "children": [
-        {{"name": "wheelFL"}}, {{"name": "wheelFR"}}, {{"name": "wheelRL"}}, {{"name": "wheelRR"}},
+        {{"name": "wheelFL", "euler": [0, 0, 90]}}, {{"name": "wheelFR", "euler": [0, 0, 90]}},
+        {{"name": "wheelRL", "euler": [0, 0, 90]}}, {{"name": "wheelRR", "euler": [0, 0, 90]}},
         {{"name": "front", "position": [0, 0, 1.85], "components": [{{"type": "BoxCollider", "size": [0.4, 0.4, 0.4], "isTrigger": true}}]}},
         {{"name": "backwrong", "position": [0, 0, 1.85], "components": [{{"type": "BoxCollider", "size": [0.4, 0.4, 0.4], "isTrigger": true}}]}},
         {{"name": "back", "position": [0, 0, -1.85], "components": [{{"type": "BoxCollider", "size": [0.4, 0.4, 0.4], "isTrigger": true}}]}},
