@@ -117,6 +117,7 @@ struct ColliderRec {
     btTransform rel;                       ///< sensor: pose in its body object's frame
     std::vector<const SceneObject*> chain; ///< static: the object and its parents
     std::vector<PoseSnap> snaps;           ///< static: their local poses when last placed
+    Vec3 builtScale;                       ///< static: the world scale its box was made for
 };
 
 struct BodyRec {
@@ -220,7 +221,8 @@ struct PhysicsWorld::Impl {
     }
 
     void buildStatic(ColliderRec& c) {
-        c.shape = std::make_unique<btBoxShape>(halfExtents(*c.comp, worldScale(*c.obj)));
+        c.builtScale = worldScale(*c.obj);
+        c.shape = std::make_unique<btBoxShape>(halfExtents(*c.comp, c.builtScale));
         btTransform t = staticPose(c);
         if (c.comp->isTrigger) {
             c.kind = Kind::StaticTrigger;
@@ -386,6 +388,12 @@ struct PhysicsWorld::Impl {
             bool moved = false;
             for (size_t i = 0; i < c->chain.size() && !moved; ++i) moved = !samePose(snapOf(*c->chain[i]), c->snaps[i]);
             if (!moved) continue;
+            if (length(worldScale(*c->obj) - c->builtScale) > 1e-4f * (1 + length(c->builtScale))) {
+                // Rescaled: remake the box (the next resolve builds it again).
+                unbuild(*c);
+                dirty = true;
+                continue;
+            }
             c->co->setWorldTransform(staticPose(*c));
             snapshotChain(*c);
             world.updateSingleAabb(c->co.get());
@@ -561,6 +569,7 @@ void PhysicsWorld::physicsStep(float dt) {
 
     m->resolve();
     m->syncStatics();
+    m->resolve();
     m->syncBodiesFromObjects();
     for (int i = 0; i < count; ++i) {
         auto listeners = m->listeners;
