@@ -195,10 +195,16 @@ TEST_F(PhysicsTest, StaticColliderMovedByCodeMovesInTheWorld) {
     holder.setLocalPosition({0, 0, 0});
     rt.runFrames(90);
     EXPECT_EQ(spotLog.triggerCount("crate"), 1);
-    // A solid wall moved in the way stops a body too.
     auto hit = world.raycast({0, 0.5f, -5}, {0, 0.5f, 5});
     ASSERT_TRUE(hit.has_value());
     EXPECT_EQ(hit->object, &crate);
+    // A static box that code scales up grows in the world too.
+    auto& post = box(rt.activeScene()->createObject("post"), {0, 0.5f, 20}, {1, 1, 1});
+    rt.step();
+    EXPECT_NEAR(world.raycast({0, 0.5f, 10}, {0, 0.5f, 30})->point_ws.z, 19.5f, 1e-3f);
+    post.setLocalScale({1, 1, 4});
+    rt.step();
+    EXPECT_NEAR(world.raycast({0, 0.5f, 10}, {0, 0.5f, 30})->point_ws.z, 18, 1e-3f);
 }
 
 TEST_F(PhysicsTest, SubStepsFollowGameTime) {
