@@ -44,9 +44,15 @@ struct PoseSnap {
     Quat r;
     Vec3 s;
 };
-bool samePose(const PoseSnap& a, const PoseSnap& b) { return std::memcmp(&a, &b, sizeof(PoseSnap)) == 0; }
-PoseSnap snapOf(const SceneObject& o) { return {o.localPosition(), o.localRotation(), o.localScale()}; }
-bool sameQuat(Quat a, Quat b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; }
+bool samePose(const PoseSnap& a, const PoseSnap& b) {
+    return std::memcmp(&a, &b, sizeof(PoseSnap)) == 0;
+}
+PoseSnap snapOf(const SceneObject& o) {
+    return {o.localPosition(), o.localRotation(), o.localScale()};
+}
+bool sameQuat(Quat a, Quat b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
+}
 
 Vec3 worldScale(const SceneObject& o) {
     Mat4 m = o.worldMatrix();
@@ -54,7 +60,9 @@ Vec3 worldScale(const SceneObject& o) {
     return {col(0), col(1), col(2)};
 }
 
-Vec3 absVec(Vec3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
+Vec3 absVec(Vec3 v) {
+    return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
+}
 
 /// Half extents of a box collider in world units (never zero: Bullet needs a volume).
 btVector3 halfExtents(const BoxCollider& c, Vec3 scale) {
@@ -132,8 +140,8 @@ struct BodyRec {
     std::unique_ptr<WheelRaycaster> raycaster;
     std::unique_ptr<btRaycastVehicle> vehicle;
     std::vector<ColliderRec*> solids, sensors;
-    Vec3 com;      ///< centre of mass in the object's frame, world units
-    Vec3 lastPos;  ///< object pose last written or seen
+    Vec3 com;     ///< centre of mass in the object's frame, world units
+    Vec3 lastPos; ///< object pose last written or seen
     Quat lastRot;
 };
 
@@ -176,8 +184,10 @@ struct PhysicsWorld::Impl {
 
     ~Impl() {
         // Reverse order of creation: vehicles, bodies, then statics.
-        for (auto& b : bodies) dropBodyParts(*b);
-        for (auto& c : colliders) unbuild(*c);
+        for (auto& b : bodies)
+            dropBodyParts(*b);
+        for (auto& c : colliders)
+            unbuild(*c);
     }
 
     BodyRec* ownerFor(const ColliderRec& c) const {
@@ -228,7 +238,8 @@ struct PhysicsWorld::Impl {
             c.kind = Kind::StaticTrigger;
             c.co = std::make_unique<btCollisionObject>();
             c.co->setCollisionShape(c.shape.get());
-            c.co->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+            c.co->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
+                                    btCollisionObject::CF_NO_CONTACT_RESPONSE);
         } else {
             c.kind = Kind::StaticSolid;
             btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, c.shape.get());
@@ -264,7 +275,8 @@ struct PhysicsWorld::Impl {
         c.rel = relativePose(c, b);
         c.co = std::make_unique<btCollisionObject>();
         c.co->setCollisionShape(c.shape.get());
-        c.co->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        c.co->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT |
+                                btCollisionObject::CF_NO_CONTACT_RESPONSE);
         c.co->setActivationState(DISABLE_DEACTIVATION);
         c.co->setUserIndex(static_cast<int>(c.kind));
         c.co->setUserIndex2(b.key);
@@ -386,7 +398,8 @@ struct PhysicsWorld::Impl {
         for (auto& c : colliders) {
             if (c->kind != Kind::StaticSolid && c->kind != Kind::StaticTrigger) continue;
             bool moved = false;
-            for (size_t i = 0; i < c->chain.size() && !moved; ++i) moved = !samePose(snapOf(*c->chain[i]), c->snaps[i]);
+            for (size_t i = 0; i < c->chain.size() && !moved; ++i)
+                moved = !samePose(snapOf(*c->chain[i]), c->snaps[i]);
             if (!moved) continue;
             if (length(worldScale(*c->obj) - c->builtScale) > 1e-4f * (1 + length(c->builtScale))) {
                 // Rescaled: remake the box (the next resolve builds it again).
@@ -494,7 +507,8 @@ struct PhysicsWorld::Impl {
                 continue;
             }
             float closest = m->getContactPoint(0).getDistance();
-            for (int j = 1; j < points; ++j) closest = std::min(closest, m->getContactPoint(j).getDistance());
+            for (int j = 1; j < points; ++j)
+                closest = std::min(closest, m->getContactPoint(j).getDistance());
             if (closest > kTouchDistance) continue;
             auto [oa, ia] = solidEntity(a);
             auto [ob, ib] = solidEntity(b);
@@ -542,7 +556,9 @@ struct PhysicsWorld::Impl {
     }
 };
 
-PhysicsWorld::PhysicsWorld() : m(std::make_unique<Impl>()) { liveWorlds().push_back(this); }
+PhysicsWorld::PhysicsWorld() : m(std::make_unique<Impl>()) {
+    liveWorlds().push_back(this);
+}
 
 PhysicsWorld::~PhysicsWorld() {
     std::erase(liveWorlds(), this);
@@ -552,7 +568,9 @@ PhysicsWorld::~PhysicsWorld() {
         if (findLiveComponent(b->id)) b->comp->m_world = nullptr;
 }
 
-PhysicsWorld* PhysicsWorld::current() { return liveWorlds().empty() ? nullptr : liveWorlds().back(); }
+PhysicsWorld* PhysicsWorld::current() {
+    return liveWorlds().empty() ? nullptr : liveWorlds().back();
+}
 
 void PhysicsWorld::physicsStep(float dt) {
     if (!(dt > 0)) return;
@@ -574,7 +592,8 @@ void PhysicsWorld::physicsStep(float dt) {
     for (int i = 0; i < count; ++i) {
         auto listeners = m->listeners;
         for (PhysicsStepListener* l : listeners)
-            if (std::find(m->listeners.begin(), m->listeners.end(), l) != m->listeners.end()) l->fixedStep(kSubStep);
+            if (std::find(m->listeners.begin(), m->listeners.end(), l) != m->listeners.end())
+                l->fixedStep(kSubStep);
         m->resolve();
         for (auto& b : m->bodies) {
             if (!b->body) continue;
@@ -594,7 +613,8 @@ namespace {
 /// Whether O goes away with scene S (objects kept across scene changes do not).
 bool leavesWith(const SceneObject& o, const Scene& s) {
     const SceneObject* root = &o;
-    while (root->parent()) root = root->parent();
+    while (root->parent())
+        root = root->parent();
     return o.scene() == &s && !root->persistent();
 }
 } // namespace
@@ -634,9 +654,8 @@ std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 from_ws, Vec3 to_ws, const 
         }
     }
     btVector3 from = toBt(from_ws), to = toBt(to_ws);
-    BoxRayHit found = castBoxRay(m->world, from, to, [&](const btCollisionObject& o) {
-        return rayMayHit(o, ignoreKey, ignoreObj);
-    });
+    BoxRayHit found = castBoxRay(
+        m->world, from, to, [&](const btCollisionObject& o) { return rayMayHit(o, ignoreKey, ignoreObj); });
     if (!found.object) return std::nullopt;
     RaycastHit hit;
     hit.point_ws = fromBt(from.lerp(to, found.fraction));
@@ -650,9 +669,13 @@ std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 from_ws, Vec3 to_ws, const 
     return hit;
 }
 
-long long PhysicsWorld::subStepCount() const { return m->steps; }
+long long PhysicsWorld::subStepCount() const {
+    return m->steps;
+}
 
-int PhysicsWorld::colliderCount() const { return static_cast<int>(m->colliders.size()); }
+int PhysicsWorld::colliderCount() const {
+    return static_cast<int>(m->colliders.size());
+}
 
 void PhysicsWorld::addCollider(BoxCollider& c) {
     if (c.m_world) return;
@@ -707,10 +730,13 @@ void PhysicsWorld::markDirty(Rigidbody& rb) {
 }
 
 void PhysicsWorld::addStepListener(PhysicsStepListener* l) {
-    if (std::find(m->listeners.begin(), m->listeners.end(), l) == m->listeners.end()) m->listeners.push_back(l);
+    if (std::find(m->listeners.begin(), m->listeners.end(), l) == m->listeners.end())
+        m->listeners.push_back(l);
 }
 
-void PhysicsWorld::removeStepListener(PhysicsStepListener* l) { std::erase(m->listeners, l); }
+void PhysicsWorld::removeStepListener(PhysicsStepListener* l) {
+    std::erase(m->listeners, l);
+}
 
 btRigidBody* PhysicsWorld::bulletBody(Rigidbody& rb) {
     auto it = m->bodyOf.find(&rb);
@@ -758,11 +784,14 @@ btRaycastVehicle* PhysicsWorld::vehicle(Rigidbody& rb, bool create) {
     m->resolve();
     if (!b.body) return nullptr;
     b.raycaster = std::make_unique<WheelRaycaster>(&m->world, b.key);
-    b.vehicle = std::make_unique<btRaycastVehicle>(btRaycastVehicle::btVehicleTuning(), b.body.get(), b.raycaster.get());
+    b.vehicle = std::make_unique<btRaycastVehicle>(btRaycastVehicle::btVehicleTuning(), b.body.get(),
+                                                   b.raycaster.get());
     b.vehicle->setCoordinateSystem(0, 1, 2);
     return b.vehicle.get();
 }
 
-btDiscreteDynamicsWorld& PhysicsWorld::bulletWorld() { return m->world; }
+btDiscreteDynamicsWorld& PhysicsWorld::bulletWorld() {
+    return m->world;
+}
 
 } // namespace eng

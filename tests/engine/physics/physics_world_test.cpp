@@ -19,7 +19,9 @@ struct ContactLog : Component {
         collisions.push_back(c.otherName);
         collisionTags.push_back(c.otherTag);
     }
-    int triggerCount(const std::string& name) const { return static_cast<int>(std::count(triggers.begin(), triggers.end(), name)); }
+    int triggerCount(const std::string& name) const {
+        return static_cast<int>(std::count(triggers.begin(), triggers.end(), name));
+    }
     int collisionCount(const std::string& name) const {
         return static_cast<int>(std::count(collisions.begin(), collisions.end(), name));
     }
@@ -35,7 +37,8 @@ class PhysicsTest : public testing::Test {
         rt.addSystem(&world);
     }
 
-    static SceneObject& box(SceneObject& o, Vec3 pos, Vec3 size, bool trigger = false, float friction = 0.8f) {
+    static SceneObject& box(SceneObject& o, Vec3 pos, Vec3 size, bool trigger = false,
+                            float friction = 0.8f) {
         o.setLocalPosition(pos);
         auto& c = o.addComponent<BoxCollider>();
         c.size = size;
@@ -216,10 +219,10 @@ TEST_F(PhysicsTest, SubStepsFollowGameTime) {
         long long expectedSteps;
     };
     const Case cases[] = {
-        {1, true, 0, 30, 30},      // one sub-step per fixed frame
-        {0.5f, true, 0, 30, 15},   // slow motion: every other frame
-        {0, true, 0, 30, 0},       // paused: nothing moves
-        {1, false, 0.5f, 3, 15},   // long frames are capped at five sub-steps
+        {1, true, 0, 30, 30},    // one sub-step per fixed frame
+        {0.5f, true, 0, 30, 15}, // slow motion: every other frame
+        {0, true, 0, 30, 0},     // paused: nothing moves
+        {1, false, 0.5f, 3, 15}, // long frames are capped at five sub-steps
         {1, false, 1 / 120.0f, 8, 4},
     };
     for (const Case& c : cases) {
@@ -228,7 +231,8 @@ TEST_F(PhysicsTest, SubStepsFollowGameTime) {
         r.addSystem(&w);
         r.time().timeScale = c.timeScale;
         r.time().fixedStep = c.fixed;
-        for (int i = 0; i < c.frames; ++i) r.step(c.realDt);
+        for (int i = 0; i < c.frames; ++i)
+            r.step(c.realDt);
         EXPECT_EQ(w.subStepCount(), c.expectedSteps) << "time scale " << c.timeScale << " dt " << c.realDt;
     }
 }

@@ -65,7 +65,8 @@ TEST_F(CameraTest, OrbitCirclesTheCarSlowlyAtTheOrbitDistance) {
     EXPECT_LT(lookError(), 1e-4f);
     rt.runFrames(100);
     Vec3 later = cam->position() - car->position();
-    float turned = std::acos(std::clamp(dot(normalize(Vec3{first.x, 0, first.z}), normalize(Vec3{later.x, 0, later.z})), -1.0f, 1.0f));
+    float turned = std::acos(std::clamp(
+        dot(normalize(Vec3{first.x, 0, first.z}), normalize(Vec3{later.x, 0, later.z})), -1.0f, 1.0f));
     EXPECT_NEAR(turned * kRadToDeg, 100 * rig->orbitDegreesPerFrame, 0.5f);
     EXPECT_NEAR(flatDistance(), 10, 0.05f);
     EXPECT_LT(lookError(), 1e-4f);
@@ -90,7 +91,8 @@ TEST_F(CameraTest, ChaseFollowsBehindAndAboveTheCar) {
 }
 
 TEST_F(CameraTest, ChaseCameraPullsInFrontOfAWallBehindTheCar) {
-    start(R"({"name": "wall", "position": [0, 2, -4], "components": [{"type": "BoxCollider", "size": [20, 6, 1]}]})");
+    start(
+        R"({"name": "wall", "position": [0, 2, -4], "components": [{"type": "BoxCollider", "size": [20, 6, 1]}]})");
     rig->changeCounter = 5;
     rig->ChangeCamera();
     rt.runFrames(180);

@@ -19,7 +19,9 @@ namespace {
 struct TriggerLog : Component {
     std::vector<std::string> names;
     void onTriggerEnter(const Contact& c) override { names.push_back(c.otherName); }
-    int count(const std::string& n) const { return static_cast<int>(std::count(names.begin(), names.end(), n)); }
+    int count(const std::string& n) const {
+        return static_cast<int>(std::count(names.begin(), names.end(), n));
+    }
 };
 
 class CarTest : public testing::Test {
@@ -158,7 +160,7 @@ TEST_F(CarTest, KeyboardDrivesSteersAndReverses) {
     rt.runFrames(120);
     Input::reset();
     EXPECT_GT(pos().z, 1);
-    EXPECT_LT(pos().x, -0.2f);                   // turned left, towards -x
+    EXPECT_LT(pos().x, -0.2f); // turned left, towards -x
     EXPECT_LT(car->object().forward().x, -0.1f);
     // Down brakes to a stop, then backs up.
     Input::setKey("S", true);
@@ -205,7 +207,8 @@ TEST_F(CarTest, StaysOnItsWheelsWhenThrownAround) {
         }
     };
     run(1, 0, 480);
-    for (int i = 0; i < 6; ++i) run(1, i % 2 ? 1.0f : -1.0f, 50);
+    for (int i = 0; i < 6; ++i)
+        run(1, i % 2 ? 1.0f : -1.0f, 50);
     run(-1, 1, 120);
     run(1, -1, 200);
     EXPECT_GT(lowestUp, 0.9f);
@@ -263,9 +266,11 @@ TEST_F(CarTest, MarkersEnterTheSpotTriggersByName) {
     auto& back = rt.findPath("spotBack")->addComponent<TriggerLog>();
     // Creep forward until the car stands between the triggers, then brake.
     car->setScriptInput(0.15f, 0, true);
-    while (pos().z < 8.3f) rt.step();
+    while (pos().z < 8.3f)
+        rt.step();
     car->setScriptInput(-1, 0, true);
-    while (car->forwardSpeed() > 0.3f) rt.step();
+    while (car->forwardSpeed() > 0.3f)
+        rt.step();
     car->setScriptInput(0, 0, false);
     rt.runFrames(60);
     EXPECT_NEAR(pos().z, 9, 0.6f);

@@ -6,7 +6,8 @@
 
 namespace eng::test {
 
-std::string carEntry(const std::string& name, float x, float y, float z, float yaw, const std::string& extra) {
+std::string carEntry(const std::string& name, float x, float y, float z, float yaw,
+                     const std::string& extra) {
     return fmt::format(R"({{"name": "{0}", "tag": "Player", "position": [{1}, {2}, {3}], "euler": [0, {4}, 0],
       "components": [
         {{"type": "CarController", "mass": 1200, "bodySize": [1.8, 0.9, 4.0], "wheelBase": 2.5,

@@ -25,7 +25,8 @@ class TouchTest : public testing::Test {
         rt.addSystem(&world);
         Input::reset();
         TouchControls::setScreenSize(1280, 720);
-        rt.replaceScene(test::roadScene(test::carEntry("car", 0, 0.6f, 0, 0, R"(, "steeringWheelControl": true, "canControl": true)")));
+        rt.replaceScene(test::roadScene(
+            test::carEntry("car", 0, 0.6f, 0, 0, R"(, "steeringWheelControl": true, "canControl": true)")));
         car = CarController::current();
         rt.runFrames(60);
     }
@@ -78,17 +79,20 @@ TEST_F(TouchTest, DraggingTheWheelClockwiseSteersRightAndItSpringsBack) {
 
 TEST_F(TouchTest, PedalsDriveAndBrakeWhileHeld) {
     TouchControls& t = controls();
-    for (int i = 0; i < 90; ++i) frame(t.gasCentre(), true);
+    for (int i = 0; i < 90; ++i)
+        frame(t.gasCentre(), true);
     EXPECT_EQ(t.gas(), 1);
     EXPECT_GT(car->forwardSpeed(), 2);
     frame(t.gasCentre(), false);
     EXPECT_EQ(t.gas(), 0);
-    for (int i = 0; i < 200; ++i) frame(t.brakeCentre(), true); // brakes, then backs up
+    for (int i = 0; i < 200; ++i)
+        frame(t.brakeCentre(), true); // brakes, then backs up
     EXPECT_EQ(t.brake(), 1);
     EXPECT_LT(car->forwardSpeed(), -0.5f);
     // A press away from the controls does nothing.
     frame({0, 0}, false);
-    for (int i = 0; i < 5; ++i) frame({0, 0}, true);
+    for (int i = 0; i < 5; ++i)
+        frame({0, 0}, true);
     EXPECT_EQ(t.gas() + t.brake() + t.steer(), 0);
 }
 
