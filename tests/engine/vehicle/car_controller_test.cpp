@@ -169,6 +169,17 @@ TEST_F(CarTest, KeyboardDrivesSteersAndReverses) {
     Input::reset();
 }
 
+TEST_F(CarTest, GamepadAxesDriveAndSteer) {
+    startCar();
+    Input::setAxisOverride("Vertical", 0.8f, true);
+    Input::setAxisOverride("Horizontal", 1, true);
+    rt.runFrames(120);
+    Input::reset();
+    EXPECT_GT(pos().z, 1);
+    EXPECT_GT(pos().x, 0.2f); // turned right, towards +x
+    EXPECT_GT(car->lastControls().steer, 0.99f);
+}
+
 TEST_F(CarTest, ReverseWhenBrakingAtAStandstill) {
     startCar();
     drive(1, 0, 90);
