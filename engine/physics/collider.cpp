@@ -45,6 +45,10 @@ void Rigidbody::teleport(Vec3 position_ws, Quat rotation_ws) {
     }
 }
 
+void Rigidbody::onTeleport() {
+    if (m_world) m_world->teleportBody(*this, object().position(), object().rotation());
+}
+
 void Rigidbody::refresh() {
     if (m_world) m_world->markDirty(*this);
 }

@@ -113,6 +113,11 @@ void CarController::onDestroy() {
     if (g_current == this) g_current = nullptr;
 }
 
+void CarController::onTeleport() {
+    m_drive = 0;
+    m_steerRad = 0;
+}
+
 void CarController::KillOrStartEngine() {
     engineRunning = !engineRunning;
 }

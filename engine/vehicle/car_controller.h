@@ -90,6 +90,8 @@ class CarController : public Component, public PhysicsStepListener {
     void onEnable() override;
     void onDisable() override;
     void onDestroy() override;
+    /// Placed somewhere new: the controls start again from rest.
+    void onTeleport() override;
     void update() override;
     void fixedStep(float dt) override;
 

@@ -317,6 +317,12 @@ TEST_F(PhysicsTest, TeleportPlacesTheBodyAtRest) {
     EXPECT_NEAR(crate.position().x, 10, 1e-3f);
     EXPECT_NEAR(crate.position().z, 10, 1e-3f);
     EXPECT_NEAR(crate.forward().x, 1, 1e-3f);
+    // Teleporting the object (as a play script's place command does) stops the body too.
+    rb.setVelocity({0, 0, 5});
+    crate.teleport({2, 0.5f, 2}, Quat{});
+    EXPECT_EQ(rb.velocity(), Vec3{});
+    rt.step();
+    EXPECT_NEAR(crate.position().z, 2, 1e-3f);
     // Code that moves the object directly moves the body too.
     crate.setPosition({-4, 0.5f, 0});
     rt.step();
