@@ -25,7 +25,8 @@ std::unique_ptr<Scene> cityStreet() {
     addBox(*s, "road", {0, -0.75f, 150}, {60, 1, 320});
     const float xs[10] = {-26, -22, -18, -14, -10, 10, 14, 18, 22, 26};
     for (int row = 0; row < 100; ++row)
-        for (float x : xs) addBox(*s, "building", {x, 1.25f, row * 3.0f}, {2.5f, 3, 2.5f});
+        for (float x : xs)
+            addBox(*s, "building", {x, 1.25f, row * 3.0f}, {2.5f, 3, 2.5f});
     SceneObject& car = s->createObject("car");
     car.setLocalPosition({0, 0.7f, 5});
     car.addComponent<CarController>();
@@ -59,12 +60,22 @@ void runStreet(benchmark::State& state, bool driving) {
     state.counters["colliders"] = world.colliderCount();
 }
 
-void BM_CarDrivingAmong1000Boxes(benchmark::State& state) { runStreet(state, true); }
-void BM_CarStandingAmong1000Boxes(benchmark::State& state) { runStreet(state, false); }
+void BM_CarDrivingAmong1000Boxes(benchmark::State& state) {
+    runStreet(state, true);
+}
+void BM_CarStandingAmong1000Boxes(benchmark::State& state) {
+    runStreet(state, false);
+}
 
 } // namespace
 
-BENCHMARK(BM_CarDrivingAmong1000Boxes)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_CarStandingAmong1000Boxes)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_CarDrivingAmong1000Boxes)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_CarStandingAmong1000Boxes)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 BENCHMARK_MAIN();

@@ -7,8 +7,8 @@ namespace eng {
 namespace {
 
 /// Clips FROM..TO (world) against the box of half extents HALF at T; true with the entry.
-bool clipBox(const btTransform& t, const btVector3& half, const btVector3& from, const btVector3& to, float& enter,
-             btVector3& normal_ws) {
+bool clipBox(const btTransform& t, const btVector3& half, const btVector3& from, const btVector3& to,
+             float& enter, btVector3& normal_ws) {
     btTransform inv = t.inverse();
     btVector3 o = inv(from);
     btVector3 d = inv.getBasis() * (to - from);
@@ -43,8 +43,8 @@ bool clipBox(const btTransform& t, const btVector3& half, const btVector3& from,
     return true;
 }
 
-void castShape(const btCollisionShape* shape, const btTransform& t, const btVector3& from, const btVector3& to,
-               const btCollisionObject* owner, BoxRayHit& best) {
+void castShape(const btCollisionShape* shape, const btTransform& t, const btVector3& from,
+               const btVector3& to, const btCollisionObject* owner, BoxRayHit& best) {
     if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
         auto* box = static_cast<const btBoxShape*>(shape);
         float f;
@@ -65,7 +65,8 @@ struct CandidateCallback : btCollisionWorld::RayResultCallback {
     const btVector3 &from, &to;
     const std::function<bool(const btCollisionObject&)>& accept;
     mutable BoxRayHit best;
-    CandidateCallback(const btVector3& f, const btVector3& t, const std::function<bool(const btCollisionObject&)>& a)
+    CandidateCallback(const btVector3& f, const btVector3& t,
+                      const std::function<bool(const btCollisionObject&)>& a)
         : from(f), to(t), accept(a) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);

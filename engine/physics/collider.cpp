@@ -24,13 +24,17 @@ void Rigidbody::onDisable() {
     if (m_world) m_world->removeBody(*this);
 }
 
-Vec3 Rigidbody::velocity() const { return m_world ? m_world->bodyVelocity(*this) : Vec3{}; }
+Vec3 Rigidbody::velocity() const {
+    return m_world ? m_world->bodyVelocity(*this) : Vec3{};
+}
 
 void Rigidbody::setVelocity(Vec3 v) {
     if (m_world) m_world->setBodyVelocity(*this, v);
 }
 
-Vec3 Rigidbody::angularVelocity() const { return m_world ? m_world->bodyAngularVelocity(*this) : Vec3{}; }
+Vec3 Rigidbody::angularVelocity() const {
+    return m_world ? m_world->bodyAngularVelocity(*this) : Vec3{};
+}
 
 void Rigidbody::teleport(Vec3 position_ws, Quat rotation_ws) {
     if (m_world) {
@@ -39,6 +43,10 @@ void Rigidbody::teleport(Vec3 position_ws, Quat rotation_ws) {
         object().setPosition(position_ws);
         object().setRotation(rotation_ws);
     }
+}
+
+void Rigidbody::onTeleport() {
+    if (m_world) m_world->teleportBody(*this, object().position(), object().rotation());
 }
 
 void Rigidbody::refresh() {

@@ -56,6 +56,8 @@ class Rigidbody : public Component {
     }
     void onEnable() override;
     void onDisable() override;
+    /// The object was teleported: the body jumps there and stops.
+    void onTeleport() override;
 
     /// World velocity in m/s (0 before the physics world has the body).
     Vec3 velocity() const;

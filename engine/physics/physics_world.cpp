@@ -44,9 +44,15 @@ struct PoseSnap {
     Quat r;
     Vec3 s;
 };
-bool samePose(const PoseSnap& a, const PoseSnap& b) { return std::memcmp(&a, &b, sizeof(PoseSnap)) == 0; }
-PoseSnap snapOf(const SceneObject& o) { return {o.localPosition(), o.localRotation(), o.localScale()}; }
-bool sameQuat(Quat a, Quat b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; }
+bool samePose(const PoseSnap& a, const PoseSnap& b) {
+    return std::memcmp(&a, &b, sizeof(PoseSnap)) == 0;
+}
+PoseSnap snapOf(const SceneObject& o) {
+    return {o.localPosition(), o.localRotation(), o.localScale()};
+}
+bool sameQuat(Quat a, Quat b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
+}
 
 Vec3 worldScale(const SceneObject& o) {
     Mat4 m = o.worldMatrix();
@@ -54,7 +60,9 @@ Vec3 worldScale(const SceneObject& o) {
     return {col(0), col(1), col(2)};
 }
 
-Vec3 absVec(Vec3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
+Vec3 absVec(Vec3 v) {
+    return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
+}
 
 /// Half extents of a box collider in world units (never zero: Bullet needs a volume).
 btVector3 halfExtents(const BoxCollider& c, Vec3 scale) {
@@ -117,6 +125,7 @@ struct ColliderRec {
     btTransform rel;                       ///< sensor: pose in its body object's frame
     std::vector<const SceneObject*> chain; ///< static: the object and its parents
     std::vector<PoseSnap> snaps;           ///< static: their local poses when last placed
+    Vec3 builtScale;                       ///< static: the world scale its box was made for
 };
 
 struct BodyRec {
@@ -131,8 +140,8 @@ struct BodyRec {
     std::unique_ptr<WheelRaycaster> raycaster;
     std::unique_ptr<btRaycastVehicle> vehicle;
     std::vector<ColliderRec*> solids, sensors;
-    Vec3 com;      ///< centre of mass in the object's frame, world units
-    Vec3 lastPos;  ///< object pose last written or seen
+    Vec3 com;     ///< centre of mass in the object's frame, world units
+    Vec3 lastPos; ///< object pose last written or seen
     Quat lastRot;
 };
 
@@ -175,8 +184,10 @@ struct PhysicsWorld::Impl {
 
     ~Impl() {
         // Reverse order of creation: vehicles, bodies, then statics.
-        for (auto& b : bodies) dropBodyParts(*b);
-        for (auto& c : colliders) unbuild(*c);
+        for (auto& b : bodies)
+            dropBodyParts(*b);
+        for (auto& c : colliders)
+            unbuild(*c);
     }
 
     BodyRec* ownerFor(const ColliderRec& c) const {
@@ -220,13 +231,15 @@ struct PhysicsWorld::Impl {
     }
 
     void buildStatic(ColliderRec& c) {
-        c.shape = std::make_unique<btBoxShape>(halfExtents(*c.comp, worldScale(*c.obj)));
+        c.builtScale = worldScale(*c.obj);
+        c.shape = std::make_unique<btBoxShape>(halfExtents(*c.comp, c.builtScale));
         btTransform t = staticPose(c);
         if (c.comp->isTrigger) {
             c.kind = Kind::StaticTrigger;
             c.co = std::make_unique<btCollisionObject>();
             c.co->setCollisionShape(c.shape.get());
-            c.co->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+            c.co->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
+                                    btCollisionObject::CF_NO_CONTACT_RESPONSE);
         } else {
             c.kind = Kind::StaticSolid;
             btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, c.shape.get());
@@ -262,7 +275,8 @@ struct PhysicsWorld::Impl {
         c.rel = relativePose(c, b);
         c.co = std::make_unique<btCollisionObject>();
         c.co->setCollisionShape(c.shape.get());
-        c.co->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        c.co->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT |
+                                btCollisionObject::CF_NO_CONTACT_RESPONSE);
         c.co->setActivationState(DISABLE_DEACTIVATION);
         c.co->setUserIndex(static_cast<int>(c.kind));
         c.co->setUserIndex2(b.key);
@@ -384,8 +398,15 @@ struct PhysicsWorld::Impl {
         for (auto& c : colliders) {
             if (c->kind != Kind::StaticSolid && c->kind != Kind::StaticTrigger) continue;
             bool moved = false;
-            for (size_t i = 0; i < c->chain.size() && !moved; ++i) moved = !samePose(snapOf(*c->chain[i]), c->snaps[i]);
+            for (size_t i = 0; i < c->chain.size() && !moved; ++i)
+                moved = !samePose(snapOf(*c->chain[i]), c->snaps[i]);
             if (!moved) continue;
+            if (length(worldScale(*c->obj) - c->builtScale) > 1e-4f * (1 + length(c->builtScale))) {
+                // Rescaled: remake the box (the next resolve builds it again).
+                unbuild(*c);
+                dirty = true;
+                continue;
+            }
             c->co->setWorldTransform(staticPose(*c));
             snapshotChain(*c);
             world.updateSingleAabb(c->co.get());
@@ -486,7 +507,8 @@ struct PhysicsWorld::Impl {
                 continue;
             }
             float closest = m->getContactPoint(0).getDistance();
-            for (int j = 1; j < points; ++j) closest = std::min(closest, m->getContactPoint(j).getDistance());
+            for (int j = 1; j < points; ++j)
+                closest = std::min(closest, m->getContactPoint(j).getDistance());
             if (closest > kTouchDistance) continue;
             auto [oa, ia] = solidEntity(a);
             auto [ob, ib] = solidEntity(b);
@@ -534,7 +556,9 @@ struct PhysicsWorld::Impl {
     }
 };
 
-PhysicsWorld::PhysicsWorld() : m(std::make_unique<Impl>()) { liveWorlds().push_back(this); }
+PhysicsWorld::PhysicsWorld() : m(std::make_unique<Impl>()) {
+    liveWorlds().push_back(this);
+}
 
 PhysicsWorld::~PhysicsWorld() {
     std::erase(liveWorlds(), this);
@@ -544,7 +568,9 @@ PhysicsWorld::~PhysicsWorld() {
         if (findLiveComponent(b->id)) b->comp->m_world = nullptr;
 }
 
-PhysicsWorld* PhysicsWorld::current() { return liveWorlds().empty() ? nullptr : liveWorlds().back(); }
+PhysicsWorld* PhysicsWorld::current() {
+    return liveWorlds().empty() ? nullptr : liveWorlds().back();
+}
 
 void PhysicsWorld::physicsStep(float dt) {
     if (!(dt > 0)) return;
@@ -561,11 +587,13 @@ void PhysicsWorld::physicsStep(float dt) {
 
     m->resolve();
     m->syncStatics();
+    m->resolve();
     m->syncBodiesFromObjects();
     for (int i = 0; i < count; ++i) {
         auto listeners = m->listeners;
         for (PhysicsStepListener* l : listeners)
-            if (std::find(m->listeners.begin(), m->listeners.end(), l) != m->listeners.end()) l->fixedStep(kSubStep);
+            if (std::find(m->listeners.begin(), m->listeners.end(), l) != m->listeners.end())
+                l->fixedStep(kSubStep);
         m->resolve();
         for (auto& b : m->bodies) {
             if (!b->body) continue;
@@ -581,17 +609,27 @@ void PhysicsWorld::physicsStep(float dt) {
     m->deliver();
 }
 
+namespace {
+/// Whether O goes away with scene S (objects kept across scene changes do not).
+bool leavesWith(const SceneObject& o, const Scene& s) {
+    const SceneObject* root = &o;
+    while (root->parent())
+        root = root->parent();
+    return o.scene() == &s && !root->persistent();
+}
+} // namespace
+
 void PhysicsWorld::sceneUnloading(Scene& s) {
     std::vector<BodyRec*> bodies;
     for (auto& b : m->bodies)
-        if (b->obj->scene() == &s) bodies.push_back(b.get());
+        if (leavesWith(*b->obj, s)) bodies.push_back(b.get());
     for (BodyRec* b : bodies) {
         b->comp->m_world = nullptr;
         m->removeBodyRec(b);
     }
     std::vector<ColliderRec*> colliders;
     for (auto& c : m->colliders)
-        if (c->obj->scene() == &s) colliders.push_back(c.get());
+        if (leavesWith(*c->obj, s)) colliders.push_back(c.get());
     for (ColliderRec* c : colliders) {
         c->comp->m_world = nullptr;
         m->removeColliderRec(c);
@@ -616,9 +654,8 @@ std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 from_ws, Vec3 to_ws, const 
         }
     }
     btVector3 from = toBt(from_ws), to = toBt(to_ws);
-    BoxRayHit found = castBoxRay(m->world, from, to, [&](const btCollisionObject& o) {
-        return rayMayHit(o, ignoreKey, ignoreObj);
-    });
+    BoxRayHit found = castBoxRay(
+        m->world, from, to, [&](const btCollisionObject& o) { return rayMayHit(o, ignoreKey, ignoreObj); });
     if (!found.object) return std::nullopt;
     RaycastHit hit;
     hit.point_ws = fromBt(from.lerp(to, found.fraction));
@@ -632,9 +669,13 @@ std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 from_ws, Vec3 to_ws, const 
     return hit;
 }
 
-long long PhysicsWorld::subStepCount() const { return m->steps; }
+long long PhysicsWorld::subStepCount() const {
+    return m->steps;
+}
 
-int PhysicsWorld::colliderCount() const { return static_cast<int>(m->colliders.size()); }
+int PhysicsWorld::colliderCount() const {
+    return static_cast<int>(m->colliders.size());
+}
 
 void PhysicsWorld::addCollider(BoxCollider& c) {
     if (c.m_world) return;
@@ -689,10 +730,13 @@ void PhysicsWorld::markDirty(Rigidbody& rb) {
 }
 
 void PhysicsWorld::addStepListener(PhysicsStepListener* l) {
-    if (std::find(m->listeners.begin(), m->listeners.end(), l) == m->listeners.end()) m->listeners.push_back(l);
+    if (std::find(m->listeners.begin(), m->listeners.end(), l) == m->listeners.end())
+        m->listeners.push_back(l);
 }
 
-void PhysicsWorld::removeStepListener(PhysicsStepListener* l) { std::erase(m->listeners, l); }
+void PhysicsWorld::removeStepListener(PhysicsStepListener* l) {
+    std::erase(m->listeners, l);
+}
 
 btRigidBody* PhysicsWorld::bulletBody(Rigidbody& rb) {
     auto it = m->bodyOf.find(&rb);
@@ -740,11 +784,14 @@ btRaycastVehicle* PhysicsWorld::vehicle(Rigidbody& rb, bool create) {
     m->resolve();
     if (!b.body) return nullptr;
     b.raycaster = std::make_unique<WheelRaycaster>(&m->world, b.key);
-    b.vehicle = std::make_unique<btRaycastVehicle>(btRaycastVehicle::btVehicleTuning(), b.body.get(), b.raycaster.get());
+    b.vehicle = std::make_unique<btRaycastVehicle>(btRaycastVehicle::btVehicleTuning(), b.body.get(),
+                                                   b.raycaster.get());
     b.vehicle->setCoordinateSystem(0, 1, 2);
     return b.vehicle.get();
 }
 
-btDiscreteDynamicsWorld& PhysicsWorld::bulletWorld() { return m->world; }
+btDiscreteDynamicsWorld& PhysicsWorld::bulletWorld() {
+    return m->world;
+}
 
 } // namespace eng

@@ -18,7 +18,9 @@ CameraManager* g_current = nullptr;
 /// The keep-out distance from a wall hit by the camera's line of sight (m).
 constexpr float kWallMargin = 0.3f;
 
-float yawOf(Vec3 dir) { return std::atan2(dir.x, dir.z) * kRadToDeg; }
+float yawOf(Vec3 dir) {
+    return std::atan2(dir.x, dir.z) * kRadToDeg;
+}
 
 float wrap180(float deg) {
     deg = std::fmod(deg, 360.0f);
@@ -35,9 +37,13 @@ Quat lookAlong(Vec3 dir) {
 
 } // namespace
 
-CameraManager* CameraManager::current() { return g_current; }
+CameraManager* CameraManager::current() {
+    return g_current;
+}
 
-void CameraManager::awake() { g_current = this; }
+void CameraManager::awake() {
+    g_current = this;
+}
 
 void CameraManager::onEnable() {
     g_current = this;
@@ -114,7 +120,8 @@ void CameraManager::place(SceneObject& cam, SceneObject& car, Vec3 desired) {
         Vec3 ray = desired - look;
         float len = length(ray);
         if (len > 1e-3f)
-            if (auto hit = w->raycast(look, desired, &car)) pos = look + ray * std::max(0.0f, hit->fraction - kWallMargin / len);
+            if (auto hit = w->raycast(look, desired, &car))
+                pos = look + ray * std::max(0.0f, hit->fraction - kWallMargin / len);
     }
     cam.setPosition(pos);
     Vec3 dir = look - pos;

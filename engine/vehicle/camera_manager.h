@@ -11,20 +11,20 @@ namespace eng {
 
 class CameraManager : public Component {
   public:
-    SceneObject* target = nullptr;  ///< the car the cameras look at (default: the current car)
-    SceneObject* camera = nullptr;  ///< the object with the Camera (default: tagged "MainCamera")
+    SceneObject* target = nullptr; ///< the car the cameras look at (default: the current car)
+    SceneObject* camera = nullptr; ///< the object with the Camera (default: tagged "MainCamera")
     int changeCounter = 0;
     /// Whether the orbit camera may be offered (the game's "driving started" flag reversed).
     static inline bool orbitAllowed = true;
     /// The orbit camera's distance behind the car along its view axis (negative: behind).
     static inline float orbitDistance = -12;
 
-    float orbitHeight = 3.5f;       ///< m above the car
+    float orbitHeight = 3.5f; ///< m above the car
     float orbitDegreesPerFrame = 0.3f;
-    float chaseDistance = 6.5f;     ///< m behind the car
-    float chaseHeight = 2.6f;       ///< m above the car
-    float chaseStiffness = 6;       ///< how fast the chase camera catches up (1/s)
-    float lookHeight = 0.8f;        ///< the point looked at, above the car's origin (m)
+    float chaseDistance = 6.5f; ///< m behind the car
+    float chaseHeight = 2.6f;   ///< m above the car
+    float chaseStiffness = 6;   ///< how fast the chase camera catches up (1/s)
+    float lookHeight = 0.8f;    ///< the point looked at, above the car's origin (m)
 
     static CameraManager* current();
     /// Applies changeCounter: 0 (and orbitAllowed) orbit, 5 chase.

@@ -38,7 +38,9 @@ float moveToward(float v, float target, float maxDelta) {
 }
 
 /// The stronger of two inputs, so keys and a stick never add up.
-float stronger(float a, float b) { return std::fabs(b) > std::fabs(a) ? b : a; }
+float stronger(float a, float b) {
+    return std::fabs(b) > std::fabs(a) ? b : a;
+}
 
 BoxCollider* chassisOf(SceneObject& o) {
     for (auto& c : o.components())
@@ -54,7 +56,9 @@ CarController::~CarController() {
     if (g_current == this) g_current = nullptr;
 }
 
-CarController* CarController::current() { return g_current; }
+CarController* CarController::current() {
+    return g_current;
+}
 
 void CarController::bindFields(FieldBinder& b) {
     b.field("mass", tuning.mass);
@@ -89,6 +93,8 @@ void CarController::awake() {
     m_body->mass = tuning.mass;
     m_body->centerOfMass = chassis->center + Vec3{0, tuning.centerOfMassHeight, 0};
     m_body->refresh();
+    for (int i = 0; i < 4; ++i)
+        if (SceneObject* w = object().child(kWheelNames[i])) m_wheelRest[i] = w->localRotation();
     if (runEngineAtAwake) engineRunning = true;
 }
 
@@ -107,11 +113,22 @@ void CarController::onDestroy() {
     if (g_current == this) g_current = nullptr;
 }
 
-void CarController::KillOrStartEngine() { engineRunning = !engineRunning; }
+void CarController::onTeleport() {
+    m_drive = 0;
+    m_steerRad = 0;
+}
 
-float CarController::speed() const { return m_body ? length(m_body->velocity()) * 3.0f : 0.0f; }
+void CarController::KillOrStartEngine() {
+    engineRunning = !engineRunning;
+}
 
-float CarController::forwardSpeed() const { return m_body ? dot(m_body->velocity(), object().forward()) : 0.0f; }
+float CarController::speed() const {
+    return m_body ? length(m_body->velocity()) * 3.0f : 0.0f;
+}
+
+float CarController::forwardSpeed() const {
+    return m_body ? dot(m_body->velocity(), object().forward()) : 0.0f;
+}
 
 void CarController::setScriptInput(float throttle, float steer, bool active) {
     m_script.throttle = std::clamp(throttle, -1.0f, 1.0f);
@@ -120,7 +137,9 @@ void CarController::setScriptInput(float throttle, float steer, bool active) {
     m_scriptActive = active;
 }
 
-float CarController::steeringAngle() const { return m_steerRad * kRadToDeg; }
+float CarController::steeringAngle() const {
+    return m_steerRad * kRadToDeg;
+}
 
 TouchControls* CarController::touchControls() const {
     return m_touchId ? static_cast<TouchControls*>(findLiveComponent(m_touchId)) : nullptr;
@@ -283,8 +302,11 @@ void CarController::placeWheelVisuals() {
         const btWheelInfo& info = v->getWheelInfo(i);
         float spin = std::fmod(static_cast<float>(info.m_rotation), 2 * kPi) * kRadToDeg;
         float steer = static_cast<float>(info.m_steering) * kRadToDeg;
-        w->setLocalPosition(wheelMount(i) + Vec3{0, -static_cast<float>(info.m_raycastInfo.m_suspensionLength), 0});
-        w->setLocalRotation((Quat::axisAngle({0, 1, 0}, steer) * Quat::axisAngle({1, 0, 0}, spin)).normalized());
+        w->setLocalPosition(wheelMount(i) +
+                            Vec3{0, -static_cast<float>(info.m_raycastInfo.m_suspensionLength), 0});
+        w->setLocalRotation(
+            (Quat::axisAngle({0, 1, 0}, steer) * Quat::axisAngle({1, 0, 0}, spin) * m_wheelRest[i])
+                .normalized());
     }
 }
 

@@ -8,8 +8,8 @@
 // sized bodySize); the object's origin is the chassis centre. The suspension mounts sit
 // 0.05 m above the chassis bottom at x = +-trackWidth/2, z = +-wheelBase/2; child objects
 // named "wheelFL", "wheelFR", "wheelRL", "wheelRR" are placed and turned on the wheels every
-// frame (local pose: position and rotation; put a mesh that needs its own base rotation on a
-// grandchild).
+// frame: their position follows the suspension and their authored rotation (a cylinder laid
+// on its side) is turned by the steering and the wheel's roll.
 #pragma once
 
 #include <functional>
@@ -27,21 +27,21 @@ class TouchControls;
 
 /// Per-car tuning; the defaults make a small, nimble hatchback.
 struct CarDefinition {
-    float mass = 1200;                 ///< kg
-    Vec3 bodySize{1.8f, 0.9f, 4.0f};   ///< chassis collider (m)
-    float wheelBase = 2.5f;            ///< front to rear axle (m)
-    float trackWidth = 1.55f;          ///< left to right wheel (m)
+    float mass = 1200;               ///< kg
+    Vec3 bodySize{1.8f, 0.9f, 4.0f}; ///< chassis collider (m)
+    float wheelBase = 2.5f;          ///< front to rear axle (m)
+    float trackWidth = 1.55f;        ///< left to right wheel (m)
     float wheelRadius = 0.33f;
-    float suspensionRest = 0.25f;      ///< longest suspension (m); the car settles ~0.08 m shorter
-    float steeringLock = 35;           ///< degrees at standstill; less at speed
-    float engineForce = 4500;          ///< N at full throttle
+    float suspensionRest = 0.25f; ///< longest suspension (m); the car settles ~0.08 m shorter
+    float steeringLock = 35;      ///< degrees at standstill; less at speed
+    float engineForce = 4500;     ///< N at full throttle
     float reverseForce = 2500;
-    float brakeForce = 120;            ///< full brake decelerates by brakeForce / 15 m/s^2 (grip allowing)
-    float maxSpeed = 30;               ///< m/s
-    float suspensionStiffness = 30;    ///< spring rate per kg of car (N/m/kg)
-    float suspensionDamping = 2.8f;    ///< damping per kg of car on extension; compression uses 0.8 of it
-    float grip = 1.1f;                 ///< tyre friction coefficient
-    float centerOfMassHeight = -0.3f;  ///< centre of mass below the chassis centre (m)
+    float brakeForce = 120;           ///< full brake decelerates by brakeForce / 15 m/s^2 (grip allowing)
+    float maxSpeed = 30;              ///< m/s
+    float suspensionStiffness = 30;   ///< spring rate per kg of car (N/m/kg)
+    float suspensionDamping = 2.8f;   ///< damping per kg of car on extension; compression uses 0.8 of it
+    float grip = 1.1f;                ///< tyre friction coefficient
+    float centerOfMassHeight = -0.3f; ///< centre of mass below the chassis centre (m)
 };
 
 /// The controls the car acts on in one sub-step.
@@ -90,6 +90,8 @@ class CarController : public Component, public PhysicsStepListener {
     void onEnable() override;
     void onDisable() override;
     void onDestroy() override;
+    /// Placed somewhere new: the controls start again from rest.
+    void onTeleport() override;
     void update() override;
     void fixedStep(float dt) override;
 
@@ -108,8 +110,8 @@ class CarController : public Component, public PhysicsStepListener {
     bool m_scriptActive = false;
     CarControls m_controls;
     float m_steerRad = 0;
-    float m_drive = 0; ///< smoothed drive, -1 (full reverse) .. 1 (full forward)
-    float m_wheelSpin[4] = {0, 0, 0, 0};
+    float m_drive = 0;   ///< smoothed drive, -1 (full reverse) .. 1 (full forward)
+    Quat m_wheelRest[4]; ///< the wheel visuals' authored local rotations
     unsigned long long m_touchId = 0;
 };
 

@@ -14,13 +14,17 @@ namespace {
 Dashboard* g_current = nullptr;
 }
 
-Dashboard* Dashboard::current() { return g_current; }
+Dashboard* Dashboard::current() {
+    return g_current;
+}
 
 std::string Dashboard::speedText(float reading) {
     return "SPEED " + std::to_string(std::lround(std::max(reading, 0.0f)));
 }
 
-void Dashboard::awake() { g_current = this; }
+void Dashboard::awake() {
+    g_current = this;
+}
 
 void Dashboard::onDestroy() {
     if (g_current == this) g_current = nullptr;

@@ -25,8 +25,10 @@ constexpr float kWheelGrabRadius = 125;
 constexpr float kWheelDeadZone = 25; ///< near the hub a drag turns the wheel by its sideways motion
 
 float wrap180(float deg) {
-    while (deg > 180) deg -= 360;
-    while (deg < -180) deg += 360;
+    while (deg > 180)
+        deg -= 360;
+    while (deg < -180)
+        deg += 360;
     return deg;
 }
 
@@ -68,11 +70,19 @@ Vec2 TouchControls::toUi(Vec2 px) {
     return {(px.x - g_screenW * 0.5f) * s, (g_screenH * 0.5f - px.y) * s};
 }
 
-static float halfWidth() { return kHalfHeight * static_cast<float>(g_screenW) / static_cast<float>(g_screenH); }
+static float halfWidth() {
+    return kHalfHeight * static_cast<float>(g_screenW) / static_cast<float>(g_screenH);
+}
 
-Vec2 TouchControls::wheelCentre() const { return {-halfWidth() + 150, -kHalfHeight + 150}; }
-Vec2 TouchControls::gasCentre() const { return {halfWidth() - 85, -kHalfHeight + 125}; }
-Vec2 TouchControls::brakeCentre() const { return {halfWidth() - 215, -kHalfHeight + 100}; }
+Vec2 TouchControls::wheelCentre() const {
+    return {-halfWidth() + 150, -kHalfHeight + 150};
+}
+Vec2 TouchControls::gasCentre() const {
+    return {halfWidth() - 85, -kHalfHeight + 125};
+}
+Vec2 TouchControls::brakeCentre() const {
+    return {halfWidth() - 215, -kHalfHeight + 100};
+}
 
 void TouchControls::layout() {
     auto place = [](Image* img, Vec2 c) {
@@ -88,7 +98,9 @@ void TouchControls::setVisible(bool on) {
     object().setActive(on);
 }
 
-bool TouchControls::visible() const { return object().activeInHierarchy(); }
+bool TouchControls::visible() const {
+    return object().activeInHierarchy();
+}
 
 void TouchControls::release() {
     m_grab = Grab::None;

@@ -17,7 +17,7 @@ class Scene;
 
 class TouchControls : public Component {
   public:
-    static constexpr float kWheelTurnLimit = 180; ///< degrees of wheel turn for full lock
+    static constexpr float kWheelTurnLimit = 180;    ///< degrees of wheel turn for full lock
     static constexpr float kWheelReturnPerFrame = 8; ///< degrees the released wheel turns back
 
     /// Makes the controls' objects (root "TouchControls") in scene S.
@@ -53,8 +53,8 @@ class TouchControls : public Component {
     Image* m_gasPedal = nullptr;
     Image* m_brakePedal = nullptr;
     Grab m_grab = Grab::None;
-    float m_wheelDeg = 0;    ///< counter-clockwise on screen
-    float m_lastAngle = 0;   ///< pointer angle round the wheel at the last frame (degrees)
+    float m_wheelDeg = 0;  ///< counter-clockwise on screen
+    float m_lastAngle = 0; ///< pointer angle round the wheel at the last frame (degrees)
     Vec2 m_lastPointer;
     bool m_gas = false, m_brake = false;
 };

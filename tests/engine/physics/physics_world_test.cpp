@@ -19,7 +19,9 @@ struct ContactLog : Component {
         collisions.push_back(c.otherName);
         collisionTags.push_back(c.otherTag);
     }
-    int triggerCount(const std::string& name) const { return static_cast<int>(std::count(triggers.begin(), triggers.end(), name)); }
+    int triggerCount(const std::string& name) const {
+        return static_cast<int>(std::count(triggers.begin(), triggers.end(), name));
+    }
     int collisionCount(const std::string& name) const {
         return static_cast<int>(std::count(collisions.begin(), collisions.end(), name));
     }
@@ -35,7 +37,8 @@ class PhysicsTest : public testing::Test {
         rt.addSystem(&world);
     }
 
-    static SceneObject& box(SceneObject& o, Vec3 pos, Vec3 size, bool trigger = false, float friction = 0.8f) {
+    static SceneObject& box(SceneObject& o, Vec3 pos, Vec3 size, bool trigger = false,
+                            float friction = 0.8f) {
         o.setLocalPosition(pos);
         auto& c = o.addComponent<BoxCollider>();
         c.size = size;
@@ -113,6 +116,40 @@ TEST_F(PhysicsTest, SensorsOnAMovingBodyEnterStaticTriggersSeparately) {
     EXPECT_EQ(noseLog.triggerCount("back"), 0);
 }
 
+TEST_F(PhysicsTest, PartsOfACompoundBodyEnterTriggersByTheirOwnNames) {
+    auto scene = std::make_unique<Scene>("t");
+    floor(*scene);
+    auto& gate = box(scene->createObject("gate"), {0, 1, 10}, {4, 2, 1}, true);
+    auto& gateLog = gate.addComponent<ContactLog>();
+    auto& truck = scene->createObject("truck");
+    truck.setLocalPosition({0, 0.6f, 0});
+    Rigidbody& rb = body(truck, 500);
+    box(truck.createChild("cab"), {0, 0, 1.5f}, {1.8f, 1, 1}, false, 0);
+    box(truck.createChild("bed"), {0, 0, -1}, {1.8f, 1, 3}, false, 0);
+    rt.replaceScene(std::move(scene));
+    for (int i = 0; i < 150; ++i) {
+        rb.setVelocity({0, rb.velocity().y, 6});
+        rt.step();
+    }
+    EXPECT_GT(truck.position().z, 14);
+    EXPECT_EQ(gateLog.triggers, (std::vector<std::string>{"cab", "bed"}));
+}
+
+TEST_F(PhysicsTest, PersistentCollidersOutliveTheSceneChange) {
+    auto scene = std::make_unique<Scene>("t");
+    auto& keeper = box(scene->createObject("keeper"), {0, 0, 5}, {2, 2, 1});
+    keeper.dontDestroyOnLoad();
+    box(scene->createObject("local"), {0, 0, 8}, {2, 2, 1});
+    rt.replaceScene(std::move(scene));
+    rt.step();
+    rt.replaceScene(std::make_unique<Scene>("next"));
+    rt.step();
+    EXPECT_EQ(world.colliderCount(), 1);
+    auto hit = world.raycast({0, 0, 0}, {0, 0, 10});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->object, &keeper);
+}
+
 TEST_F(PhysicsTest, SustainedContactCountsOnceAndANewContactAgain) {
     auto scene = std::make_unique<Scene>("t");
     floor(*scene);
@@ -161,10 +198,16 @@ TEST_F(PhysicsTest, StaticColliderMovedByCodeMovesInTheWorld) {
     holder.setLocalPosition({0, 0, 0});
     rt.runFrames(90);
     EXPECT_EQ(spotLog.triggerCount("crate"), 1);
-    // A solid wall moved in the way stops a body too.
     auto hit = world.raycast({0, 0.5f, -5}, {0, 0.5f, 5});
     ASSERT_TRUE(hit.has_value());
     EXPECT_EQ(hit->object, &crate);
+    // A static box that code scales up grows in the world too.
+    auto& post = box(rt.activeScene()->createObject("post"), {0, 0.5f, 20}, {1, 1, 1});
+    rt.step();
+    EXPECT_NEAR(world.raycast({0, 0.5f, 10}, {0, 0.5f, 30})->point_ws.z, 19.5f, 1e-3f);
+    post.setLocalScale({1, 1, 4});
+    rt.step();
+    EXPECT_NEAR(world.raycast({0, 0.5f, 10}, {0, 0.5f, 30})->point_ws.z, 18, 1e-3f);
 }
 
 TEST_F(PhysicsTest, SubStepsFollowGameTime) {
@@ -176,10 +219,10 @@ TEST_F(PhysicsTest, SubStepsFollowGameTime) {
         long long expectedSteps;
     };
     const Case cases[] = {
-        {1, true, 0, 30, 30},      // one sub-step per fixed frame
-        {0.5f, true, 0, 30, 15},   // slow motion: every other frame
-        {0, true, 0, 30, 0},       // paused: nothing moves
-        {1, false, 0.5f, 3, 15},   // long frames are capped at five sub-steps
+        {1, true, 0, 30, 30},    // one sub-step per fixed frame
+        {0.5f, true, 0, 30, 15}, // slow motion: every other frame
+        {0, true, 0, 30, 0},     // paused: nothing moves
+        {1, false, 0.5f, 3, 15}, // long frames are capped at five sub-steps
         {1, false, 1 / 120.0f, 8, 4},
     };
     for (const Case& c : cases) {
@@ -188,7 +231,8 @@ TEST_F(PhysicsTest, SubStepsFollowGameTime) {
         r.addSystem(&w);
         r.time().timeScale = c.timeScale;
         r.time().fixedStep = c.fixed;
-        for (int i = 0; i < c.frames; ++i) r.step(c.realDt);
+        for (int i = 0; i < c.frames; ++i)
+            r.step(c.realDt);
         EXPECT_EQ(w.subStepCount(), c.expectedSteps) << "time scale " << c.timeScale << " dt " << c.realDt;
     }
 }
@@ -273,6 +317,12 @@ TEST_F(PhysicsTest, TeleportPlacesTheBodyAtRest) {
     EXPECT_NEAR(crate.position().x, 10, 1e-3f);
     EXPECT_NEAR(crate.position().z, 10, 1e-3f);
     EXPECT_NEAR(crate.forward().x, 1, 1e-3f);
+    // Teleporting the object (as a play script's place command does) stops the body too.
+    rb.setVelocity({0, 0, 5});
+    crate.teleport({2, 0.5f, 2}, Quat{});
+    EXPECT_EQ(rb.velocity(), Vec3{});
+    rt.step();
+    EXPECT_NEAR(crate.position().z, 2, 1e-3f);
     // Code that moves the object directly moves the body too.
     crate.setPosition({-4, 0.5f, 0});
     rt.step();

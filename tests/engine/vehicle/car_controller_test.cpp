@@ -19,7 +19,9 @@ namespace {
 struct TriggerLog : Component {
     std::vector<std::string> names;
     void onTriggerEnter(const Contact& c) override { names.push_back(c.otherName); }
-    int count(const std::string& n) const { return static_cast<int>(std::count(names.begin(), names.end(), n)); }
+    int count(const std::string& n) const {
+        return static_cast<int>(std::count(names.begin(), names.end(), n));
+    }
 };
 
 class CarTest : public testing::Test {
@@ -72,6 +74,15 @@ TEST_F(CarTest, WakesAsTheCurrentCarWithItsEngineRunningAndSettlesStill) {
     EXPECT_NEAR(wheel.y, -0.25f + 0.33f, 0.02f); // touching the road
     EXPECT_LT(wheel.x, 0);                       // front left: left is -x when facing +z
     EXPECT_NEAR(wheel.z, 1.25f, 1e-3f);
+    // Its authored rotation (a cylinder on its side) is kept and turned by the steering.
+    EXPECT_NEAR(std::fabs(fl->rotation().rotate({0, 1, 0}).x), 1, 1e-3f);
+    car->setScriptInput(0, 1, true);
+    rt.runFrames(40);
+    Vec3 axle = fl->rotation().rotate({0, 1, 0});
+    EXPECT_NEAR(axle.y, 0, 1e-3f);
+    EXPECT_NEAR(std::fabs(axle.z), std::sin(car->tuning.steeringLock * kDegToRad), 0.01f);
+    Vec3 rearAxle = car->object().child("wheelRL")->rotation().rotate({0, 1, 0});
+    EXPECT_NEAR(std::fabs(rearAxle.x), 1, 1e-3f);
 }
 
 TEST_F(CarTest, SpeedReadingIsThreeTimesBodySpeed) {
@@ -149,13 +160,24 @@ TEST_F(CarTest, KeyboardDrivesSteersAndReverses) {
     rt.runFrames(120);
     Input::reset();
     EXPECT_GT(pos().z, 1);
-    EXPECT_LT(pos().x, -0.2f);                   // turned left, towards -x
+    EXPECT_LT(pos().x, -0.2f); // turned left, towards -x
     EXPECT_LT(car->object().forward().x, -0.1f);
     // Down brakes to a stop, then backs up.
     Input::setKey("S", true);
     rt.runFrames(240);
     EXPECT_LT(car->forwardSpeed(), -0.5f);
     Input::reset();
+}
+
+TEST_F(CarTest, GamepadAxesDriveAndSteer) {
+    startCar();
+    Input::setAxisOverride("Vertical", 0.8f, true);
+    Input::setAxisOverride("Horizontal", 1, true);
+    rt.runFrames(120);
+    Input::reset();
+    EXPECT_GT(pos().z, 1);
+    EXPECT_GT(pos().x, 0.2f); // turned right, towards +x
+    EXPECT_GT(car->lastControls().steer, 0.99f);
 }
 
 TEST_F(CarTest, ReverseWhenBrakingAtAStandstill) {
@@ -196,7 +218,8 @@ TEST_F(CarTest, StaysOnItsWheelsWhenThrownAround) {
         }
     };
     run(1, 0, 480);
-    for (int i = 0; i < 6; ++i) run(1, i % 2 ? 1.0f : -1.0f, 50);
+    for (int i = 0; i < 6; ++i)
+        run(1, i % 2 ? 1.0f : -1.0f, 50);
     run(-1, 1, 120);
     run(1, -1, 200);
     EXPECT_GT(lowestUp, 0.9f);
@@ -254,9 +277,11 @@ TEST_F(CarTest, MarkersEnterTheSpotTriggersByName) {
     auto& back = rt.findPath("spotBack")->addComponent<TriggerLog>();
     // Creep forward until the car stands between the triggers, then brake.
     car->setScriptInput(0.15f, 0, true);
-    while (pos().z < 8.3f) rt.step();
+    while (pos().z < 8.3f)
+        rt.step();
     car->setScriptInput(-1, 0, true);
-    while (car->forwardSpeed() > 0.3f) rt.step();
+    while (car->forwardSpeed() > 0.3f)
+        rt.step();
     car->setScriptInput(0, 0, false);
     rt.runFrames(60);
     EXPECT_NEAR(pos().z, 9, 0.6f);

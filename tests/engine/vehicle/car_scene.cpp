@@ -6,7 +6,8 @@
 
 namespace eng::test {
 
-std::string carEntry(const std::string& name, float x, float y, float z, float yaw, const std::string& extra) {
+std::string carEntry(const std::string& name, float x, float y, float z, float yaw,
+                     const std::string& extra) {
     return fmt::format(R"({{"name": "{0}", "tag": "Player", "position": [{1}, {2}, {3}], "euler": [0, {4}, 0],
       "components": [
         {{"type": "CarController", "mass": 1200, "bodySize": [1.8, 0.9, 4.0], "wheelBase": 2.5,
@@ -14,7 +15,8 @@ std::string carEntry(const std::string& name, float x, float y, float z, float y
         {{"type": "Rigidbody", "mass": 1200}},
         {{"type": "BoxCollider", "size": [1.8, 0.9, 4.0]}}],
       "children": [
-        {{"name": "wheelFL"}}, {{"name": "wheelFR"}}, {{"name": "wheelRL"}}, {{"name": "wheelRR"}},
+        {{"name": "wheelFL", "euler": [0, 0, 90]}}, {{"name": "wheelFR", "euler": [0, 0, 90]}},
+        {{"name": "wheelRL", "euler": [0, 0, 90]}}, {{"name": "wheelRR", "euler": [0, 0, 90]}},
         {{"name": "front", "position": [0, 0, 1.85], "components": [{{"type": "BoxCollider", "size": [0.4, 0.4, 0.4], "isTrigger": true}}]}},
         {{"name": "backwrong", "position": [0, 0, 1.85], "components": [{{"type": "BoxCollider", "size": [0.4, 0.4, 0.4], "isTrigger": true}}]}},
         {{"name": "back", "position": [0, 0, -1.85], "components": [{{"type": "BoxCollider", "size": [0.4, 0.4, 0.4], "isTrigger": true}}]}},

@@ -11,7 +11,8 @@ namespace eng::test {
 
 /// The car entry of a scene file: car NAME at (X, Y, Z) facing YAW, EXTRA fields added to its
 /// CarController entry (a JSON fragment starting with a comma, or empty).
-std::string carEntry(const std::string& name, float x, float y, float z, float yaw, const std::string& extra = "");
+std::string carEntry(const std::string& name, float x, float y, float z, float yaw,
+                     const std::string& extra = "");
 /// A scene of the road and the objects in ENTRIES (comma-separated JSON object entries).
 std::unique_ptr<Scene> roadScene(const std::string& entries);
 
