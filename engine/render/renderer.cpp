@@ -94,12 +94,13 @@ const float kIdentity3[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
 
 struct Renderer::Impl {
     Display& display;
-    GlProgram lit, litShadowed, depth, sky;
+    GlProgram litPrograms[2][2]; ///< [shadows][textured]
+    GlProgram depth, sky;
     std::map<std::string, std::unique_ptr<GpuMesh>, std::less<>> meshes;
     TextureCache textures;
     SpriteBatch sprites;
     StaticBatcher batcher;
-    std::unique_ptr<RenderTarget> sceneTarget, frameTarget;
+    std::unique_ptr<RenderTarget> sceneTarget; ///< only when the scene is scaled or multisampled
     std::unique_ptr<ShadowMap> shadowMap;
     GLuint worldSampler = 0, uiSampler = 0, textSampler = 0;
     GLuint emptyVao = 0;
@@ -107,15 +108,23 @@ struct Renderer::Impl {
     int appliedQuality = -1;
     float maxAnisotropy = 1;
     bool frameDrawn = false;
+    int frameW = 0, frameH = 0;
+    long long drawnAtPresent = 0;
     SceneParts parts[2];
     RenderStats stats;
     std::vector<GLint> firsts;
     std::vector<GLsizei> counts;
     bool warnedMesh = false;
+    GlProgram* current = nullptr; ///< the lit program in use
+    std::vector<std::pair<float, const StaticBatch::Chunk*>> visibleChunks;
 
     explicit Impl(Display& d)
-        : display(d), lit("lit", shaders::kLitVertex, shaders::kLitFragment),
-          litShadowed("lit+shadows", shaders::kLitVertex, shaders::kLitFragment, "#define SHADOWS 1\n"),
+        : display(d),
+          litPrograms{{GlProgram("lit", shaders::kLitVertex, shaders::kLitFragment),
+                       GlProgram("lit+texture", shaders::kLitVertex, shaders::kLitFragment, "#define TEXTURED 1\n")},
+                      {GlProgram("lit+shadows", shaders::kLitVertex, shaders::kLitFragment, "#define SHADOWS 1\n"),
+                       GlProgram("lit+shadows+texture", shaders::kLitVertex, shaders::kLitFragment,
+                                 "#define SHADOWS 1\n#define TEXTURED 1\n")}},
           depth("depth", shaders::kDepthVertex, shaders::kDepthFragment),
           sky("sky", shaders::kSkyVertex, shaders::kSkyFragment) {
         for (std::string_view n : primitiveMeshNames())
@@ -138,11 +147,12 @@ struct Renderer::Impl {
         } // drivers without anisotropy say so here; it is then simply not used
         glGenVertexArrays(1, &emptyVao);
         ui = std::make_unique<UiRenderer>(textures, sprites, uiSampler, textSampler);
-        for (GlProgram* p : {&lit, &litShadowed}) {
-            p->use();
-            glUniform1i(p->loc("uTex"), 0);
-            glUniform1i(p->loc("uShadowMap"), 1);
-        }
+        for (auto& row : litPrograms)
+            for (GlProgram& p : row) {
+                p.use();
+                glUniform1i(p.loc("uTex"), 0);
+                glUniform1i(p.loc("uShadowMap"), 1);
+            }
     }
 
     ~Impl() {
@@ -161,7 +171,10 @@ struct Renderer::Impl {
         int sh = std::max(1, static_cast<int>(std::lround(h * q.resolutionScale)));
         if (level != appliedQuality) {
             appliedQuality = level;
-            GLint minF = q.linearFiltering ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST;
+            // Trilinear filtering only where the frame budget has room for it.
+            GLint minF = !q.linearFiltering ? GL_NEAREST_MIPMAP_NEAREST
+                         : q.msaaSamples > 0 ? GL_LINEAR_MIPMAP_LINEAR
+                                             : GL_LINEAR_MIPMAP_NEAREST;
             glSamplerParameteri(worldSampler, GL_TEXTURE_MIN_FILTER, minF);
             glSamplerParameteri(worldSampler, GL_TEXTURE_MAG_FILTER, q.linearFiltering ? GL_LINEAR : GL_NEAREST);
             if (maxAnisotropy > 1)
@@ -171,10 +184,6 @@ struct Renderer::Impl {
             else if (!shadowMap || shadowMap->size() != q.shadowMapSize)
                 shadowMap = std::make_unique<ShadowMap>(q.shadowMapSize);
             sceneTarget.reset();
-        }
-        if (!frameTarget || frameTarget->width() != w || frameTarget->height() != h) {
-            frameTarget = std::make_unique<RenderTarget>(w, h, 0);
-            frameDrawn = false;
         }
         bool direct = q.msaaSamples == 0 && sw == w && sh == h;
         if (direct) sceneTarget.reset();
@@ -290,9 +299,20 @@ struct Renderer::Impl {
         glFrontFace(mirrored(world) ? GL_CCW : GL_CW);
     }
 
-    void drawItems(GlProgram& p, const std::vector<DrawItem>& items) {
+    /// Binds the program for a draw with TEXTURE (plain colour for the white texture).
+    GlProgram& useLit(bool shadows, GLuint texture) {
+        GlProgram& p = litPrograms[shadows ? 1 : 0][texture != textures.white() ? 1 : 0];
+        if (current != &p) {
+            p.use();
+            current = &p;
+        }
+        return p;
+    }
+
+    void drawItems(bool shadows, const std::vector<DrawItem>& items) {
         GLuint bound = static_cast<GLuint>(-1);
         for (const DrawItem& d : items) {
+            GlProgram& p = useLit(shadows, d.texture);
             if (d.texture != bound) {
                 glBindTexture(GL_TEXTURE_2D, d.texture);
                 bound = d.texture;
@@ -304,6 +324,27 @@ struct Renderer::Impl {
             stats.triangles += d.mesh->vertexCount() / 3;
         }
         glFrontFace(GL_CW);
+    }
+
+    /// The uniforms every lit draw of this frame shares; the model ones start as identity
+    /// because the world-space batches come first.
+    void setFrameUniforms(GlProgram& p, const ViewSetup& v, const LightSetup& ls, const RenderSettings* rs,
+                          const Mat4& lightVp) {
+        p.use();
+        glUniformMatrix4fv(p.loc("uViewProj"), 1, GL_FALSE, v.viewProjection.data());
+        glUniform3f(p.loc("uLightDir"), ls.direction.x, ls.direction.y, ls.direction.z);
+        glUniform3f(p.loc("uLightColor"), ls.color.x, ls.color.y, ls.color.z);
+        glUniform3f(p.loc("uAmbient"), ls.ambient.x, ls.ambient.y, ls.ambient.z);
+        glUniform3f(p.loc("uCamPos"), v.position.x, v.position.y, v.position.z);
+        bool fog = rs && rs->fog;
+        glUniform3f(p.loc("uFog"), fog ? rs->fogStart : 0, fog ? rs->fogEnd : 1, fog ? 1.0f : 0.0f);
+        Color fc = rs ? rs->fogColor : Color{};
+        glUniform3f(p.loc("uFogColor"), fc.r, fc.g, fc.b);
+        if (ls.shadows) glUniformMatrix4fv(p.loc("uLightViewProj"), 1, GL_FALSE, lightVp.data());
+        Mat4 id;
+        glUniformMatrix4fv(p.loc("uModel"), 1, GL_FALSE, id.data());
+        glUniformMatrix3fv(p.loc("uNormalMat"), 1, GL_FALSE, kIdentity3);
+        glUniform2f(p.loc("uTiling"), 1, 1);
     }
 
     void draw3D(const ViewSetup& v, int tw, int th) {
@@ -366,7 +407,7 @@ struct Renderer::Impl {
             drawShadowMap(lightVp, casters);
         }
 
-        glBindFramebuffer(GL_FRAMEBUFFER, sceneTarget ? sceneTarget->fbo() : frameTarget->fbo());
+        glBindFramebuffer(GL_FRAMEBUFFER, sceneTarget ? sceneTarget->fbo() : 0);
         glViewport(0, 0, tw, th);
         glClearColor(clear.r, clear.g, clear.b, 1);
         glDepthMask(GL_TRUE);
@@ -378,34 +419,20 @@ struct Renderer::Impl {
         glFrontFace(GL_CW); // the flip into GL's right-handed eye space turns the winding
         glDisable(GL_BLEND);
 
-        GlProgram& p = ls.shadows ? litShadowed : lit;
-        p.use();
-        glUniformMatrix4fv(p.loc("uViewProj"), 1, GL_FALSE, v.viewProjection.data());
-        glUniform3f(p.loc("uLightDir"), ls.direction.x, ls.direction.y, ls.direction.z);
-        glUniform3f(p.loc("uLightColor"), ls.color.x, ls.color.y, ls.color.z);
-        glUniform3f(p.loc("uAmbient"), ls.ambient.x, ls.ambient.y, ls.ambient.z);
-        glUniform3f(p.loc("uCamPos"), v.position.x, v.position.y, v.position.z);
-        bool fog = rs && rs->fog;
-        glUniform3f(p.loc("uFog"), fog ? rs->fogStart : 0, fog ? rs->fogEnd : 1, fog ? 1.0f : 0.0f);
-        Color fc = rs ? rs->fogColor : Color{};
-        glUniform3f(p.loc("uFogColor"), fc.r, fc.g, fc.b);
+        for (GlProgram& p : litPrograms[ls.shadows ? 1 : 0]) setFrameUniforms(p, v, ls, rs, lightVp);
+        current = nullptr;
         if (ls.shadows) {
-            glUniformMatrix4fv(p.loc("uLightViewProj"), 1, GL_FALSE, lightVp.data());
             glActiveTexture(GL_TEXTURE1);
             glBindTexture(GL_TEXTURE_2D, shadowMap->texture());
         }
         glActiveTexture(GL_TEXTURE0);
         glBindSampler(0, worldSampler);
 
-        // Static batches: one multi-draw per batch over its chunks in view.
-        Mat4 id;
-        glUniformMatrix4fv(p.loc("uModel"), 1, GL_FALSE, id.data());
-        glUniformMatrix3fv(p.loc("uNormalMat"), 1, GL_FALSE, kIdentity3);
-        glUniform2f(p.loc("uTiling"), 1, 1);
+        // Static batches: one multi-draw per batch over its chunks in view, near to far so
+        // that hidden pixels fail the depth test before they are shaded.
         for (auto& b : batcher.batches()) {
             if (!b->mesh) continue;
-            firsts.clear();
-            counts.clear();
+            visibleChunks.clear();
             long long tris = 0;
             for (auto& ch : b->chunks) {
                 if (!fr.intersects(ch.bounds)) {
@@ -414,15 +441,22 @@ struct Renderer::Impl {
                 }
                 ++stats.chunksDrawn;
                 tris += ch.count / 3;
-                if (!firsts.empty() && firsts.back() + counts.back() == ch.first)
-                    counts.back() += ch.count;
-                else {
-                    firsts.push_back(ch.first);
-                    counts.push_back(ch.count);
-                }
+                Vec3 nearest{std::clamp(v.position.x, ch.bounds.min.x, ch.bounds.max.x),
+                             std::clamp(v.position.y, ch.bounds.min.y, ch.bounds.max.y),
+                             std::clamp(v.position.z, ch.bounds.min.z, ch.bounds.max.z)};
+                visibleChunks.push_back({length(nearest - v.position), &ch});
             }
-            if (firsts.empty()) continue;
+            if (visibleChunks.empty()) continue;
+            std::sort(visibleChunks.begin(), visibleChunks.end(),
+                      [](const auto& a, const auto& c) { return a.first < c.first; });
+            firsts.clear();
+            counts.clear();
+            for (auto& [dist, ch] : visibleChunks) {
+                firsts.push_back(ch->first);
+                counts.push_back(ch->count);
+            }
             GLuint tex = b->texture.empty() ? 0 : textures.get(b->texture);
+            GlProgram& p = useLit(ls.shadows, tex ? tex : textures.white());
             glBindTexture(GL_TEXTURE_2D, tex ? tex : textures.white());
             glUniform1f(p.loc("uUnlit"), b->unlit ? 1.0f : 0.0f);
             b->mesh->bind();
@@ -430,7 +464,7 @@ struct Renderer::Impl {
             ++stats.drawCalls;
             stats.triangles += tris;
         }
-        drawItems(p, opaque);
+        drawItems(ls.shadows, opaque);
 
         // The sky fills what no opaque surface covered.
         if (rs) {
@@ -451,10 +485,8 @@ struct Renderer::Impl {
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        if (!transparent.empty()) {
-            p.use();
-            drawItems(p, transparent);
-        }
+        current = nullptr;
+        drawItems(ls.shadows, transparent);
         glDisable(GL_CULL_FACE);
 
         // 3D text in the world, then the flares' glow added on top.
@@ -537,18 +569,18 @@ struct Renderer::Impl {
             draw3D(makeView(*cam, static_cast<float>(tw) / static_cast<float>(th)), tw, th);
             if (sceneTarget) {
                 glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneTarget->fbo());
-                glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frameTarget->fbo());
+                glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
                 bool scaled = tw != w || th != h;
                 glBlitFramebuffer(0, 0, tw, th, 0, 0, w, h, GL_COLOR_BUFFER_BIT, scaled ? GL_LINEAR : GL_NEAREST);
             }
         } else {
-            glBindFramebuffer(GL_FRAMEBUFFER, frameTarget->fbo());
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
             glClearColor(0, 0, 0, 1);
             glClear(GL_COLOR_BUFFER_BIT);
         }
 
         // The UI at the window's full resolution.
-        glBindFramebuffer(GL_FRAMEBUFFER, frameTarget->fbo());
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, w, h);
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
@@ -560,11 +592,10 @@ struct Renderer::Impl {
         stats.drawCalls += sprites.takeQuadCount() > 0 ? 1 : 0;
         glDisable(GL_BLEND);
 
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, frameTarget->fbo());
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
         frameDrawn = true;
+        frameW = w;
+        frameH = h;
+        drawnAtPresent = display.presentCount();
     }
 };
 
@@ -589,12 +620,16 @@ void Renderer::sceneUnloading(Scene& s) {
 
 FrameImage Renderer::capture() {
     FrameImage img;
-    if (!m->frameDrawn || !m->frameTarget) return img;
-    img.width = m->frameTarget->width();
-    img.height = m->frameTarget->height();
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, m->frameTarget->fbo());
-    img.rgba = readFramebufferRgba(img.width, img.height);
+    if (!m->frameDrawn) return img;
+    img.width = m->frameW;
+    img.height = m->frameH;
+    // The frame is in the window's buffers. Offscreen (a single-buffered pbuffer) it stays
+    // put; in a window it moved to the front buffer when it was presented.
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    bool presented = m->display.presentCount() != m->drawnAtPresent;
+    if (!m->display.offscreen()) glReadBuffer(presented ? GL_FRONT : GL_BACK);
+    img.rgba = readFramebufferRgba(img.width, img.height);
+    if (!m->display.offscreen()) glReadBuffer(GL_BACK);
     return img;
 }
 

@@ -62,7 +62,11 @@ uniform sampler2DShadow uShadowMap;
 #endif
 out vec4 fragColor;
 void main() {
+#ifdef TEXTURED
     vec4 base = texture(uTex, vUv) * vColor;
+#else
+    vec4 base = vColor;
+#endif
     vec3 light = vDiffuse;
 #ifdef SHADOWS
     if (vShadow.x > 0.0 && vShadow.x < 1.0 && vShadow.y > 0.0 && vShadow.y < 1.0 && vShadow.z < 1.0)
