@@ -25,6 +25,8 @@
 #include "engine/render/static_batcher.h"
 #include "engine/render/texture_cache.h"
 #include "engine/render/view.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/screen_texture.h"
 #include "engine/ui/text3d.h"
 #include "engine/ui/ui_layout.h"
 #include "engine/ui/ui_renderer.h"
@@ -43,6 +45,8 @@ struct SceneParts {
     std::vector<LensFlare*> flares;
     std::vector<Text3D*> texts;
     std::vector<RenderSettings*> settings;
+    std::vector<Canvas*> canvases;
+    std::vector<ScreenTexture*> screenTextures;
 
     void refresh(Scene& s) {
         const auto& comps = s.allComponents();
@@ -55,6 +59,8 @@ struct SceneParts {
         flares.clear();
         texts.clear();
         settings.clear();
+        canvases.clear();
+        screenTextures.clear();
         for (Component* c : comps) {
             if (auto* m = dynamic_cast<MeshRenderer*>(c)) meshes.push_back(m);
             else if (auto* l = dynamic_cast<Light*>(c)) lights.push_back(l);
@@ -62,6 +68,8 @@ struct SceneParts {
             else if (auto* f = dynamic_cast<LensFlare*>(c)) flares.push_back(f);
             else if (auto* t = dynamic_cast<Text3D*>(c)) texts.push_back(t);
             else if (auto* r = dynamic_cast<RenderSettings*>(c)) settings.push_back(r);
+            else if (auto* cv = dynamic_cast<Canvas*>(c)) canvases.push_back(cv);
+            else if (auto* st = dynamic_cast<ScreenTexture*>(c)) screenTextures.push_back(st);
         }
     }
 };
@@ -586,7 +594,12 @@ struct Renderer::Impl {
         glDisable(GL_CULL_FACE);
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        ui->drawScreen(sc, w, h);
+        // The active scene's UI first; the persistent objects' draws over it.
+        std::vector<Canvas*> canvases = parts[1].canvases;
+        canvases.insert(canvases.end(), parts[0].canvases.begin(), parts[0].canvases.end());
+        std::vector<ScreenTexture*> loose = parts[1].screenTextures;
+        loose.insert(loose.end(), parts[0].screenTextures.begin(), parts[0].screenTextures.end());
+        ui->drawScreen(loose, UiLayout::canvasesInDrawOrder(std::move(canvases)), w, h);
         guiPass();
         ui->drawGuiLabels(w, h);
         stats.drawCalls += sprites.takeQuadCount() > 0 ? 1 : 0;
