@@ -109,6 +109,7 @@ struct Renderer::Impl {
     SpriteBatch sprites;
     StaticBatcher batcher;
     std::unique_ptr<RenderTarget> sceneTarget; ///< only when the scene is scaled or multisampled
+    std::unique_ptr<RenderTarget> resolveTarget; ///< single-sampled copy of a multisampled scene
     std::unique_ptr<ShadowMap> shadowMap;
     GLuint worldSampler = 0, uiSampler = 0, textSampler = 0;
     GLuint emptyVao = 0;
@@ -194,8 +195,10 @@ struct Renderer::Impl {
             sceneTarget.reset();
         }
         bool direct = q.msaaSamples == 0 && sw == w && sh == h;
-        if (direct) sceneTarget.reset();
-        else if (!sceneTarget || sceneTarget->width() != sw || sceneTarget->height() != sh ||
+        if (direct) {
+            sceneTarget.reset();
+            resolveTarget.reset();
+        } else if (!sceneTarget || sceneTarget->width() != sw || sceneTarget->height() != sh ||
                  sceneTarget->samples() != q.msaaSamples)
             sceneTarget = std::make_unique<RenderTarget>(sw, sh, q.msaaSamples);
     }
@@ -576,7 +579,20 @@ struct Renderer::Impl {
         if (Camera* cam = pickCamera()) {
             draw3D(makeView(*cam, static_cast<float>(tw) / static_cast<float>(th)), tw, th);
             if (sceneTarget) {
-                glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneTarget->fbo());
+                GLuint from = sceneTarget->fbo();
+                if (sceneTarget->samples() > 0) {
+                    // Resolve into our own RGBA8 target first: a multisample resolve wants
+                    // identical formats, and the window's buffer may have none of alpha.
+                    if (!resolveTarget || resolveTarget->width() != tw || resolveTarget->height() != th)
+                        resolveTarget = std::make_unique<RenderTarget>(tw, th, 0);
+                    glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+                    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveTarget->fbo());
+                    glBlitFramebuffer(0, 0, tw, th, 0, 0, tw, th, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+                    from = resolveTarget->fbo();
+                } else {
+                    resolveTarget.reset();
+                }
+                glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
                 glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
                 bool scaled = tw != w || th != h;
                 glBlitFramebuffer(0, 0, tw, th, 0, 0, w, h, GL_COLOR_BUFFER_BIT, scaled ? GL_LINEAR : GL_NEAREST);
