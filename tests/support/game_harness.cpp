@@ -9,7 +9,7 @@
 #include "game/startup/game_configs.h"
 #include "game/startup/startapp.h"
 
-namespace curbside::testing {
+namespace curbside::test {
 
 namespace fs = std::filesystem;
 
@@ -81,4 +81,4 @@ std::string GameHarness::sceneName() {
     return rt().activeScene() ? rt().activeScene()->name() : std::string();
 }
 
-} // namespace curbside::testing
+} // namespace curbside::test

@@ -9,7 +9,7 @@
 
 #include "app/game_session.h"
 
-namespace curbside::testing {
+namespace curbside::test {
 
 class GameHarness {
   public:
@@ -45,4 +45,4 @@ class GameHarness {
 /// Puts the game's process-wide values back to their start-of-process state.
 void resetProcessState();
 
-} // namespace curbside::testing
+} // namespace curbside::test

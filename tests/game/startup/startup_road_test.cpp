@@ -7,7 +7,7 @@
 #include "tests/support/game_harness.h"
 
 using namespace curbside;
-using curbside::testing::GameHarness;
+using curbside::test::GameHarness;
 
 namespace {
 using Kind = eng::PreferenceStore::Kind;

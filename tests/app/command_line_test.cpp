@@ -1,0 +1,126 @@
+// The command line as a player or a tool uses it: play scripts, state dumps, script errors,
+// and the prefs sub-command.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sys/wait.h>
+
+#include "tests/support/game_harness.h"
+
+namespace fs = std::filesystem;
+using curbside::test::GameHarness;
+
+namespace {
+struct ProcessResult {
+    int code;
+    std::string out;
+};
+
+ProcessResult run(const std::string& args) {
+    std::string cmd = std::string(CURBSIDE_BINARY) + " " + args + " 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    std::string out;
+    std::array<char, 4096> buf;
+    size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
+    int status = pclose(p);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+std::string writeScript(const std::string& text) {
+    std::string path = GameHarness::tempPath("script") + ".txt";
+    std::ofstream(path) << text;
+    return path;
+}
+} // namespace
+
+TEST(CommandLine, ScriptDumpsTheStateAsJson) {
+    std::string prefs = GameHarness::tempPath("cl") + ".sqlite3";
+    std::string dump = GameHarness::tempPath("dump") + ".json";
+    std::string script = writeScript("# the first-run road\nframes 61\nwait 0.5\ndump " + dump + "\nquit\nframes 100000\n");
+    ProcessResult r = run("--headless --prefs " + prefs + " --script " + script);
+    ASSERT_EQ(r.code, 0) << r.out;
+    std::ifstream in(dump);
+    auto d = nlohmann::json::parse(in);
+    EXPECT_EQ(d["scene"], "Loading");
+    EXPECT_EQ(d["frame"], 91);
+    EXPECT_EQ(d["timeScale"], 1.0);
+    EXPECT_EQ(d["listenerVolume"], 1.0);
+    EXPECT_TRUE(d["quality"].is_number_integer());
+    EXPECT_EQ(d["prefs"]["LevelNumber"], (nlohmann::json{{"kind", "int"}, {"value", 1}}));
+    EXPECT_EQ(d["prefs"]["tutorialmode"]["value"], "false");
+    EXPECT_TRUE(d["console"].is_array());
+    bool sawWaitCanvas = false, sawConfigs = false;
+    for (auto& o : d["objects"]) {
+        for (const char* k : {"path", "name", "tag", "active", "activeInHierarchy", "canvasEnabled", "position", "euler",
+                              "scale", "alpha", "text", "sprite"})
+            ASSERT_TRUE(o.contains(k)) << k;
+        if (o["path"] == "WaitCanvas") {
+            sawWaitCanvas = true;
+            EXPECT_EQ(o["canvasEnabled"], true);
+            EXPECT_TRUE(o["alpha"].is_null());
+        }
+        if (o["path"] == "WaitCanvas/waittext") EXPECT_EQ(o["text"], "PLEASE WAIT");
+        if (o["name"] == "GameConfigs") sawConfigs = true; // persistent objects are listed too
+    }
+    EXPECT_TRUE(sawWaitCanvas);
+    EXPECT_TRUE(sawConfigs);
+    for (auto* f : {&prefs, &dump, &script}) fs::remove(*f);
+}
+
+TEST(CommandLine, BadScriptLinesStopWithFileLineAndExitTwo) {
+    struct Case {
+        const char* text;
+        int line;
+        const char* mentions;
+    };
+    const Case cases[] = {
+        {"frames 10\nfly away\n", 2, "unknown command 'fly'"},
+        {"frames ten\n", 1, "'ten'"},
+        {"drive 2 0 1\n", 1, "'2'"},
+        {"key sideways Up\n", 1, "key down|up KEY"},
+        {"clock set \"13/45/2026 10:00:00\"\n", 1, "date-time"},
+        {"frames 2\npress NoSuchButton\n", 2, "NoSuchButton"},
+        {"screenshot /tmp/x.png\n", 1, "screenshot"},
+    };
+    std::string prefs = GameHarness::tempPath("bad") + ".sqlite3";
+    for (const Case& c : cases) {
+        std::string script = writeScript(c.text);
+        ProcessResult r = run("--headless --prefs " + prefs + " --script " + script);
+        EXPECT_EQ(r.code, 2) << c.text;
+        EXPECT_NE(r.out.find(script + ":" + std::to_string(c.line) + ": "), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find(c.mentions), std::string::npos) << r.out;
+        fs::remove(script);
+    }
+    fs::remove(prefs);
+}
+
+TEST(CommandLine, PrefsSubcommandReadsAndWritesTheStore) {
+    std::string prefs = GameHarness::tempPath("cli") + ".sqlite3";
+    EXPECT_EQ(run("prefs set TotalCoins int 1234 --prefs " + prefs).code, 0);
+    EXPECT_EQ(run("prefs set TopSpeed float 57.5 --prefs " + prefs).code, 0);
+    EXPECT_EQ(run("prefs set tutorialmode string true --prefs " + prefs).code, 0);
+    ProcessResult get = run("prefs get TotalCoins --prefs " + prefs);
+    EXPECT_EQ(get.code, 0);
+    EXPECT_EQ(get.out, "1234\n");
+    ProcessResult list = run("prefs list --prefs " + prefs);
+    EXPECT_NE(list.out.find("TopSpeed\tfloat\t57.5"), std::string::npos) << list.out;
+    EXPECT_NE(list.out.find("tutorialmode\tstring\ttrue"), std::string::npos) << list.out;
+    EXPECT_EQ(run("prefs set TotalCoins int lots --prefs " + prefs).code, 2);
+    EXPECT_EQ(run("prefs set TotalCoins int 99999999999 --prefs " + prefs).code, 2);
+    EXPECT_EQ(run("prefs set TotalCoins double 1 --prefs " + prefs).code, 2);
+    EXPECT_EQ(run("prefs get Missing --prefs " + prefs).code, 1);
+    EXPECT_EQ(run("prefs get TotalCoins --prefs " + prefs).out, "1234\n");
+    for (const char* s : {"", "-wal", "-shm"}) fs::remove(prefs + s);
+}
+
+TEST(CommandLine, BadOptionsAreRefused) {
+    EXPECT_NE(run("--size 12x").code, 0);
+    EXPECT_NE(run("--clock yesterday").code, 0);
+    EXPECT_NE(run("--headless --offscreen").code, 0);
+    EXPECT_NE(run("--no-such-option").code, 0);
+}
