@@ -26,6 +26,7 @@
 #include "engine/render/texture_cache.h"
 #include "engine/render/view.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/gui.h"
 #include "engine/ui/screen_texture.h"
 #include "engine/ui/text3d.h"
 #include "engine/ui/ui_layout.h"
@@ -119,6 +120,7 @@ struct Renderer::Impl {
     bool frameDrawn = false;
     int frameW = 0, frameH = 0;
     long long drawnAtPresent = 0;
+    std::vector<GuiLabelCommand> lastGuiLabels; ///< for drawing the last frame again
     SceneParts parts[2];
     RenderStats stats;
     std::vector<GLint> firsts;
@@ -556,7 +558,8 @@ struct Renderer::Impl {
         }
     }
 
-    void drawFrame() {
+    /// Draws the frame; REPLAY draws the last one again (same GUI labels, no GUI pass).
+    void drawFrame(bool replay = false) {
         stats = {};
         int w = display.width(), h = display.height();
         UiLayout::setScreenSize(w, h);
@@ -616,7 +619,12 @@ struct Renderer::Impl {
         std::vector<ScreenTexture*> loose = parts[1].screenTextures;
         loose.insert(loose.end(), parts[0].screenTextures.begin(), parts[0].screenTextures.end());
         ui->drawScreen(loose, UiLayout::canvasesInDrawOrder(std::move(canvases)), w, h);
-        guiPass();
+        if (replay) {
+            Gui::commands() = lastGuiLabels;
+        } else {
+            guiPass();
+            lastGuiLabels = Gui::commands();
+        }
         ui->drawGuiLabels(w, h);
         stats.drawCalls += sprites.takeQuadCount() > 0 ? 1 : 0;
         glDisable(GL_BLEND);
@@ -653,12 +661,11 @@ FrameImage Renderer::capture() {
     img.width = m->frameW;
     img.height = m->frameH;
     // The frame is in the window's buffers. Offscreen (a single-buffered pbuffer) it stays
-    // put; in a window it moved to the front buffer when it was presented.
+    // put; a window's back buffer is undefined once presented, so the frame is drawn again.
+    if (!m->display.offscreen() && m->display.presentCount() != m->drawnAtPresent && Runtime::exists())
+        m->drawFrame(true);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    bool presented = m->display.presentCount() != m->drawnAtPresent;
-    if (!m->display.offscreen()) glReadBuffer(presented ? GL_FRONT : GL_BACK);
     img.rgba = readFramebufferRgba(img.width, img.height);
-    if (!m->display.offscreen()) glReadBuffer(GL_BACK);
     return img;
 }
 
