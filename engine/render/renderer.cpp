@@ -16,6 +16,7 @@
 #include "engine/render/lens_flare.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/normal_matrix.h"
 #include "engine/render/png_writer.h"
 #include "engine/render/quality.h"
 #include "engine/render/render_settings.h"
@@ -82,18 +83,6 @@ struct DrawItem {
     const MeshRenderer* renderer;
     float distance; ///< from the camera, for sorting transparent items
 };
-
-void normalMatrix3(const Mat4& world, float out[9]) {
-    Mat4 inv = world.inverse();
-    // (M^-1)^T, upper 3 x 3, column major.
-    for (int c = 0; c < 3; ++c)
-        for (int r = 0; r < 3; ++r) out[c * 3 + r] = inv.m[r][c];
-}
-
-bool mirrored(const Mat4& m) {
-    Vec3 a{m.m[0][0], m.m[0][1], m.m[0][2]}, b{m.m[1][0], m.m[1][1], m.m[1][2]}, c{m.m[2][0], m.m[2][1], m.m[2][2]};
-    return dot(cross(a, b), c) < 0;
-}
 
 Vec3 rgb(Color c) { return {c.r, c.g, c.b}; }
 
@@ -309,7 +298,7 @@ struct Renderer::Impl {
         glUniform1f(p.loc("uUnlit"), m.unlit ? 1.0f : 0.0f);
         glVertexAttrib4f(3, m.color.r, m.color.g, m.color.b, m.color.a);
         glVertexAttrib4f(4, m.emission.r, m.emission.g, m.emission.b, 1);
-        glFrontFace(mirrored(world) ? GL_CCW : GL_CW);
+        glFrontFace(mirrors(world) ? GL_CCW : GL_CW);
     }
 
     /// Binds the program for a draw with TEXTURE (plain colour for the white texture).
