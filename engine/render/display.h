@@ -51,6 +51,8 @@ class Display {
     /// Changes the frame cap (frames per second; 0 or less: none).
     void setFpsCap(int fps) { m_fpsCap = fps; }
     SDL_Window* window() const { return m_window; }
+    /// Frames presented so far.
+    long long presentCount() const { return m_presented; }
 
   private:
     void refreshSize();

@@ -16,6 +16,7 @@
 #include "engine/render/lens_flare.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/normal_matrix.h"
 #include "engine/render/png_writer.h"
 #include "engine/render/quality.h"
 #include "engine/render/render_settings.h"
@@ -25,6 +26,9 @@
 #include "engine/render/static_batcher.h"
 #include "engine/render/texture_cache.h"
 #include "engine/render/view.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/gui.h"
+#include "engine/ui/screen_texture.h"
 #include "engine/ui/text3d.h"
 #include "engine/ui/ui_layout.h"
 #include "engine/ui/ui_renderer.h"
@@ -43,6 +47,8 @@ struct SceneParts {
     std::vector<LensFlare*> flares;
     std::vector<Text3D*> texts;
     std::vector<RenderSettings*> settings;
+    std::vector<Canvas*> canvases;
+    std::vector<ScreenTexture*> screenTextures;
 
     void refresh(Scene& s) {
         const auto& comps = s.allComponents();
@@ -55,6 +61,8 @@ struct SceneParts {
         flares.clear();
         texts.clear();
         settings.clear();
+        canvases.clear();
+        screenTextures.clear();
         for (Component* c : comps) {
             if (auto* m = dynamic_cast<MeshRenderer*>(c)) meshes.push_back(m);
             else if (auto* l = dynamic_cast<Light*>(c)) lights.push_back(l);
@@ -62,6 +70,8 @@ struct SceneParts {
             else if (auto* f = dynamic_cast<LensFlare*>(c)) flares.push_back(f);
             else if (auto* t = dynamic_cast<Text3D*>(c)) texts.push_back(t);
             else if (auto* r = dynamic_cast<RenderSettings*>(c)) settings.push_back(r);
+            else if (auto* cv = dynamic_cast<Canvas*>(c)) canvases.push_back(cv);
+            else if (auto* st = dynamic_cast<ScreenTexture*>(c)) screenTextures.push_back(st);
         }
     }
 };
@@ -74,18 +84,6 @@ struct DrawItem {
     float distance; ///< from the camera, for sorting transparent items
 };
 
-void normalMatrix3(const Mat4& world, float out[9]) {
-    Mat4 inv = world.inverse();
-    // (M^-1)^T, upper 3 x 3, column major.
-    for (int c = 0; c < 3; ++c)
-        for (int r = 0; r < 3; ++r) out[c * 3 + r] = inv.m[r][c];
-}
-
-bool mirrored(const Mat4& m) {
-    Vec3 a{m.m[0][0], m.m[0][1], m.m[0][2]}, b{m.m[1][0], m.m[1][1], m.m[1][2]}, c{m.m[2][0], m.m[2][1], m.m[2][2]};
-    return dot(cross(a, b), c) < 0;
-}
-
 Vec3 rgb(Color c) { return {c.r, c.g, c.b}; }
 
 const float kIdentity3[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
@@ -94,12 +92,14 @@ const float kIdentity3[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
 
 struct Renderer::Impl {
     Display& display;
-    GlProgram lit, litShadowed, depth, sky;
+    GlProgram litPrograms[2][2]; ///< [shadows][textured]
+    GlProgram depth, sky;
     std::map<std::string, std::unique_ptr<GpuMesh>, std::less<>> meshes;
     TextureCache textures;
     SpriteBatch sprites;
     StaticBatcher batcher;
-    std::unique_ptr<RenderTarget> sceneTarget, frameTarget;
+    std::unique_ptr<RenderTarget> sceneTarget; ///< only when the scene is scaled or multisampled
+    std::unique_ptr<RenderTarget> resolveTarget; ///< single-sampled copy of a multisampled scene
     std::unique_ptr<ShadowMap> shadowMap;
     GLuint worldSampler = 0, uiSampler = 0, textSampler = 0;
     GLuint emptyVao = 0;
@@ -107,15 +107,24 @@ struct Renderer::Impl {
     int appliedQuality = -1;
     float maxAnisotropy = 1;
     bool frameDrawn = false;
+    int frameW = 0, frameH = 0;
+    long long drawnAtPresent = 0;
+    std::vector<GuiLabelCommand> lastGuiLabels; ///< for drawing the last frame again
     SceneParts parts[2];
     RenderStats stats;
     std::vector<GLint> firsts;
     std::vector<GLsizei> counts;
     bool warnedMesh = false;
+    GlProgram* current = nullptr; ///< the lit program in use
+    std::vector<std::pair<float, const StaticBatch::Chunk*>> visibleChunks;
 
     explicit Impl(Display& d)
-        : display(d), lit("lit", shaders::kLitVertex, shaders::kLitFragment),
-          litShadowed("lit+shadows", shaders::kLitVertex, shaders::kLitFragment, "#define SHADOWS 1\n"),
+        : display(d),
+          litPrograms{{GlProgram("lit", shaders::kLitVertex, shaders::kLitFragment),
+                       GlProgram("lit+texture", shaders::kLitVertex, shaders::kLitFragment, "#define TEXTURED 1\n")},
+                      {GlProgram("lit+shadows", shaders::kLitVertex, shaders::kLitFragment, "#define SHADOWS 1\n"),
+                       GlProgram("lit+shadows+texture", shaders::kLitVertex, shaders::kLitFragment,
+                                 "#define SHADOWS 1\n#define TEXTURED 1\n")}},
           depth("depth", shaders::kDepthVertex, shaders::kDepthFragment),
           sky("sky", shaders::kSkyVertex, shaders::kSkyFragment) {
         for (std::string_view n : primitiveMeshNames())
@@ -138,11 +147,12 @@ struct Renderer::Impl {
         } // drivers without anisotropy say so here; it is then simply not used
         glGenVertexArrays(1, &emptyVao);
         ui = std::make_unique<UiRenderer>(textures, sprites, uiSampler, textSampler);
-        for (GlProgram* p : {&lit, &litShadowed}) {
-            p->use();
-            glUniform1i(p->loc("uTex"), 0);
-            glUniform1i(p->loc("uShadowMap"), 1);
-        }
+        for (auto& row : litPrograms)
+            for (GlProgram& p : row) {
+                p.use();
+                glUniform1i(p.loc("uTex"), 0);
+                glUniform1i(p.loc("uShadowMap"), 1);
+            }
     }
 
     ~Impl() {
@@ -161,7 +171,10 @@ struct Renderer::Impl {
         int sh = std::max(1, static_cast<int>(std::lround(h * q.resolutionScale)));
         if (level != appliedQuality) {
             appliedQuality = level;
-            GLint minF = q.linearFiltering ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST;
+            // Trilinear filtering only where the frame budget has room for it.
+            GLint minF = !q.linearFiltering ? GL_NEAREST_MIPMAP_NEAREST
+                         : q.msaaSamples > 0 ? GL_LINEAR_MIPMAP_LINEAR
+                                             : GL_LINEAR_MIPMAP_NEAREST;
             glSamplerParameteri(worldSampler, GL_TEXTURE_MIN_FILTER, minF);
             glSamplerParameteri(worldSampler, GL_TEXTURE_MAG_FILTER, q.linearFiltering ? GL_LINEAR : GL_NEAREST);
             if (maxAnisotropy > 1)
@@ -172,13 +185,11 @@ struct Renderer::Impl {
                 shadowMap = std::make_unique<ShadowMap>(q.shadowMapSize);
             sceneTarget.reset();
         }
-        if (!frameTarget || frameTarget->width() != w || frameTarget->height() != h) {
-            frameTarget = std::make_unique<RenderTarget>(w, h, 0);
-            frameDrawn = false;
-        }
         bool direct = q.msaaSamples == 0 && sw == w && sh == h;
-        if (direct) sceneTarget.reset();
-        else if (!sceneTarget || sceneTarget->width() != sw || sceneTarget->height() != sh ||
+        if (direct) {
+            sceneTarget.reset();
+            resolveTarget.reset();
+        } else if (!sceneTarget || sceneTarget->width() != sw || sceneTarget->height() != sh ||
                  sceneTarget->samples() != q.msaaSamples)
             sceneTarget = std::make_unique<RenderTarget>(sw, sh, q.msaaSamples);
     }
@@ -287,12 +298,23 @@ struct Renderer::Impl {
         glUniform1f(p.loc("uUnlit"), m.unlit ? 1.0f : 0.0f);
         glVertexAttrib4f(3, m.color.r, m.color.g, m.color.b, m.color.a);
         glVertexAttrib4f(4, m.emission.r, m.emission.g, m.emission.b, 1);
-        glFrontFace(mirrored(world) ? GL_CCW : GL_CW);
+        glFrontFace(mirrors(world) ? GL_CCW : GL_CW);
     }
 
-    void drawItems(GlProgram& p, const std::vector<DrawItem>& items) {
+    /// Binds the program for a draw with TEXTURE (plain colour for the white texture).
+    GlProgram& useLit(bool shadows, GLuint texture) {
+        GlProgram& p = litPrograms[shadows ? 1 : 0][texture != textures.white() ? 1 : 0];
+        if (current != &p) {
+            p.use();
+            current = &p;
+        }
+        return p;
+    }
+
+    void drawItems(bool shadows, const std::vector<DrawItem>& items) {
         GLuint bound = static_cast<GLuint>(-1);
         for (const DrawItem& d : items) {
+            GlProgram& p = useLit(shadows, d.texture);
             if (d.texture != bound) {
                 glBindTexture(GL_TEXTURE_2D, d.texture);
                 bound = d.texture;
@@ -304,6 +326,27 @@ struct Renderer::Impl {
             stats.triangles += d.mesh->vertexCount() / 3;
         }
         glFrontFace(GL_CW);
+    }
+
+    /// The uniforms every lit draw of this frame shares; the model ones start as identity
+    /// because the world-space batches come first.
+    void setFrameUniforms(GlProgram& p, const ViewSetup& v, const LightSetup& ls, const RenderSettings* rs,
+                          const Mat4& lightVp) {
+        p.use();
+        glUniformMatrix4fv(p.loc("uViewProj"), 1, GL_FALSE, v.viewProjection.data());
+        glUniform3f(p.loc("uLightDir"), ls.direction.x, ls.direction.y, ls.direction.z);
+        glUniform3f(p.loc("uLightColor"), ls.color.x, ls.color.y, ls.color.z);
+        glUniform3f(p.loc("uAmbient"), ls.ambient.x, ls.ambient.y, ls.ambient.z);
+        glUniform3f(p.loc("uCamPos"), v.position.x, v.position.y, v.position.z);
+        bool fog = rs && rs->fog;
+        glUniform3f(p.loc("uFog"), fog ? rs->fogStart : 0, fog ? rs->fogEnd : 1, fog ? 1.0f : 0.0f);
+        Color fc = rs ? rs->fogColor : Color{};
+        glUniform3f(p.loc("uFogColor"), fc.r, fc.g, fc.b);
+        if (ls.shadows) glUniformMatrix4fv(p.loc("uLightViewProj"), 1, GL_FALSE, lightVp.data());
+        Mat4 id;
+        glUniformMatrix4fv(p.loc("uModel"), 1, GL_FALSE, id.data());
+        glUniformMatrix3fv(p.loc("uNormalMat"), 1, GL_FALSE, kIdentity3);
+        glUniform2f(p.loc("uTiling"), 1, 1);
     }
 
     void draw3D(const ViewSetup& v, int tw, int th) {
@@ -366,7 +409,7 @@ struct Renderer::Impl {
             drawShadowMap(lightVp, casters);
         }
 
-        glBindFramebuffer(GL_FRAMEBUFFER, sceneTarget ? sceneTarget->fbo() : frameTarget->fbo());
+        glBindFramebuffer(GL_FRAMEBUFFER, sceneTarget ? sceneTarget->fbo() : 0);
         glViewport(0, 0, tw, th);
         glClearColor(clear.r, clear.g, clear.b, 1);
         glDepthMask(GL_TRUE);
@@ -378,34 +421,20 @@ struct Renderer::Impl {
         glFrontFace(GL_CW); // the flip into GL's right-handed eye space turns the winding
         glDisable(GL_BLEND);
 
-        GlProgram& p = ls.shadows ? litShadowed : lit;
-        p.use();
-        glUniformMatrix4fv(p.loc("uViewProj"), 1, GL_FALSE, v.viewProjection.data());
-        glUniform3f(p.loc("uLightDir"), ls.direction.x, ls.direction.y, ls.direction.z);
-        glUniform3f(p.loc("uLightColor"), ls.color.x, ls.color.y, ls.color.z);
-        glUniform3f(p.loc("uAmbient"), ls.ambient.x, ls.ambient.y, ls.ambient.z);
-        glUniform3f(p.loc("uCamPos"), v.position.x, v.position.y, v.position.z);
-        bool fog = rs && rs->fog;
-        glUniform3f(p.loc("uFog"), fog ? rs->fogStart : 0, fog ? rs->fogEnd : 1, fog ? 1.0f : 0.0f);
-        Color fc = rs ? rs->fogColor : Color{};
-        glUniform3f(p.loc("uFogColor"), fc.r, fc.g, fc.b);
+        for (GlProgram& p : litPrograms[ls.shadows ? 1 : 0]) setFrameUniforms(p, v, ls, rs, lightVp);
+        current = nullptr;
         if (ls.shadows) {
-            glUniformMatrix4fv(p.loc("uLightViewProj"), 1, GL_FALSE, lightVp.data());
             glActiveTexture(GL_TEXTURE1);
             glBindTexture(GL_TEXTURE_2D, shadowMap->texture());
         }
         glActiveTexture(GL_TEXTURE0);
         glBindSampler(0, worldSampler);
 
-        // Static batches: one multi-draw per batch over its chunks in view.
-        Mat4 id;
-        glUniformMatrix4fv(p.loc("uModel"), 1, GL_FALSE, id.data());
-        glUniformMatrix3fv(p.loc("uNormalMat"), 1, GL_FALSE, kIdentity3);
-        glUniform2f(p.loc("uTiling"), 1, 1);
+        // Static batches: one multi-draw per batch over its chunks in view, near to far so
+        // that hidden pixels fail the depth test before they are shaded.
         for (auto& b : batcher.batches()) {
             if (!b->mesh) continue;
-            firsts.clear();
-            counts.clear();
+            visibleChunks.clear();
             long long tris = 0;
             for (auto& ch : b->chunks) {
                 if (!fr.intersects(ch.bounds)) {
@@ -414,15 +443,22 @@ struct Renderer::Impl {
                 }
                 ++stats.chunksDrawn;
                 tris += ch.count / 3;
-                if (!firsts.empty() && firsts.back() + counts.back() == ch.first)
-                    counts.back() += ch.count;
-                else {
-                    firsts.push_back(ch.first);
-                    counts.push_back(ch.count);
-                }
+                Vec3 nearest{std::clamp(v.position.x, ch.bounds.min.x, ch.bounds.max.x),
+                             std::clamp(v.position.y, ch.bounds.min.y, ch.bounds.max.y),
+                             std::clamp(v.position.z, ch.bounds.min.z, ch.bounds.max.z)};
+                visibleChunks.push_back({length(nearest - v.position), &ch});
             }
-            if (firsts.empty()) continue;
+            if (visibleChunks.empty()) continue;
+            std::sort(visibleChunks.begin(), visibleChunks.end(),
+                      [](const auto& a, const auto& c) { return a.first < c.first; });
+            firsts.clear();
+            counts.clear();
+            for (auto& [dist, ch] : visibleChunks) {
+                firsts.push_back(ch->first);
+                counts.push_back(ch->count);
+            }
             GLuint tex = b->texture.empty() ? 0 : textures.get(b->texture);
+            GlProgram& p = useLit(ls.shadows, tex ? tex : textures.white());
             glBindTexture(GL_TEXTURE_2D, tex ? tex : textures.white());
             glUniform1f(p.loc("uUnlit"), b->unlit ? 1.0f : 0.0f);
             b->mesh->bind();
@@ -430,7 +466,7 @@ struct Renderer::Impl {
             ++stats.drawCalls;
             stats.triangles += tris;
         }
-        drawItems(p, opaque);
+        drawItems(ls.shadows, opaque);
 
         // The sky fills what no opaque surface covered.
         if (rs) {
@@ -451,10 +487,8 @@ struct Renderer::Impl {
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        if (!transparent.empty()) {
-            p.use();
-            drawItems(p, transparent);
-        }
+        current = nullptr;
+        drawItems(ls.shadows, transparent);
         glDisable(GL_CULL_FACE);
 
         // 3D text in the world, then the flares' glow added on top.
@@ -513,7 +547,8 @@ struct Renderer::Impl {
         }
     }
 
-    void drawFrame() {
+    /// Draws the frame; REPLAY draws the last one again (same GUI labels, no GUI pass).
+    void drawFrame(bool replay = false) {
         stats = {};
         int w = display.width(), h = display.height();
         UiLayout::setScreenSize(w, h);
@@ -536,35 +571,57 @@ struct Renderer::Impl {
         if (Camera* cam = pickCamera()) {
             draw3D(makeView(*cam, static_cast<float>(tw) / static_cast<float>(th)), tw, th);
             if (sceneTarget) {
-                glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneTarget->fbo());
-                glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frameTarget->fbo());
+                GLuint from = sceneTarget->fbo();
+                if (sceneTarget->samples() > 0) {
+                    // Resolve into our own RGBA8 target first: a multisample resolve wants
+                    // identical formats, and the window's buffer may have none of alpha.
+                    if (!resolveTarget || resolveTarget->width() != tw || resolveTarget->height() != th)
+                        resolveTarget = std::make_unique<RenderTarget>(tw, th, 0);
+                    glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+                    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveTarget->fbo());
+                    glBlitFramebuffer(0, 0, tw, th, 0, 0, tw, th, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+                    from = resolveTarget->fbo();
+                } else {
+                    resolveTarget.reset();
+                }
+                glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+                glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
                 bool scaled = tw != w || th != h;
                 glBlitFramebuffer(0, 0, tw, th, 0, 0, w, h, GL_COLOR_BUFFER_BIT, scaled ? GL_LINEAR : GL_NEAREST);
             }
         } else {
-            glBindFramebuffer(GL_FRAMEBUFFER, frameTarget->fbo());
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
             glClearColor(0, 0, 0, 1);
             glClear(GL_COLOR_BUFFER_BIT);
         }
 
         // The UI at the window's full resolution.
-        glBindFramebuffer(GL_FRAMEBUFFER, frameTarget->fbo());
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, w, h);
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        ui->drawScreen(sc, w, h);
-        guiPass();
+        // The active scene's UI first; the persistent objects' draws over it.
+        std::vector<Canvas*> canvases = parts[1].canvases;
+        canvases.insert(canvases.end(), parts[0].canvases.begin(), parts[0].canvases.end());
+        std::vector<ScreenTexture*> loose = parts[1].screenTextures;
+        loose.insert(loose.end(), parts[0].screenTextures.begin(), parts[0].screenTextures.end());
+        ui->drawScreen(loose, UiLayout::canvasesInDrawOrder(std::move(canvases)), w, h);
+        if (replay) {
+            Gui::commands() = lastGuiLabels;
+        } else {
+            guiPass();
+            lastGuiLabels = Gui::commands();
+        }
         ui->drawGuiLabels(w, h);
         stats.drawCalls += sprites.takeQuadCount() > 0 ? 1 : 0;
         glDisable(GL_BLEND);
 
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, frameTarget->fbo());
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
         frameDrawn = true;
+        frameW = w;
+        frameH = h;
+        drawnAtPresent = display.presentCount();
     }
 };
 
@@ -589,12 +646,15 @@ void Renderer::sceneUnloading(Scene& s) {
 
 FrameImage Renderer::capture() {
     FrameImage img;
-    if (!m->frameDrawn || !m->frameTarget) return img;
-    img.width = m->frameTarget->width();
-    img.height = m->frameTarget->height();
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, m->frameTarget->fbo());
-    img.rgba = readFramebufferRgba(img.width, img.height);
+    if (!m->frameDrawn) return img;
+    img.width = m->frameW;
+    img.height = m->frameH;
+    // The frame is in the window's buffers. Offscreen (a single-buffered pbuffer) it stays
+    // put; a window's back buffer is undefined once presented, so the frame is drawn again.
+    if (!m->display.offscreen() && m->display.presentCount() != m->drawnAtPresent && Runtime::exists())
+        m->drawFrame(true);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    img.rgba = readFramebufferRgba(img.width, img.height);
     return img;
 }
 

@@ -3,8 +3,11 @@
 // with an optional shadow map, fog and a sky gradient, lens flares and 3D text, as seen by the
 // enabled camera of the highest depth; then the UI and the GUI pass (onGui() of every
 // component, then the GUI labels). The graphics quality level (resolution scale, shadows,
-// MSAA, texture filtering) is applied as soon as it changes. The finished frame is kept for
-// screenshots. Depends on a Display's current GL context; headless runs add no Renderer.
+// MSAA, texture filtering) is applied as soon as it changes. The frame goes into the window's
+// own buffers (the 3D scene through an offscreen target when it is scaled or multisampled),
+// and screenshots read it back from there (in a window, after presenting, by drawing the
+// last frame again). Depends on a Display's current GL context; headless runs add no
+// Renderer.
 #pragma once
 
 #include <cstdint>

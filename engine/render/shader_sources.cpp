@@ -16,62 +16,82 @@ uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform float uUnlit;
-out vec2 vUv;
+uniform vec3 uCamPos;
+uniform vec3 uFog; // start, end, on (0 or 1)
 out vec4 vColor;
-out vec3 vAmbient;
-out vec3 vDiffuse;
 out vec3 vEmission;
-out vec3 vWorld;
+out float vFog;
+#ifdef TEXTURED
+out vec2 vUv;
+#endif
 #ifdef SHADOWS
 uniform mat4 uLightViewProj;
+out vec3 vAmbient;
+out vec3 vDiffuse;
 out vec3 vShadow;
+#else
+out vec3 vLight;
 #endif
 void main() {
     vec4 wp = uModel * vec4(aPos, 1.0);
     gl_Position = uViewProj * wp;
     vec3 n = normalize(uNormalMat * aNormal);
     float d = max(dot(n, -uLightDir), 0.0);
-    vAmbient = mix(uAmbient, vec3(1.0), uUnlit);
-    vDiffuse = uLightColor * (d * (1.0 - uUnlit));
+    vec3 ambient = mix(uAmbient, vec3(1.0), uUnlit);
+    vec3 diffuse = uLightColor * (d * (1.0 - uUnlit));
     vEmission = aEmission.rgb;
     vColor = aColor;
+#ifdef TEXTURED
     vUv = aUv * uTiling;
-    vWorld = wp.xyz;
+#endif
+    // Fog by distance, interpolated: surfaces far enough to fog are small on the screen.
+    float dist = length(wp.xyz - uCamPos);
+    vFog = uFog.z * clamp((dist - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
 #ifdef SHADOWS
+    vAmbient = ambient;
+    vDiffuse = diffuse;
     // Offset along the normal against shadow acne on faces that turn from the light.
     vec4 lp = uLightViewProj * vec4(wp.xyz + n * 0.04, 1.0);
     vShadow = lp.xyz * 0.5 + 0.5;
+#else
+    vLight = ambient + diffuse;
 #endif
 }
 )";
 
 const char* const kLitFragment = R"(#version 330 core
-in vec2 vUv;
 in vec4 vColor;
-in vec3 vAmbient;
-in vec3 vDiffuse;
 in vec3 vEmission;
-in vec3 vWorld;
+in float vFog;
+#ifdef TEXTURED
+in vec2 vUv;
 uniform sampler2D uTex;
-uniform vec3 uCamPos;
-uniform vec3 uFog; // start, end, on (0 or 1)
+#endif
 uniform vec3 uFogColor;
 #ifdef SHADOWS
+in vec3 vAmbient;
+in vec3 vDiffuse;
 in vec3 vShadow;
 uniform sampler2DShadow uShadowMap;
+#else
+in vec3 vLight;
 #endif
 out vec4 fragColor;
 void main() {
+#ifdef TEXTURED
     vec4 base = texture(uTex, vUv) * vColor;
-    vec3 light = vDiffuse;
-#ifdef SHADOWS
-    if (vShadow.x > 0.0 && vShadow.x < 1.0 && vShadow.y > 0.0 && vShadow.y < 1.0 && vShadow.z < 1.0)
-        light *= texture(uShadowMap, vec3(vShadow.xy, vShadow.z - 0.0015));
+#else
+    vec4 base = vColor;
 #endif
-    vec3 rgb = base.rgb * (vAmbient + light) + vEmission;
-    float dist = length(vWorld - uCamPos);
-    float f = uFog.z * clamp((dist - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
-    fragColor = vec4(mix(rgb, uFogColor, f), base.a);
+#ifdef SHADOWS
+    float lit = 1.0;
+    if (vShadow.x > 0.0 && vShadow.x < 1.0 && vShadow.y > 0.0 && vShadow.y < 1.0 && vShadow.z < 1.0)
+        lit = texture(uShadowMap, vec3(vShadow.xy, vShadow.z - 0.0015));
+    vec3 light = vAmbient + vDiffuse * lit;
+#else
+    vec3 light = vLight;
+#endif
+    fragColor = vec4(mix(base.rgb * light + vEmission, uFogColor, vFog), base.a);
 }
 )";
 

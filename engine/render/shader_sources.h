@@ -3,9 +3,9 @@
 
 namespace eng::shaders {
 
-/// Lit (or unlit) meshes: per-vertex directional light and ambient, per-pixel fog, an
-/// optional shadow map (define SHADOWS). Vertex colour and emission come from attributes 3
-/// and 4, which are constants for single meshes and arrays for static batches.
+/// Lit (or unlit) meshes: per-vertex directional light, ambient and fog, an optional main
+/// texture (define TEXTURED) and shadow map (define SHADOWS). Vertex colour and emission come
+/// from attributes 3 and 4, which are constants for single meshes and arrays for batches.
 extern const char* const kLitVertex;
 extern const char* const kLitFragment;
 /// Depth only, for the shadow map.

@@ -7,25 +7,12 @@
 
 #include "engine/core/scene.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/normal_matrix.h"
 
 namespace eng {
 
 namespace {
 uint8_t toByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
-
-Mat4 normalMatrix(const Mat4& m) {
-    Mat4 inv = m.inverse();
-    Mat4 n;
-    for (int c = 0; c < 3; ++c)
-        for (int r = 0; r < 3; ++r) n.m[c][r] = inv.m[r][c];
-    return n;
-}
-
-float det3(const Mat4& m) {
-    return m.m[0][0] * (m.m[1][1] * m.m[2][2] - m.m[2][1] * m.m[1][2]) -
-           m.m[1][0] * (m.m[0][1] * m.m[2][2] - m.m[2][1] * m.m[0][2]) +
-           m.m[2][0] * (m.m[0][1] * m.m[1][2] - m.m[1][1] * m.m[0][2]);
-}
 
 bool batchable(const MeshRenderer& r) {
     return r.isStatic && !r.material.transparent && r.material.color.a >= 0.999f && primitiveMesh(r.mesh);
@@ -34,14 +21,17 @@ bool batchable(const MeshRenderer& r) {
 
 void StaticBatcher::appendMesh(std::vector<BatchVertex>& out, const PrimitiveMesh& mesh, const Mat4& world,
                                const Material& mat) {
-    Mat4 nm = normalMatrix(world);
-    bool mirrored = det3(world) < 0;
+    float nm[9];
+    normalMatrix3(world, nm);
+    bool mirrored = mirrors(world);
     uint8_t col[4] = {toByte(mat.color.r), toByte(mat.color.g), toByte(mat.color.b), toByte(mat.color.a)};
     uint8_t emi[4] = {toByte(mat.emission.r), toByte(mat.emission.g), toByte(mat.emission.b), 255};
     size_t base = out.size();
     for (const MeshVertex& v : mesh.vertices) {
         Vec3 p = world.transformPoint(v.position);
-        Vec3 n = normalize(nm.transformDir(v.normal));
+        const Vec3& l = v.normal;
+        Vec3 n = normalize(Vec3{nm[0] * l.x + nm[3] * l.y + nm[6] * l.z, nm[1] * l.x + nm[4] * l.y + nm[7] * l.z,
+                                nm[2] * l.x + nm[5] * l.y + nm[8] * l.z});
         BatchVertex b{p.x, p.y, p.z, n.x, n.y, n.z, v.uv.x * mat.tiling.x, v.uv.y * mat.tiling.y, {}, {}};
         std::copy(col, col + 4, b.color);
         std::copy(emi, emi + 4, b.emission);

@@ -108,17 +108,22 @@ bool UiLayout::shownOnCanvas(const SceneObject& obj) {
 }
 
 std::vector<Canvas*> UiLayout::canvasesInDrawOrder(const std::vector<Scene*>& scenes) {
-    std::vector<Canvas*> out;
+    std::vector<Canvas*> all;
     for (Scene* s : scenes) {
         if (!s) continue;
-        for (auto& root : s->roots())
-            root->visit([&](SceneObject& o) {
-                if (auto* c = o.getComponent<Canvas>())
-                    if (rootCanvasOf(o) == c && c->enabled() && o.activeInHierarchy()) out.push_back(c);
-            });
+        for (Component* c : s->allComponents())
+            if (auto* cv = dynamic_cast<Canvas*>(c)) all.push_back(cv);
     }
-    std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
-    return out;
+    return canvasesInDrawOrder(std::move(all));
+}
+
+std::vector<Canvas*> UiLayout::canvasesInDrawOrder(std::vector<Canvas*> candidates) {
+    std::erase_if(candidates, [](Canvas* c) {
+        return !c->enabled() || !c->object().activeInHierarchy() || rootCanvasOf(c->object()) != c;
+    });
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
+    return candidates;
 }
 
 std::vector<SceneObject*> UiLayout::objectsInDrawOrder(Canvas& canvas) {

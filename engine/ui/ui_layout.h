@@ -59,8 +59,12 @@ class UiLayout {
     /// OBJ is active in the hierarchy and every canvas on it and above it is enabled.
     static bool shownOnCanvas(const SceneObject& obj);
 
-    /// Root canvases of SCENES in drawing order: by sort order, ties in scene order.
+    /// Root canvases of SCENES in drawing order: by sort order, ties in scene order (pass the
+    /// active scene before the persistent objects, which then draw over it).
     static std::vector<Canvas*> canvasesInDrawOrder(const std::vector<Scene*>& scenes);
+    /// The same from CANDIDATES (every canvas, in scene order): the shown root canvases,
+    /// sorted by sort order.
+    static std::vector<Canvas*> canvasesInDrawOrder(std::vector<Canvas*> candidates);
     /// The shown objects under CANVAS (itself included) in drawing order: parents before
     /// children, earlier siblings first; the last one is drawn on top. Nested disabled
     /// canvases and inactive objects are left out with everything below them.

@@ -140,21 +140,17 @@ void UiRenderer::drawElement(SceneObject& o, int w, int h) {
     }
 }
 
-void UiRenderer::drawScreen(const std::vector<Scene*>& scenes, int w, int h) {
+void UiRenderer::drawScreen(const std::vector<ScreenTexture*>& loose, const std::vector<Canvas*>& canvases, int w,
+                            int h) {
     m_sprites.begin(Mat4::orthographic(0, static_cast<float>(w), static_cast<float>(h), 0, -1, 1));
     // Screen textures that stand outside any canvas lie under the canvases.
-    for (Scene* s : scenes) {
-        if (!s) continue;
-        for (auto& root : s->roots())
-            root->visit([&](SceneObject& o) {
-                auto* st = o.getComponent<ScreenTexture>();
-                if (st && st->enabled() && !UiLayout::canvasOf(o) && o.activeInHierarchy()) {
-                    GLuint tex = st->texture.empty() ? 0 : m_textures.get(st->texture);
-                    drawPicture(UiLayout::placeElement(o, w, h), tex, tint(st->color, 2));
-                }
-            });
+    for (ScreenTexture* st : loose) {
+        SceneObject& o = st->object();
+        if (!st->isActiveAndEnabled() || UiLayout::canvasOf(o)) continue;
+        GLuint tex = st->texture.empty() ? 0 : m_textures.get(st->texture);
+        drawPicture(UiLayout::placeElement(o, w, h), tex, tint(st->color, 2));
     }
-    for (Canvas* c : UiLayout::canvasesInDrawOrder(scenes))
+    for (Canvas* c : canvases)
         for (SceneObject* o : UiLayout::objectsInDrawOrder(*c)) drawElement(*o, w, h);
     m_sprites.flush();
 }

@@ -19,6 +19,8 @@ class SceneObject;
 class TextureCache;
 class SpriteBatch;
 class Text3D;
+class Canvas;
+class ScreenTexture;
 class FontFace;
 struct UiPlacement;
 struct ViewSetup;
@@ -28,8 +30,9 @@ class UiRenderer {
     /// Draws with TEXTURES and SPRITES; UISAMPLER filters pictures, TEXTSAMPLER glyphs.
     UiRenderer(TextureCache& textures, SpriteBatch& sprites, GLuint uiSampler, GLuint textSampler);
 
-    /// Draws the screen textures and canvases of SCENES onto the bound W x H framebuffer.
-    void drawScreen(const std::vector<Scene*>& scenes, int w, int h);
+    /// Draws LOOSE (screen textures outside canvases, in scene order) and then CANVASES (in
+    /// drawing order, see UiLayout::canvasesInDrawOrder) onto the bound W x H framebuffer.
+    void drawScreen(const std::vector<ScreenTexture*>& loose, const std::vector<Canvas*>& canvases, int w, int h);
     /// Draws and clears the GUI labels gathered this frame (Gui::commands()).
     void drawGuiLabels(int w, int h);
     /// Draws TEXTS as camera-facing text in the world of VIEW on a target TARGETH pixels high.

@@ -5,6 +5,7 @@
 #include "engine/core/math.h"
 #include "engine/render/frustum.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/normal_matrix.h"
 #include "engine/render/primitive_mesh.h"
 #include "engine/render/quality.h"
 #include "engine/render/static_batcher.h"
@@ -128,4 +129,23 @@ TEST(QualityLevels, TableMatchesTheSixLevels) {
     Quality::setLevel(-3);
     EXPECT_EQ(Quality::level(), 0);
     Quality::setLevel(before);
+}
+
+TEST(NormalMatrix, KeepsNormalsOutwardForFlatAndMirroredScales) {
+    auto apply = [](const Mat4& m, Vec3 n) {
+        float k[9];
+        normalMatrix3(m, k);
+        return normalize(Vec3{k[0] * n.x + k[3] * n.y + k[6] * n.z, k[1] * n.x + k[4] * n.y + k[7] * n.z,
+                              k[2] * n.x + k[5] * n.y + k[8] * n.z});
+    };
+    // A ground marking with no depth still faces the sky.
+    Vec3 up = apply(Mat4::trs({}, Quat::fromEuler({-90, 30, 0}), {3, 5, 0}), {0, 0, 1});
+    EXPECT_NEAR(up.y, 1, 1e-5);
+    // A box mirrored along x: its +x face now lies at -x and must face -x.
+    Mat4 mirrored = Mat4::scale({-2, 1, 1});
+    EXPECT_TRUE(mirrors(mirrored));
+    EXPECT_NEAR(apply(mirrored, {1, 0, 0}).x, -1, 1e-5);
+    // Non-uniform scale bends a slanted normal the way the surface bends.
+    Vec3 n = apply(Mat4::scale({4, 1, 1}), normalize(Vec3{1, 1, 0}));
+    EXPECT_GT(n.y, n.x);
 }

@@ -1,9 +1,11 @@
 // A test fixture that draws scenes offscreen (SDL's offscreen driver, EGL + llvmpipe) and
 // reads the pixels back. Skips, never fails, on a machine where no GL context can be made.
+// CURBSIDE_TEST_WINDOWED=1 draws in real windows instead (run under a display server).
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -27,7 +29,7 @@ class OffscreenRender : public ::testing::Test {
         rt.console().setEcho(false);
         try {
             DisplayOptions o;
-            o.mode = DisplayOptions::Mode::Offscreen;
+            o.mode = std::getenv("CURBSIDE_TEST_WINDOWED") ? DisplayOptions::Mode::Windowed : DisplayOptions::Mode::Offscreen;
             o.width = m_width;
             o.height = m_height;
             o.fpsCap = 0;

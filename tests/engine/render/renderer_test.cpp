@@ -183,7 +183,9 @@ TEST_F(OffscreenRender, ScreenshotWritesAPngOfTheLastFrame) {
     load(scene(box("Box", "[0, 0, 0]", "[0.8, 0.2, 0.2]")));
     std::string path = ::testing::TempDir() + "curbside-shot-" + std::to_string(::getpid()) + ".png";
     EXPECT_FALSE(renderer->screenshot(path)) << "nothing drawn yet";
-    frame();
+    FrameImage drawn = frame();
+    display->present();
+    EXPECT_EQ(renderer->capture().rgba, drawn.rgba) << "presenting keeps the frame for a later screenshot";
     ASSERT_TRUE(renderer->screenshot(path));
     FILE* f = std::fopen(path.c_str(), "rb");
     ASSERT_TRUE(f);
