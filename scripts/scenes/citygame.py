@@ -88,18 +88,20 @@ def world():
     objs.append(obj("CitySet2", children=[{"generate": "citySet", "variant": 2, "name": "Harbour"}], active=False))
     objs.append(obj("Anchors", children=[
         obj("parkingposs%d" % n, position=[x, ROAD_Y, z]) for n, (x, z) in ANCHORS.items()]))
-    # The spot: its marking, and two triggers. A car parked the right way faces the set's -z:
-    # its nose (markers "front" and "backwrong") stands in the front trigger, its tail ("back"
-    # and "frontwrong") in the back trigger.
+    # The spot: its marking, and two triggers. A car parked the right way faces the set's -z,
+    # so its right-hand side lies at the set's -x: the triggers cover that half of the spot,
+    # the front one at the head (-z) and the back one at the tail (+z). The car's right-hand
+    # markers are "front" (nose) and "back" (tail); its left-hand ones "backwrong" (nose) and
+    # "frontwrong" (tail), which reach the triggers only when the car stands turned round.
     x1, z1 = ANCHORS[1]
     objs.append(obj("parkingset", position=[x1, ROAD_Y, z1], euler=[0, 90, 0], children=[
         obj("Parkplace", [{"type": "MeshRenderer", "mesh": "quad", "texture": "whitepark", "transparent": True,
                            "castShadows": False}],
             position=[0, 0.045, 0], euler=[-90, 0, 0], scale=[2.8, 5.6, 1]),
-        obj("FrontTrigger", [{"type": "BoxCollider", "isTrigger": True, "size": [2.6, 2.0, 1.3]},
-                             PARKING], position=[0, 1.0, -2.1]),
-        obj("BackTrigger", [{"type": "BoxCollider", "isTrigger": True, "size": [2.6, 2.0, 1.3]},
-                            {"type": "WrongParking"}], position=[0, 1.0, 2.1]),
+        obj("FrontTrigger", [{"type": "BoxCollider", "isTrigger": True, "size": [1.2, 2.0, 1.3]},
+                             PARKING], position=[-0.7, 1.0, -2.1]),
+        obj("BackTrigger", [{"type": "BoxCollider", "isTrigger": True, "size": [1.2, 2.0, 1.3]},
+                            {"type": "WrongParking"}], position=[-0.7, 1.0, 2.1]),
     ]))
     for name, tex in (("parkingroot1", "parkrootempty"), ("parkingroot2", "parkrootempty")):
         objs.append(obj(name, [{"type": "MeshRenderer", "mesh": "quad", "texture": tex, "transparent": True,

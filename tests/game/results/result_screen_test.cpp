@@ -160,8 +160,9 @@ TEST(ResultScreen, ButtonRoadsAfterAWin) {
         game.frames(90);
         press(game, r.button);
         game.frames(1);
-        if (std::string(r.firstScene) == "CityGame") // reloaded directly: a fresh level scene
+        if (std::string(r.firstScene) == "CityGame") { // reloaded directly: a fresh level scene
             EXPECT_FALSE(game.rt().findPath("lvlcomplete")->activeSelf());
+        }
         EXPECT_EQ(game.sceneName(), r.firstScene);
         EXPECT_EQ(startapp::LoadLevel, r.loadLevel);
         EXPECT_EQ(Menu::mee->currentlevel, r.currentLevel);
