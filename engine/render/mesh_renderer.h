@@ -24,6 +24,7 @@ struct Material {
 
 class MeshRenderer : public Component {
   public:
+    MeshRenderer() : Component(/*frameCallbacks=*/false) {}
     std::string mesh = "box";
     Material material;
     bool castShadows = true;

@@ -538,12 +538,9 @@ struct Renderer::Impl {
     void guiPass() {
         for (Scene* s : scenes()) {
             if (!s) continue;
-            const auto& comps = s->allComponents();
-            for (size_t i = 0; i < comps.size(); ++i) {
-                Component* c = comps[i];
+            std::vector<Component*> comps = s->behaviours(); // a copy: onGui may add objects
+            for (Component* c : comps)
                 if (c->started() && c->isActiveAndEnabled()) c->onGui();
-                if (&comps != &s->allComponents()) break;
-            }
         }
     }
 

@@ -13,6 +13,7 @@ namespace eng {
 
 class Label : public Component, public Fadable {
   public:
+    Label() : Component(/*frameCallbacks=*/false) {}
     std::string text;
     Color color{1, 1, 1, 1};
     float fontSize = 32;      ///< UI units (pixels at 720 lines)

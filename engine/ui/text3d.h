@@ -13,6 +13,7 @@ namespace eng {
 
 class Text3D : public Component, public Fadable {
   public:
+    Text3D() : Component(/*frameCallbacks=*/false) {}
     std::string text;
     Color color{1, 1, 1, 1};
     float characterSize = 1;
