@@ -173,7 +173,8 @@ json playerCarEntry(int index, const std::string& name, Vec3 position, float yaw
                    {"engineForce", s.engineForce},
                    {"reverseForce", s.reverseForce},
                    {"brakeForce", s.brakeForce},
-                   {"maxSpeed", s.maxSpeed}});
+                   {"maxSpeed", s.maxSpeed},
+                   {"steeringWheelControl", true}});
     car.component({{"type", "Rigidbody"}, {"mass", s.mass}});
     car.collider(s.bodySize);
     if (eng::ComponentRegistry::has("EngineSound")) car.component({{"type", "EngineSound"}, {"clip", "engine_loop"}});
@@ -195,15 +196,20 @@ json playerCarEntry(int index, const std::string& name, Vec3 position, float yaw
         car.child(wheel);
     }
     float l = s.bodySize.z;
-    auto marker = [&](const char* n, float z) {
+    // The spot's two triggers cover one half of its width. A car standing in it the right way
+    // has its right-hand markers in them ("front" at the nose, "back" at the tail); turned
+    // round, its left-hand ones ("backwrong" at the nose, "frontwrong" at the tail). Driving in
+    // the right way therefore never crosses a wrong-way marker through a trigger.
+    auto marker = [&](const char* n, float x, float z) {
         Entry m(n);
-        m.position({0, 0, z}).collider({0.4f, 0.4f, 0.4f}, {0, 0, 0}, true);
+        m.position({x, 0, z}).collider({0.3f, 0.4f, 0.3f}, {0, 0, 0}, true);
         car.child(m);
     };
-    marker("front", l / 2 - 0.15f);
-    marker("backwrong", l / 2 - 0.15f);
-    marker("back", -l / 2 + 0.15f);
-    marker("frontwrong", -l / 2 + 0.15f);
+    const float side = 0.6f;
+    marker("front", side, l / 2 - 0.15f);
+    marker("backwrong", -side, l / 2 - 0.15f);
+    marker("back", side, -l / 2 + 0.15f);
+    marker("frontwrong", -side, -l / 2 + 0.15f);
     return car.get();
 }
 

@@ -65,6 +65,8 @@ class Params {
             if (!c.is_number()) fail(key, "must be [r, g, b] or [r, g, b, a]");
         return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v.size() == 4 ? v[3].get<float>() : 1.0f};
     }
+    /// Marks KEY as read by the caller.
+    void skip(const char* key) { m_used.insert(key); }
     /// Fails on any key the generator did not read.
     void done() {
         for (auto& [k, v] : m_e.items())
@@ -95,8 +97,13 @@ json playerCar(const json& e) {
     Vec3 pos = p.vec3("position", {0, 0, 0});
     float yaw = p.number("yaw", 0);
     bool active = p.flag("active", false);
+    json extra = e.contains("components") ? e["components"] : json::array();
+    p.skip("components");
     p.done();
-    return json::array({playerCarEntry(index, name, pos, yaw, active)});
+    json car = playerCarEntry(index, name, pos, yaw, active);
+    // The scene may add its own components to the car (the game's sensors and records).
+    for (auto& c : extra) car["components"].push_back(c);
+    return json::array({car});
 }
 
 json levelProps(const json& e) {

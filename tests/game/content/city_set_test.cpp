@@ -41,7 +41,9 @@ TEST_P(CitySet, IsOneStaticRootWithNoObstacles) {
     EXPECT_EQ(e[0]["name"], "City");
     for (auto& p : flatten(e)) {
         EXPECT_NE(p.tag, "obstacle") << p.path << ": city parts do not count as hits";
-        if (!p.isCollider) EXPECT_TRUE(p.isStatic) << p.path << " should be marked static for batching";
+        if (!p.isCollider) {
+            EXPECT_TRUE(p.isStatic) << p.path << " should be marked static for batching";
+        }
     }
 }
 
@@ -76,8 +78,9 @@ TEST_P(CitySet, StreetsAreOpenFromEndToEnd) {
             for (float off : {-3.0f, 3.0f}) {
                 float x = s.eastWest ? t : s.center + off, z = s.eastWest ? s.center + off : t;
                 for (auto& p : parts)
-                    if (p.isCollider && p.box.hi.y > kRoadY + 0.05f)
+                    if (p.isCollider && p.box.hi.y > kRoadY + 0.05f) {
                         ASSERT_GT(groundDistance(p.box, x, z), 0.0f) << p.path << " blocks the street at (" << x << ", " << z << ")";
+                    }
             }
     }
 }
@@ -99,7 +102,9 @@ TEST_P(CitySet, EveryBuildingIsSolidAndHasFacades) {
 
 TEST_P(CitySet, NamesOnlyTexturesThatExist) {
     for (auto& p : flatten(entries()))
-        if (!p.texture.empty()) EXPECT_TRUE(eng::TextureLibrary::has(p.texture)) << p.path << " names '" << p.texture << "'";
+        if (!p.texture.empty()) {
+            EXPECT_TRUE(eng::TextureLibrary::has(p.texture)) << p.path << " names '" << p.texture << "'";
+        }
 }
 
 TEST_P(CitySet, CoversTheDistrict) {

@@ -1,0 +1,672 @@
+#include "engine/render/renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <vector>
+
+#include "engine/core/console.h"
+#include "engine/core/runtime.h"
+#include "engine/render/camera.h"
+#include "engine/render/display.h"
+#include "engine/render/frustum.h"
+#include "engine/render/gl.h"
+#include "engine/render/gl_program.h"
+#include "engine/render/gpu_mesh.h"
+#include "engine/render/lens_flare.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/normal_matrix.h"
+#include "engine/render/png_writer.h"
+#include "engine/render/quality.h"
+#include "engine/render/render_settings.h"
+#include "engine/render/render_target.h"
+#include "engine/render/shader_sources.h"
+#include "engine/render/sprite_batch.h"
+#include "engine/render/static_batcher.h"
+#include "engine/render/texture_cache.h"
+#include "engine/render/view.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/gui.h"
+#include "engine/ui/screen_texture.h"
+#include "engine/ui/text3d.h"
+#include "engine/ui/ui_layout.h"
+#include "engine/ui/ui_renderer.h"
+
+namespace eng {
+
+namespace {
+
+/// The render-relevant components of one scene, gathered again when its structure changes.
+struct SceneParts {
+    unsigned sceneId = 0;
+    size_t componentCount = static_cast<size_t>(-1);
+    std::vector<MeshRenderer*> meshes;
+    std::vector<Light*> lights;
+    std::vector<Camera*> cameras;
+    std::vector<LensFlare*> flares;
+    std::vector<Text3D*> texts;
+    std::vector<RenderSettings*> settings;
+    std::vector<Canvas*> canvases;
+    std::vector<ScreenTexture*> screenTextures;
+
+    void refresh(Scene& s) {
+        const auto& comps = s.allComponents();
+        if (s.id() == sceneId && comps.size() == componentCount) return;
+        sceneId = s.id();
+        componentCount = comps.size();
+        meshes.clear();
+        lights.clear();
+        cameras.clear();
+        flares.clear();
+        texts.clear();
+        settings.clear();
+        canvases.clear();
+        screenTextures.clear();
+        for (Component* c : comps) {
+            if (auto* m = dynamic_cast<MeshRenderer*>(c)) meshes.push_back(m);
+            else if (auto* l = dynamic_cast<Light*>(c)) lights.push_back(l);
+            else if (auto* cam = dynamic_cast<Camera*>(c)) cameras.push_back(cam);
+            else if (auto* f = dynamic_cast<LensFlare*>(c)) flares.push_back(f);
+            else if (auto* t = dynamic_cast<Text3D*>(c)) texts.push_back(t);
+            else if (auto* r = dynamic_cast<RenderSettings*>(c)) settings.push_back(r);
+            else if (auto* cv = dynamic_cast<Canvas*>(c)) canvases.push_back(cv);
+            else if (auto* st = dynamic_cast<ScreenTexture*>(c)) screenTextures.push_back(st);
+        }
+    }
+};
+
+struct DrawItem {
+    const GpuMesh* mesh;
+    GLuint texture;
+    Mat4 world;
+    const MeshRenderer* renderer;
+    float distance; ///< from the camera, for sorting transparent items
+};
+
+Vec3 rgb(Color c) { return {c.r, c.g, c.b}; }
+
+const float kIdentity3[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+
+} // namespace
+
+struct Renderer::Impl {
+    Display& display;
+    GlProgram litPrograms[2][2]; ///< [shadows][textured]
+    GlProgram depth, sky;
+    std::map<std::string, std::unique_ptr<GpuMesh>, std::less<>> meshes;
+    TextureCache textures;
+    SpriteBatch sprites;
+    StaticBatcher batcher;
+    std::unique_ptr<RenderTarget> sceneTarget; ///< only when the scene is scaled or multisampled
+    std::unique_ptr<RenderTarget> resolveTarget; ///< single-sampled copy of a multisampled scene
+    std::unique_ptr<ShadowMap> shadowMap;
+    GLuint worldSampler = 0, uiSampler = 0, textSampler = 0;
+    GLuint emptyVao = 0;
+    std::unique_ptr<UiRenderer> ui;
+    int appliedQuality = -1;
+    float maxAnisotropy = 1;
+    bool frameDrawn = false;
+    int frameW = 0, frameH = 0;
+    long long drawnAtPresent = 0;
+    std::vector<GuiLabelCommand> lastGuiLabels; ///< for drawing the last frame again
+    SceneParts parts[2];
+    RenderStats stats;
+    std::vector<GLint> firsts;
+    std::vector<GLsizei> counts;
+    bool warnedMesh = false;
+    GlProgram* current = nullptr; ///< the lit program in use
+    std::vector<std::pair<float, const StaticBatch::Chunk*>> visibleChunks;
+
+    explicit Impl(Display& d)
+        : display(d),
+          litPrograms{{GlProgram("lit", shaders::kLitVertex, shaders::kLitFragment),
+                       GlProgram("lit+texture", shaders::kLitVertex, shaders::kLitFragment, "#define TEXTURED 1\n")},
+                      {GlProgram("lit+shadows", shaders::kLitVertex, shaders::kLitFragment, "#define SHADOWS 1\n"),
+                       GlProgram("lit+shadows+texture", shaders::kLitVertex, shaders::kLitFragment,
+                                 "#define SHADOWS 1\n#define TEXTURED 1\n")}},
+          depth("depth", shaders::kDepthVertex, shaders::kDepthFragment),
+          sky("sky", shaders::kSkyVertex, shaders::kSkyFragment) {
+        for (std::string_view n : primitiveMeshNames())
+            meshes.emplace(std::string(n), std::make_unique<GpuMesh>(*primitiveMesh(n)));
+        glGenSamplers(1, &worldSampler);
+        glSamplerParameteri(worldSampler, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glSamplerParameteri(worldSampler, GL_TEXTURE_WRAP_T, GL_REPEAT);
+        glGenSamplers(1, &uiSampler);
+        glSamplerParameteri(uiSampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glSamplerParameteri(uiSampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glSamplerParameteri(uiSampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glSamplerParameteri(uiSampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glGenSamplers(1, &textSampler);
+        glSamplerParameteri(textSampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glSamplerParameteri(textSampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glSamplerParameteri(textSampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glSamplerParameteri(textSampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY, &maxAnisotropy);
+        while (glGetError() != GL_NO_ERROR) {
+        } // drivers without anisotropy say so here; it is then simply not used
+        glGenVertexArrays(1, &emptyVao);
+        ui = std::make_unique<UiRenderer>(textures, sprites, uiSampler, textSampler);
+        for (auto& row : litPrograms)
+            for (GlProgram& p : row) {
+                p.use();
+                glUniform1i(p.loc("uTex"), 0);
+                glUniform1i(p.loc("uShadowMap"), 1);
+            }
+    }
+
+    ~Impl() {
+        glDeleteSamplers(1, &worldSampler);
+        glDeleteSamplers(1, &uiSampler);
+        glDeleteSamplers(1, &textSampler);
+        glDeleteVertexArrays(1, &emptyVao);
+    }
+
+    // ---- quality and targets ----
+
+    void applyQuality(int w, int h) {
+        int level = Quality::level();
+        const QualityLevel& q = Quality::settings(level);
+        int sw = std::max(1, static_cast<int>(std::lround(w * q.resolutionScale)));
+        int sh = std::max(1, static_cast<int>(std::lround(h * q.resolutionScale)));
+        if (level != appliedQuality) {
+            appliedQuality = level;
+            // Trilinear filtering only where the frame budget has room for it.
+            GLint minF = !q.linearFiltering ? GL_NEAREST_MIPMAP_NEAREST
+                         : q.msaaSamples > 0 ? GL_LINEAR_MIPMAP_LINEAR
+                                             : GL_LINEAR_MIPMAP_NEAREST;
+            glSamplerParameteri(worldSampler, GL_TEXTURE_MIN_FILTER, minF);
+            glSamplerParameteri(worldSampler, GL_TEXTURE_MAG_FILTER, q.linearFiltering ? GL_LINEAR : GL_NEAREST);
+            if (maxAnisotropy > 1)
+                glSamplerParameterf(worldSampler, GL_TEXTURE_MAX_ANISOTROPY,
+                                    q.anisotropic ? std::min(8.0f, maxAnisotropy) : 1.0f);
+            if (!q.shadows) shadowMap.reset();
+            else if (!shadowMap || shadowMap->size() != q.shadowMapSize)
+                shadowMap = std::make_unique<ShadowMap>(q.shadowMapSize);
+            sceneTarget.reset();
+        }
+        bool direct = q.msaaSamples == 0 && sw == w && sh == h;
+        if (direct) {
+            sceneTarget.reset();
+            resolveTarget.reset();
+        } else if (!sceneTarget || sceneTarget->width() != sw || sceneTarget->height() != sh ||
+                 sceneTarget->samples() != q.msaaSamples)
+            sceneTarget = std::make_unique<RenderTarget>(sw, sh, q.msaaSamples);
+    }
+
+    // ---- gathering ----
+
+    std::vector<Scene*> scenes() {
+        Runtime& rt = Runtime::get();
+        return {&rt.persistentScene(), rt.activeScene()};
+    }
+
+    Camera* pickCamera() {
+        Camera* best = nullptr;
+        for (auto& p : parts)
+            for (Camera* c : p.cameras)
+                if (c->isActiveAndEnabled() && (!best || c->depth > best->depth)) best = c;
+        return best;
+    }
+
+    const GpuMesh* meshFor(const MeshRenderer& r) {
+        auto it = meshes.find(r.mesh);
+        if (it != meshes.end()) return it->second.get();
+        if (!warnedMesh) {
+            logEngine("mesh '" + r.mesh + "' on '" + r.object().path() + "' is not a primitive; it is not drawn");
+            warnedMesh = true;
+        }
+        return nullptr;
+    }
+
+    // ---- 3D ----
+
+    struct LightSetup {
+        Vec3 direction{0, -1, 0};
+        Vec3 color{0, 0, 0};
+        Vec3 ambient{0.5f, 0.5f, 0.5f};
+        bool shadows = false;
+    };
+
+    Mat4 shadowMatrix(const ViewSetup& v, Vec3 lightDir) {
+        float reach = std::min(v.farClip, 70.0f);
+        float radius = reach * 0.6f;
+        Vec3 centre = v.position + v.forward * (reach * 0.45f);
+        Vec3 up = std::fabs(lightDir.y) > 0.99f ? Vec3{0, 0, 1} : Vec3{0, 1, 0};
+        Vec3 right = normalize(cross(up, lightDir));
+        up = cross(lightDir, right);
+        // Snap the centre to whole shadow texels so shadows do not crawl as the camera moves.
+        float texel = 2 * radius / shadowMap->size();
+        float cx = std::floor(dot(centre, right) / texel) * texel, cy = std::floor(dot(centre, up) / texel) * texel;
+        centre = right * cx + up * cy + lightDir * dot(centre, lightDir);
+        float m[16] = {right.x, up.x, lightDir.x, 0, right.y, up.y, lightDir.y, 0,
+                       right.z, up.z, lightDir.z, 0, 0,       0,    0,          1};
+        Mat4 rot;
+        std::copy(m, m + 16, &rot.m[0][0]);
+        Vec3 eye = centre - lightDir * (radius * 3);
+        Mat4 view = Mat4::scale({1, 1, -1}) * rot * Mat4::translation(-eye);
+        return Mat4::orthographic(-radius, radius, -radius, radius, 0.1f, radius * 6) * view;
+    }
+
+    void drawShadowMap(const Mat4& lightVp, const std::vector<DrawItem>& casters) {
+        Frustum fr(lightVp);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowMap->fbo());
+        glViewport(0, 0, shadowMap->size(), shadowMap->size());
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+        glDepthMask(GL_TRUE);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(2.0f, 4.0f);
+        depth.use();
+        glUniformMatrix4fv(depth.loc("uViewProj"), 1, GL_FALSE, lightVp.data());
+        Mat4 id;
+        glUniformMatrix4fv(depth.loc("uModel"), 1, GL_FALSE, id.data());
+        for (auto& b : batcher.batches()) {
+            if (!b->castShadows || !b->mesh) continue;
+            firsts.clear();
+            counts.clear();
+            for (auto& ch : b->chunks)
+                if (fr.intersects(ch.bounds)) {
+                    firsts.push_back(ch.first);
+                    counts.push_back(ch.count);
+                }
+            if (firsts.empty()) continue;
+            b->mesh->bind();
+            glMultiDrawArrays(GL_TRIANGLES, firsts.data(), counts.data(), static_cast<GLsizei>(firsts.size()));
+            ++stats.drawCalls;
+        }
+        for (const DrawItem& d : casters) {
+            glUniformMatrix4fv(depth.loc("uModel"), 1, GL_FALSE, d.world.data());
+            d.mesh->bind();
+            glDrawArrays(GL_TRIANGLES, 0, d.mesh->vertexCount());
+            ++stats.drawCalls;
+        }
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        glEnable(GL_CULL_FACE);
+        stats.shadows = true;
+    }
+
+    void setMaterial(GlProgram& p, const MeshRenderer& r, const Mat4& world) {
+        const Material& m = r.material;
+        float nm[9];
+        normalMatrix3(world, nm);
+        glUniformMatrix4fv(p.loc("uModel"), 1, GL_FALSE, world.data());
+        glUniformMatrix3fv(p.loc("uNormalMat"), 1, GL_FALSE, nm);
+        glUniform2f(p.loc("uTiling"), m.tiling.x, m.tiling.y);
+        glUniform1f(p.loc("uUnlit"), m.unlit ? 1.0f : 0.0f);
+        glVertexAttrib4f(3, m.color.r, m.color.g, m.color.b, m.color.a);
+        glVertexAttrib4f(4, m.emission.r, m.emission.g, m.emission.b, 1);
+        glFrontFace(mirrors(world) ? GL_CCW : GL_CW);
+    }
+
+    /// Binds the program for a draw with TEXTURE (plain colour for the white texture).
+    GlProgram& useLit(bool shadows, GLuint texture) {
+        GlProgram& p = litPrograms[shadows ? 1 : 0][texture != textures.white() ? 1 : 0];
+        if (current != &p) {
+            p.use();
+            current = &p;
+        }
+        return p;
+    }
+
+    void drawItems(bool shadows, const std::vector<DrawItem>& items) {
+        GLuint bound = static_cast<GLuint>(-1);
+        for (const DrawItem& d : items) {
+            GlProgram& p = useLit(shadows, d.texture);
+            if (d.texture != bound) {
+                glBindTexture(GL_TEXTURE_2D, d.texture);
+                bound = d.texture;
+            }
+            setMaterial(p, *d.renderer, d.world);
+            d.mesh->bind();
+            glDrawArrays(GL_TRIANGLES, 0, d.mesh->vertexCount());
+            ++stats.drawCalls;
+            stats.triangles += d.mesh->vertexCount() / 3;
+        }
+        glFrontFace(GL_CW);
+    }
+
+    /// The uniforms every lit draw of this frame shares; the model ones start as identity
+    /// because the world-space batches come first.
+    void setFrameUniforms(GlProgram& p, const ViewSetup& v, const LightSetup& ls, const RenderSettings* rs,
+                          const Mat4& lightVp) {
+        p.use();
+        glUniformMatrix4fv(p.loc("uViewProj"), 1, GL_FALSE, v.viewProjection.data());
+        glUniform3f(p.loc("uLightDir"), ls.direction.x, ls.direction.y, ls.direction.z);
+        glUniform3f(p.loc("uLightColor"), ls.color.x, ls.color.y, ls.color.z);
+        glUniform3f(p.loc("uAmbient"), ls.ambient.x, ls.ambient.y, ls.ambient.z);
+        glUniform3f(p.loc("uCamPos"), v.position.x, v.position.y, v.position.z);
+        bool fog = rs && rs->fog;
+        glUniform3f(p.loc("uFog"), fog ? rs->fogStart : 0, fog ? rs->fogEnd : 1, fog ? 1.0f : 0.0f);
+        Color fc = rs ? rs->fogColor : Color{};
+        glUniform3f(p.loc("uFogColor"), fc.r, fc.g, fc.b);
+        if (ls.shadows) glUniformMatrix4fv(p.loc("uLightViewProj"), 1, GL_FALSE, lightVp.data());
+        Mat4 id;
+        glUniformMatrix4fv(p.loc("uModel"), 1, GL_FALSE, id.data());
+        glUniformMatrix3fv(p.loc("uNormalMat"), 1, GL_FALSE, kIdentity3);
+        glUniform2f(p.loc("uTiling"), 1, 1);
+    }
+
+    void draw3D(const ViewSetup& v, int tw, int th) {
+        // Light, fog and sky.
+        LightSetup ls;
+        Light* light = nullptr;
+        for (auto& p : parts)
+            for (Light* l : p.lights)
+                if (!light && l->isActiveAndEnabled()) light = l;
+        if (light) {
+            ls.direction = normalize(light->object().forward());
+            ls.color = rgb(light->color) * light->intensity;
+            ls.ambient = rgb(light->ambient);
+            ls.shadows = light->shadows && shadowMap;
+        }
+        RenderSettings* rs = nullptr;
+        for (auto& p : parts)
+            for (RenderSettings* s : p.settings)
+                if (!rs && s->isActiveAndEnabled()) rs = s;
+        Camera* cam = pickCamera();
+        Color clear = rs ? rs->skyHorizon : cam->clearColor;
+
+        // Gather single meshes in view.
+        Frustum fr(v.viewProjection);
+        std::vector<DrawItem> opaque, transparent, casters;
+        for (auto& p : parts)
+            for (MeshRenderer* r : p.meshes) {
+                if (!r->isActiveAndEnabled() || batcher.batched(r)) continue;
+                const GpuMesh* mesh = meshFor(*r);
+                if (!mesh) continue;
+                const PrimitiveMesh* pm = primitiveMesh(r->mesh);
+                Mat4 world = r->object().worldMatrix();
+                Aabb box = Aabb::transformed(world, pm->boundsMin, pm->boundsMax);
+                GLuint tex = r->material.hasTexture ? textures.get(r->material.texture) : 0;
+                DrawItem d{mesh, tex ? tex : textures.white(), world, r, 0};
+                bool see = fr.intersects(box);
+                bool seeThrough = r->material.transparent || r->material.color.a < 0.999f;
+                if (ls.shadows && r->castShadows && !seeThrough) casters.push_back(d);
+                if (!see) {
+                    ++stats.meshesCulled;
+                    continue;
+                }
+                ++stats.meshesDrawn;
+                if (seeThrough) {
+                    d.distance = length((box.min + box.max) * 0.5f - v.position);
+                    transparent.push_back(d);
+                } else {
+                    opaque.push_back(d);
+                }
+            }
+        std::sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
+            return a.texture != b.texture ? a.texture < b.texture : a.mesh < b.mesh;
+        });
+        std::sort(transparent.begin(), transparent.end(),
+                  [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
+
+        Mat4 lightVp;
+        if (ls.shadows) {
+            lightVp = shadowMatrix(v, ls.direction);
+            drawShadowMap(lightVp, casters);
+        }
+
+        glBindFramebuffer(GL_FRAMEBUFFER, sceneTarget ? sceneTarget->fbo() : 0);
+        glViewport(0, 0, tw, th);
+        glClearColor(clear.r, clear.g, clear.b, 1);
+        glDepthMask(GL_TRUE);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        glFrontFace(GL_CW); // the flip into GL's right-handed eye space turns the winding
+        glDisable(GL_BLEND);
+
+        for (GlProgram& p : litPrograms[ls.shadows ? 1 : 0]) setFrameUniforms(p, v, ls, rs, lightVp);
+        current = nullptr;
+        if (ls.shadows) {
+            glActiveTexture(GL_TEXTURE1);
+            glBindTexture(GL_TEXTURE_2D, shadowMap->texture());
+        }
+        glActiveTexture(GL_TEXTURE0);
+        glBindSampler(0, worldSampler);
+
+        // Static batches: one multi-draw per batch over its chunks in view, near to far so
+        // that hidden pixels fail the depth test before they are shaded.
+        for (auto& b : batcher.batches()) {
+            if (!b->mesh) continue;
+            visibleChunks.clear();
+            long long tris = 0;
+            for (auto& ch : b->chunks) {
+                if (!fr.intersects(ch.bounds)) {
+                    ++stats.chunksCulled;
+                    continue;
+                }
+                ++stats.chunksDrawn;
+                tris += ch.count / 3;
+                Vec3 nearest{std::clamp(v.position.x, ch.bounds.min.x, ch.bounds.max.x),
+                             std::clamp(v.position.y, ch.bounds.min.y, ch.bounds.max.y),
+                             std::clamp(v.position.z, ch.bounds.min.z, ch.bounds.max.z)};
+                visibleChunks.push_back({length(nearest - v.position), &ch});
+            }
+            if (visibleChunks.empty()) continue;
+            std::sort(visibleChunks.begin(), visibleChunks.end(),
+                      [](const auto& a, const auto& c) { return a.first < c.first; });
+            firsts.clear();
+            counts.clear();
+            for (auto& [dist, ch] : visibleChunks) {
+                firsts.push_back(ch->first);
+                counts.push_back(ch->count);
+            }
+            GLuint tex = b->texture.empty() ? 0 : textures.get(b->texture);
+            GlProgram& p = useLit(ls.shadows, tex ? tex : textures.white());
+            glBindTexture(GL_TEXTURE_2D, tex ? tex : textures.white());
+            glUniform1f(p.loc("uUnlit"), b->unlit ? 1.0f : 0.0f);
+            b->mesh->bind();
+            glMultiDrawArrays(GL_TRIANGLES, firsts.data(), counts.data(), static_cast<GLsizei>(firsts.size()));
+            ++stats.drawCalls;
+            stats.triangles += tris;
+        }
+        drawItems(ls.shadows, opaque);
+
+        // The sky fills what no opaque surface covered.
+        if (rs) {
+            glDepthFunc(GL_LEQUAL);
+            glDepthMask(GL_FALSE);
+            sky.use();
+            Vec3 dirs[3] = {viewRay(v, -1, -1), viewRay(v, 3, -1), viewRay(v, -1, 3)};
+            glUniform3fv(sky.loc("uDirs"), 3, &dirs[0].x);
+            glUniform3f(sky.loc("uTop"), rs->skyTop.r, rs->skyTop.g, rs->skyTop.b);
+            glUniform3f(sky.loc("uHorizon"), rs->skyHorizon.r, rs->skyHorizon.g, rs->skyHorizon.b);
+            glBindVertexArray(emptyVao);
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+            ++stats.drawCalls;
+            glDepthFunc(GL_LESS);
+        }
+
+        // Transparent meshes, far to near, over everything opaque.
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        current = nullptr;
+        drawItems(ls.shadows, transparent);
+        glDisable(GL_CULL_FACE);
+
+        // 3D text in the world, then the flares' glow added on top.
+        std::vector<Text3D*> worldTexts;
+        for (auto& pt : parts)
+            for (Text3D* t : pt.texts)
+                if (t->isActiveAndEnabled() && !UiLayout::canvasOf(t->object())) worldTexts.push_back(t);
+        ui->drawWorldText(worldTexts, v, th);
+        drawFlares(v);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_DEPTH_TEST);
+        glBindVertexArray(0);
+        glBindSampler(0, 0);
+    }
+
+    void drawFlares(const ViewSetup& v) {
+        bool any = false;
+        for (auto& p : parts)
+            for (LensFlare* f : p.flares) {
+                if (!f->isActiveAndEnabled() || f->brightness <= 0 || f->size <= 0) continue;
+                Vec3 pos = f->object().position();
+                Vec3 toEye = v.orthographic ? -v.forward : v.position - pos;
+                if (dot(pos - v.position, v.forward) <= v.nearClip) continue;
+                if (!any) {
+                    sprites.begin(v.viewProjection);
+                    glBlendFunc(GL_ONE, GL_ONE);
+                    sprites.setTexture(textures.white(), SpriteBatch::Mode::Glow, uiSampler);
+                    any = true;
+                }
+                float half = f->size * f->brightness * 0.5f;
+                // Drawn a little toward the eye so the lamp that carries it does not hide it.
+                Vec3 c = pos + normalize(toEye) * std::min(half, length(toEye) * 0.5f);
+                Vec3 r = v.right * half, u = v.up * half;
+                Vec3 q[4] = {c - r + u, c + r + u, c + r - u, c - r - u};
+                Color col = f->color;
+                col.a = std::min(f->brightness, 1.0f) * f->color.a;
+                sprites.quad(q, 0, 0, 1, 1, col);
+            }
+        if (any) {
+            sprites.flush();
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        }
+    }
+
+    // ---- the frame ----
+
+    void guiPass() {
+        for (Scene* s : scenes()) {
+            if (!s) continue;
+            const auto& comps = s->allComponents();
+            for (size_t i = 0; i < comps.size(); ++i) {
+                Component* c = comps[i];
+                if (c->started() && c->isActiveAndEnabled()) c->onGui();
+                if (&comps != &s->allComponents()) break;
+            }
+        }
+    }
+
+    /// Draws the frame; REPLAY draws the last one again (same GUI labels, no GUI pass).
+    void drawFrame(bool replay = false) {
+        stats = {};
+        int w = display.width(), h = display.height();
+        UiLayout::setScreenSize(w, h);
+        textures.beginFrame();
+        applyQuality(w, h);
+        std::vector<Scene*> sc = scenes();
+        Scene* active = sc[1];
+        if (active && batcher.sceneId() != active->id()) batcher.build(*active);
+        if (!active && batcher.sceneId() != 0) batcher.clear();
+        batcher.refresh();
+        stats.batches = static_cast<int>(batcher.batches().size());
+        for (int i = 0; i < 2; ++i)
+            if (sc[i]) parts[i].refresh(*sc[i]);
+            else parts[i] = {};
+
+        int tw = sceneTarget ? sceneTarget->width() : w, th = sceneTarget ? sceneTarget->height() : h;
+        stats.sceneWidth = tw;
+        stats.sceneHeight = th;
+        stats.samples = sceneTarget ? sceneTarget->samples() : 0;
+        if (Camera* cam = pickCamera()) {
+            draw3D(makeView(*cam, static_cast<float>(tw) / static_cast<float>(th)), tw, th);
+            if (sceneTarget) {
+                GLuint from = sceneTarget->fbo();
+                if (sceneTarget->samples() > 0) {
+                    // Resolve into our own RGBA8 target first: a multisample resolve wants
+                    // identical formats, and the window's buffer may have none of alpha.
+                    if (!resolveTarget || resolveTarget->width() != tw || resolveTarget->height() != th)
+                        resolveTarget = std::make_unique<RenderTarget>(tw, th, 0);
+                    glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+                    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveTarget->fbo());
+                    glBlitFramebuffer(0, 0, tw, th, 0, 0, tw, th, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+                    from = resolveTarget->fbo();
+                } else {
+                    resolveTarget.reset();
+                }
+                glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+                glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+                bool scaled = tw != w || th != h;
+                glBlitFramebuffer(0, 0, tw, th, 0, 0, w, h, GL_COLOR_BUFFER_BIT, scaled ? GL_LINEAR : GL_NEAREST);
+            }
+        } else {
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            glClearColor(0, 0, 0, 1);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
+
+        // The UI at the window's full resolution.
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, w, h);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        // The active scene's UI first; the persistent objects' draws over it.
+        std::vector<Canvas*> canvases = parts[1].canvases;
+        canvases.insert(canvases.end(), parts[0].canvases.begin(), parts[0].canvases.end());
+        std::vector<ScreenTexture*> loose = parts[1].screenTextures;
+        loose.insert(loose.end(), parts[0].screenTextures.begin(), parts[0].screenTextures.end());
+        ui->drawScreen(loose, UiLayout::canvasesInDrawOrder(std::move(canvases)), w, h);
+        if (replay) {
+            Gui::commands() = lastGuiLabels;
+        } else {
+            guiPass();
+            lastGuiLabels = Gui::commands();
+        }
+        ui->drawGuiLabels(w, h);
+        stats.drawCalls += sprites.takeQuadCount() > 0 ? 1 : 0;
+        glDisable(GL_BLEND);
+
+        frameDrawn = true;
+        frameW = w;
+        frameH = h;
+        drawnAtPresent = display.presentCount();
+    }
+};
+
+Renderer::Renderer(Display& display) : m(std::make_unique<Impl>(display)) {}
+
+Renderer::~Renderer() = default;
+
+void Renderer::draw() {
+    if (!Runtime::exists()) return;
+    m->drawFrame();
+}
+
+void Renderer::sceneStarted(Scene& s) {
+    if (Runtime::exists() && Runtime::get().activeScene() == &s) m->batcher.build(s);
+}
+
+void Renderer::sceneUnloading(Scene& s) {
+    if (m->batcher.sceneId() == s.id()) m->batcher.clear();
+    for (auto& p : m->parts)
+        if (p.sceneId == s.id()) p = {};
+}
+
+FrameImage Renderer::capture() {
+    FrameImage img;
+    if (!m->frameDrawn) return img;
+    img.width = m->frameW;
+    img.height = m->frameH;
+    // The frame is in the window's buffers. Offscreen (a single-buffered pbuffer) it stays
+    // put; a window's back buffer is undefined once presented, so the frame is drawn again.
+    if (!m->display.offscreen() && m->display.presentCount() != m->drawnAtPresent && Runtime::exists())
+        m->drawFrame(true);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    img.rgba = readFramebufferRgba(img.width, img.height);
+    return img;
+}
+
+bool Renderer::screenshot(const std::string& path) {
+    FrameImage img = capture();
+    if (img.rgba.empty()) {
+        logEngine("screenshot '" + path + "': no frame has been drawn yet");
+        return false;
+    }
+    return writePng(path, img.width, img.height, img.rgba);
+}
+
+const RenderStats& Renderer::stats() const { return m->stats; }
+
+} // namespace eng

@@ -1,0 +1,73 @@
+// Renderer: draws each frame of the active scene and the persistent objects with OpenGL 3.3:
+// the mesh renderers (static ones merged into batches at scene start), one directional light
+// with an optional shadow map, fog and a sky gradient, lens flares and 3D text, as seen by the
+// enabled camera of the highest depth; then the UI and the GUI pass (onGui() of every
+// component, then the GUI labels). The graphics quality level (resolution scale, shadows,
+// MSAA, texture filtering) is applied as soon as it changes. The frame goes into the window's
+// own buffers (the 3D scene through an offscreen target when it is scaled or multisampled),
+// and screenshots read it back from there (in a window, after presenting, by drawing the
+// last frame again). Depends on a Display's current GL context; headless runs add no
+// Renderer.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/system.h"
+
+namespace eng {
+
+class Display;
+
+/// A read-back frame: WIDTH x HEIGHT RGBA8 pixels, top row first.
+struct FrameImage {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+    /// The pixel at column X, row Y (from the top) as 0..255 values.
+    const uint8_t* at(int x, int y) const { return &rgba[(static_cast<size_t>(y) * width + x) * 4]; }
+};
+
+/// What the last frame drew.
+struct RenderStats {
+    int drawCalls = 0;
+    long long triangles = 0;
+    int meshesDrawn = 0;   ///< single (unbatched) meshes drawn
+    int meshesCulled = 0;  ///< single meshes outside the view
+    int chunksDrawn = 0;   ///< static batch chunks drawn
+    int chunksCulled = 0;
+    int batches = 0;       ///< static batches of the scene
+    int sceneWidth = 0, sceneHeight = 0; ///< size the 3D scene was drawn at
+    int samples = 0;       ///< MSAA samples of the 3D scene
+    bool shadows = false;  ///< a shadow map was drawn
+};
+
+class Renderer : public System {
+  public:
+    /// Sets up the GL resources on DISPLAY's context (which must be current).
+    explicit Renderer(Display& display);
+    ~Renderer() override;
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    /// Draws the frame (frame stage h); the caller presents it with Display::present().
+    void draw() override;
+    /// Merges the new scene's static meshes.
+    void sceneStarted(Scene& s) override;
+    /// Drops batches of a scene that goes away.
+    void sceneUnloading(Scene& s) override;
+    /// Writes the last drawn frame to PATH as a PNG; false (said on standard error) when no
+    /// frame was drawn yet or the file cannot be written.
+    bool screenshot(const std::string& path);
+    /// The last drawn frame (empty before the first).
+    FrameImage capture();
+    /// Counters of the last frame.
+    const RenderStats& stats() const;
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> m;
+};
+
+} // namespace eng

@@ -1,0 +1,165 @@
+#include "engine/render/shader_sources.h"
+
+namespace eng::shaders {
+
+const char* const kLitVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in vec4 aEmission;
+uniform mat4 uModel;
+uniform mat3 uNormalMat;
+uniform mat4 uViewProj;
+uniform vec2 uTiling;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform float uUnlit;
+uniform vec3 uCamPos;
+uniform vec3 uFog; // start, end, on (0 or 1)
+out vec4 vColor;
+out vec3 vEmission;
+out float vFog;
+#ifdef TEXTURED
+out vec2 vUv;
+#endif
+#ifdef SHADOWS
+uniform mat4 uLightViewProj;
+out vec3 vAmbient;
+out vec3 vDiffuse;
+out vec3 vShadow;
+#else
+out vec3 vLight;
+#endif
+void main() {
+    vec4 wp = uModel * vec4(aPos, 1.0);
+    gl_Position = uViewProj * wp;
+    vec3 n = normalize(uNormalMat * aNormal);
+    float d = max(dot(n, -uLightDir), 0.0);
+    vec3 ambient = mix(uAmbient, vec3(1.0), uUnlit);
+    vec3 diffuse = uLightColor * (d * (1.0 - uUnlit));
+    vEmission = aEmission.rgb;
+    vColor = aColor;
+#ifdef TEXTURED
+    vUv = aUv * uTiling;
+#endif
+    // Fog by distance, interpolated: surfaces far enough to fog are small on the screen.
+    float dist = length(wp.xyz - uCamPos);
+    vFog = uFog.z * clamp((dist - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+#ifdef SHADOWS
+    vAmbient = ambient;
+    vDiffuse = diffuse;
+    // Offset along the normal against shadow acne on faces that turn from the light.
+    vec4 lp = uLightViewProj * vec4(wp.xyz + n * 0.04, 1.0);
+    vShadow = lp.xyz * 0.5 + 0.5;
+#else
+    vLight = ambient + diffuse;
+#endif
+}
+)";
+
+const char* const kLitFragment = R"(#version 330 core
+in vec4 vColor;
+in vec3 vEmission;
+in float vFog;
+#ifdef TEXTURED
+in vec2 vUv;
+uniform sampler2D uTex;
+#endif
+uniform vec3 uFogColor;
+#ifdef SHADOWS
+in vec3 vAmbient;
+in vec3 vDiffuse;
+in vec3 vShadow;
+uniform sampler2DShadow uShadowMap;
+#else
+in vec3 vLight;
+#endif
+out vec4 fragColor;
+void main() {
+#ifdef TEXTURED
+    vec4 base = texture(uTex, vUv) * vColor;
+#else
+    vec4 base = vColor;
+#endif
+#ifdef SHADOWS
+    float lit = 1.0;
+    if (vShadow.x > 0.0 && vShadow.x < 1.0 && vShadow.y > 0.0 && vShadow.y < 1.0 && vShadow.z < 1.0)
+        lit = texture(uShadowMap, vec3(vShadow.xy, vShadow.z - 0.0015));
+    vec3 light = vAmbient + vDiffuse * lit;
+#else
+    vec3 light = vLight;
+#endif
+    fragColor = vec4(mix(base.rgb * light + vEmission, uFogColor, vFog), base.a);
+}
+)";
+
+const char* const kDepthVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+void main() { gl_Position = uViewProj * (uModel * vec4(aPos, 1.0)); }
+)";
+
+const char* const kDepthFragment = R"(#version 330 core
+void main() {}
+)";
+
+const char* const kSkyVertex = R"(#version 330 core
+uniform vec3 uDirs[3];
+out vec3 vDir;
+void main() {
+    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    vDir = uDirs[gl_VertexID];
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(#version 330 core
+in vec3 vDir;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+out vec4 fragColor;
+void main() {
+    float up = normalize(vDir).y;
+    float t = sqrt(clamp(up, 0.0, 1.0));
+    fragColor = vec4(mix(uHorizon, uTop, t), 1.0);
+}
+)";
+
+const char* const kSpriteVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uMvp;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uMvp * vec4(aPos, 1.0);
+}
+)";
+
+const char* const kSpriteFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTex;
+uniform int uMode; // 0 colour texture, 1 coverage in red, 2 glow
+out vec4 fragColor;
+void main() {
+    if (uMode == 1) {
+        fragColor = vec4(vColor.rgb, vColor.a * texture(uTex, vUv).r);
+    } else if (uMode == 2) {
+        float r = length(vUv * 2.0 - 1.0);
+        float g = clamp(1.0 - r, 0.0, 1.0);
+        g = g * g + 0.6 * pow(g, 12.0);
+        fragColor = vec4(vColor.rgb * (g * vColor.a), 1.0);
+    } else {
+        fragColor = texture(uTex, vUv) * vColor;
+    }
+}
+)";
+
+} // namespace eng::shaders

@@ -1,0 +1,21 @@
+// GLSL 3.30 sources of the renderer's programs.
+#pragma once
+
+namespace eng::shaders {
+
+/// Lit (or unlit) meshes: per-vertex directional light, ambient and fog, an optional main
+/// texture (define TEXTURED) and shadow map (define SHADOWS). Vertex colour and emission come
+/// from attributes 3 and 4, which are constants for single meshes and arrays for batches.
+extern const char* const kLitVertex;
+extern const char* const kLitFragment;
+/// Depth only, for the shadow map.
+extern const char* const kDepthVertex;
+extern const char* const kDepthFragment;
+/// The sky gradient on a full-screen triangle at the far plane.
+extern const char* const kSkyVertex;
+extern const char* const kSkyFragment;
+/// Textured, coloured quads: UI, text (coverage in red), flares (a procedural glow).
+extern const char* const kSpriteVertex;
+extern const char* const kSpriteFragment;
+
+} // namespace eng::shaders

@@ -1,0 +1,76 @@
+// StaticBatcher: merges the static mesh renderers of a scene (MeshRenderer::isStatic) into a
+// few large vertex buffers, one per texture and lighting mode, split into spatial chunks
+// that are culled one by one. Colour, emission and tiling are baked into the vertices, so a
+// static object must not move or change its material after the scene starts; showing or
+// hiding one (its object's active flag, the renderer's enabled flag) rebuilds its batch.
+// Transparent materials are never batched. The GPU upload needs a current GL context.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/render/frustum.h"
+#include "engine/render/gpu_mesh.h"
+
+namespace eng {
+
+class MeshRenderer;
+class Scene;
+struct Material;
+
+/// One static batch: the renderers it holds and, once built, their merged vertices.
+struct StaticBatch {
+    std::string texture; ///< "" for none
+    bool unlit = false;
+    bool castShadows = true;
+    struct Member {
+        MeshRenderer* renderer;
+        bool shown;
+    };
+    std::vector<Member> members;
+    struct Chunk {
+        Aabb bounds;
+        GLint first;
+        GLsizei count;
+    };
+    std::vector<Chunk> chunks;           ///< vertex ranges of the shown members, by cell
+    std::vector<BatchVertex> vertices;   ///< CPU copy until uploaded
+    std::unique_ptr<GpuMesh> mesh;
+};
+
+class StaticBatcher {
+  public:
+    /// Side of the square cells (metres) that chunks are cut along.
+    static constexpr float kCellSize = 96;
+
+    /// Replaces the batches with those of SCENE's static renderers.
+    void build(Scene& scene);
+    /// Drops every batch (scene unloading).
+    void clear();
+    /// Rebuilds the batches whose members were shown or hidden since they were built; with
+    /// UPLOAD false only the CPU vertices are remade.
+    void refresh(bool upload = true);
+    /// The scene the batches belong to (0: none).
+    unsigned sceneId() const { return m_sceneId; }
+    /// True when R belongs to a batch (the renderer then skips drawing it alone).
+    bool batched(const MeshRenderer* r) const { return m_members.count(r) != 0; }
+    const std::vector<std::unique_ptr<StaticBatch>>& batches() const { return m_batches; }
+    /// Whether built batches are sent to the GPU (off for tests without GL).
+    void setUpload(bool on) { m_upload = on; }
+
+    /// Appends MESH moved by WORLD, with MATERIAL's colour, emission and tiling baked in.
+    static void appendMesh(std::vector<BatchVertex>& out, const PrimitiveMesh& mesh, const Mat4& world,
+                           const Material& material);
+
+  private:
+    void rebuild(StaticBatch& b);
+
+    std::vector<std::unique_ptr<StaticBatch>> m_batches;
+    std::unordered_set<const MeshRenderer*> m_members;
+    unsigned m_sceneId = 0;
+    bool m_upload = true;
+};
+
+} // namespace eng

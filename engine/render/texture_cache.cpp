@@ -1,0 +1,65 @@
+#include "engine/render/texture_cache.h"
+
+#include "engine/core/console.h"
+#include "engine/render/texture_library.h"
+
+namespace eng {
+
+TextureCache::TextureCache() {
+    glGenTextures(1, &m_white);
+    glBindTexture(GL_TEXTURE_2D, m_white);
+    const uint8_t px[4] = {255, 255, 255, 255};
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+}
+
+TextureCache::~TextureCache() {
+    for (auto& [name, e] : m_textures)
+        if (e.id) glDeleteTextures(1, &e.id);
+    for (auto& [key, c] : m_coverage) glDeleteTextures(1, &c.id);
+    glDeleteTextures(1, &m_white);
+}
+
+GLuint TextureCache::get(const std::string& name) {
+    auto [it, fresh] = m_textures.try_emplace(name);
+    Entry& e = it->second;
+    if (e.checkedFrame == m_frame) return e.id;
+    e.checkedFrame = m_frame;
+    const TextureImage* img = TextureLibrary::image(name);
+    if (!img || img->width <= 0 || img->height <= 0 ||
+        img->rgba.size() < static_cast<size_t>(img->width) * img->height * 4) {
+        if (fresh || e.id) logEngine("texture '" + name + "' is not in the texture library");
+        if (e.id) glDeleteTextures(1, &e.id);
+        e.id = 0;
+        e.image = nullptr;
+        return 0;
+    }
+    if (e.id && e.image == img) return e.id;
+    if (!e.id) glGenTextures(1, &e.id);
+    e.image = img;
+    glBindTexture(GL_TEXTURE_2D, e.id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img->width, img->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, img->rgba.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    return e.id;
+}
+
+GLuint TextureCache::coverage(unsigned long long key, int w, int h, const std::vector<uint8_t>& pixels,
+                              unsigned version) {
+    Coverage& c = m_coverage[key];
+    if (c.id && c.version == version) return c.id;
+    if (!c.id) glGenTextures(1, &c.id);
+    glBindTexture(GL_TEXTURE_2D, c.id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (c.w == w && c.h == h)
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_RED, GL_UNSIGNED_BYTE, pixels.data());
+    else
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, pixels.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    c.version = version;
+    c.w = w;
+    c.h = h;
+    return c.id;
+}
+
+} // namespace eng

@@ -1,0 +1,50 @@
+// TextureCache: GL copies of the TextureLibrary's images, uploaded on first use with
+// mipmaps, plus single-channel textures for glyph atlases. Needs a current GL context; it
+// filters nothing itself (the renderer's sampler objects do).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/gl.h"
+
+namespace eng {
+
+class TextureCache {
+  public:
+    TextureCache();
+    ~TextureCache();
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+
+    /// The texture of library image NAME, or 0 when the library has no such name (said once
+    /// per name on standard error).
+    GLuint get(const std::string& name);
+    /// A 1 x 1 opaque white texture (for plain colours).
+    GLuint white() const { return m_white; }
+    /// A coverage texture (red channel) holding PIXELS (W x H, top row first) under KEY;
+    /// uploaded again only when VERSION differs from the last upload.
+    GLuint coverage(unsigned long long key, int w, int h, const std::vector<uint8_t>& pixels, unsigned version);
+    /// Called once a frame: textures the library has regenerated since are uploaded again.
+    void beginFrame() { ++m_frame; }
+
+  private:
+    struct Entry {
+        GLuint id = 0;
+        const void* image = nullptr;
+        long long checkedFrame = -1;
+    };
+    struct Coverage {
+        GLuint id = 0;
+        unsigned version = 0;
+        int w = 0, h = 0;
+    };
+    std::unordered_map<std::string, Entry> m_textures;
+    std::unordered_map<unsigned long long, Coverage> m_coverage;
+    GLuint m_white = 0;
+    long long m_frame = 0;
+};
+
+} // namespace eng

@@ -1,0 +1,151 @@
+// Headless geometry of the renderer: primitive meshes, the left-handed camera, frustum tests,
+// static-batch baking and the quality table.
+#include <gtest/gtest.h>
+
+#include "engine/core/math.h"
+#include "engine/render/frustum.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/normal_matrix.h"
+#include "engine/render/primitive_mesh.h"
+#include "engine/render/quality.h"
+#include "engine/render/static_batcher.h"
+#include "engine/render/view.h"
+
+using namespace eng;
+
+TEST(PrimitiveMeshes, AreClosedUnitShapesWoundAroundOutwardNormals) {
+    for (std::string_view name : primitiveMeshNames()) {
+        const PrimitiveMesh* m = primitiveMesh(name);
+        ASSERT_TRUE(m) << name;
+        ASSERT_EQ(m->vertices.size() % 3, 0u) << name;
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_NEAR(m->boundsMax[i] - m->boundsMin[i], (name == "plane" && i == 1) || (name == "quad" && i == 2) ? 0 : 1,
+                        0.02) // round shapes are polygons inside the unit size
+                << name << " axis " << i;
+        }
+        for (size_t t = 0; t < m->vertices.size(); t += 3) {
+            const MeshVertex &a = m->vertices[t], &b = m->vertices[t + 1], &c = m->vertices[t + 2];
+            Vec3 face = cross(b.position - a.position, c.position - a.position);
+            EXPECT_GT(dot(face, a.normal + b.normal + c.normal), 0) << name << " triangle " << t / 3;
+        }
+    }
+    EXPECT_EQ(primitiveMesh("teapot"), nullptr);
+    EXPECT_EQ(primitiveMesh("quad")->vertices[0].normal, (Vec3{0, 0, 1}));
+}
+
+TEST(PrimitiveMeshes, QuadImageReadsUnmirroredFromItsFace) {
+    // Seen from +z (looking along -z) the viewer's right is world -x: the image's left edge
+    // (u = 0) lies at +x and its top row (v = 0) at +y.
+    for (const MeshVertex& v : primitiveMesh("quad")->vertices) {
+        EXPECT_FLOAT_EQ(v.uv.x, v.position.x > 0 ? 0 : 1);
+        EXPECT_FLOAT_EQ(v.uv.y, v.position.y > 0 ? 0 : 1);
+    }
+}
+
+TEST(CameraView, LooksAlongPlusZWithPlusXOnTheRight) {
+    ViewSetup v = makeView({0, 0, 0}, Quat{}, 60, 16.0f / 9, 0.3f, 100);
+    auto ndc = [&](Vec3 p) {
+        Vec4 c = v.viewProjection * Vec4(p, 1);
+        return Vec3{c.x / c.w, c.y / c.w, c.z / c.w};
+    };
+    EXPECT_NEAR(ndc({0, 0, 10}).x, 0, 1e-5);
+    EXPECT_GT(ndc({1, 0, 10}).x, 0);
+    EXPECT_GT(ndc({0, 1, 10}).y, 0);
+    EXPECT_LT(ndc({0, 0, 10}).z, ndc({0, 0, 50}).z) << "further is deeper";
+    // Yaw +10 turns right: what was straight ahead now lies left of the middle.
+    ViewSetup turned = makeView({0, 0, 0}, Quat::fromEuler({0, 10, 0}), 60, 1, 0.3f, 100);
+    Vec4 c = turned.viewProjection * Vec4({0, 0, 10}, 1);
+    EXPECT_LT(c.x / c.w, 0);
+    EXPECT_NEAR(length(turned.right - Vec3{std::cos(10 * kDegToRad), 0, -std::sin(10 * kDegToRad)}), 0, 1e-5);
+}
+
+TEST(CameraView, OrthographicViewKeepsSizeWithDistance) {
+    ViewSetup v = makeView({0, 0, 0}, Quat{}, 60, 2, 0.3f, 100, true, 5);
+    Vec4 near = v.viewProjection * Vec4({10, 5, 2}, 1), far = v.viewProjection * Vec4({10, 5, 90}, 1);
+    EXPECT_NEAR(near.x, 1, 1e-5);
+    EXPECT_NEAR(far.y, 1, 1e-5);
+}
+
+TEST(FrustumCulling, KeepsBoxesThatTouchTheViewAndDropsOthers) {
+    Frustum f(makeView({0, 0, 0}, Quat{}, 60, 1, 0.3f, 100).viewProjection);
+    struct Case {
+        Aabb box;
+        bool inside;
+    };
+    for (Case c : {Case{{{-1, -1, 5}, {1, 1, 6}}, true}, Case{{{-1, -1, -6}, {1, 1, -5}}, false},
+                   Case{{{-1, -1, 150}, {1, 1, 160}}, false}, Case{{{50, -1, 5}, {51, 1, 6}}, false},
+                   Case{{{-100, -100, 50}, {100, 100, 51}}, true}})
+        EXPECT_EQ(f.intersects(c.box), c.inside) << c.box.min.x << "," << c.box.min.z;
+    Aabb turned = Aabb::transformed(Mat4::trs({10, 0, 0}, Quat::fromEuler({0, 45, 0}), {2, 2, 2}), {-0.5f, -0.5f, -0.5f},
+                                    {0.5f, 0.5f, 0.5f});
+    EXPECT_NEAR(turned.max.x - turned.min.x, 2 * std::sqrt(2.0f), 1e-4);
+}
+
+TEST(StaticBatching, BakesTransformColourTilingAndFixesMirroredWinding) {
+    Material m;
+    m.color = {1, 0.5f, 0, 1};
+    m.tiling = {4, 2};
+    std::vector<BatchVertex> plain, mirrored;
+    const PrimitiveMesh& quad = *primitiveMesh("quad");
+    StaticBatcher::appendMesh(plain, quad, Mat4::trs({5, 0, 0}, Quat{}, {2, 2, 2}), m);
+    StaticBatcher::appendMesh(mirrored, quad, Mat4::trs({0, 0, 0}, Quat{}, {-1, 1, 1}), m);
+    ASSERT_EQ(plain.size(), quad.vertices.size());
+    for (size_t i = 0; i < plain.size(); ++i) {
+        EXPECT_FLOAT_EQ(plain[i].px, 5 + 2 * quad.vertices[i].position.x);
+        EXPECT_FLOAT_EQ(plain[i].u, 4 * quad.vertices[i].uv.x);
+        EXPECT_EQ(plain[i].color[1], 128);
+    }
+    auto facing = [](const std::vector<BatchVertex>& v) {
+        Vec3 a{v[0].px, v[0].py, v[0].pz}, b{v[1].px, v[1].py, v[1].pz}, c{v[2].px, v[2].py, v[2].pz};
+        return dot(cross(b - a, c - a), Vec3{v[0].nx, v[0].ny, v[0].nz});
+    };
+    EXPECT_GT(facing(plain), 0);
+    EXPECT_GT(facing(mirrored), 0) << "a mirroring scale must not turn the quad inside out";
+}
+
+TEST(QualityLevels, TableMatchesTheSixLevels) {
+    struct Row {
+        float scale;
+        bool shadows;
+        int samples;
+        bool linear, aniso;
+    };
+    const Row rows[] = {{0.5f, false, 0, false, false}, {0.75f, false, 0, true, false}, {1, false, 0, true, false},
+                        {1, true, 0, true, false},      {1, true, 2, true, false},     {1, true, 4, true, true}};
+    for (int i = 0; i < Quality::kLevels; ++i) {
+        const QualityLevel& q = Quality::settings(i);
+        EXPECT_FLOAT_EQ(q.resolutionScale, rows[i].scale) << i;
+        EXPECT_EQ(q.shadows, rows[i].shadows) << i;
+        EXPECT_EQ(q.msaaSamples, rows[i].samples) << i;
+        EXPECT_EQ(q.linearFiltering, rows[i].linear) << i;
+        EXPECT_EQ(q.anisotropic, rows[i].aniso) << i;
+    }
+    EXPECT_GT(Quality::settings(4).shadowMapSize, Quality::settings(3).shadowMapSize);
+    EXPECT_STREQ(Quality::name(0), "Fastest");
+    EXPECT_STREQ(Quality::name(5), "Fantastic");
+    int before = Quality::level();
+    Quality::setLevel(9);
+    EXPECT_EQ(Quality::level(), 5);
+    Quality::setLevel(-3);
+    EXPECT_EQ(Quality::level(), 0);
+    Quality::setLevel(before);
+}
+
+TEST(NormalMatrix, KeepsNormalsOutwardForFlatAndMirroredScales) {
+    auto apply = [](const Mat4& m, Vec3 n) {
+        float k[9];
+        normalMatrix3(m, k);
+        return normalize(Vec3{k[0] * n.x + k[3] * n.y + k[6] * n.z, k[1] * n.x + k[4] * n.y + k[7] * n.z,
+                              k[2] * n.x + k[5] * n.y + k[8] * n.z});
+    };
+    // A ground marking with no depth still faces the sky.
+    Vec3 up = apply(Mat4::trs({}, Quat::fromEuler({-90, 30, 0}), {3, 5, 0}), {0, 0, 1});
+    EXPECT_NEAR(up.y, 1, 1e-5);
+    // A box mirrored along x: its +x face now lies at -x and must face -x.
+    Mat4 mirrored = Mat4::scale({-2, 1, 1});
+    EXPECT_TRUE(mirrors(mirrored));
+    EXPECT_NEAR(apply(mirrored, {1, 0, 0}).x, -1, 1e-5);
+    // Non-uniform scale bends a slanted normal the way the surface bends.
+    Vec3 n = apply(Mat4::scale({4, 1, 1}), normalize(Vec3{1, 1, 0}));
+    EXPECT_GT(n.y, n.x);
+}

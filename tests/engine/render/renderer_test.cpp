@@ -1,0 +1,199 @@
+// The renderer drawn offscreen: lighting and winding, the left-handed view, one-sided quads,
+// static batches that follow their objects' active flags, transparency, flares, shadows and
+// the quality levels' targets.
+#include "tests/engine/render/offscreen_fixture.h"
+
+#include "engine/core/scene_object.h"
+#include "engine/render/mesh_renderer.h"
+
+using namespace eng;
+using eng::test::channel;
+using eng::test::OffscreenRender;
+
+namespace {
+constexpr int kCx = OffscreenRender::kW / 2, kCy = OffscreenRender::kH / 2;
+
+/// A scene with a camera at CAMERA (position, euler), a light and OBJECTS (JSON entries).
+std::string scene(const std::string& objects, const std::string& camPos = "[0, 0, -5]",
+                  const std::string& camEuler = "[0, 0, 0]", const std::string& lightEuler = "[0, 0, 0]") {
+    return R"({"objects": [
+      {"name": "Cam", "position": )" + camPos + R"(, "euler": )" + camEuler + R"(,
+       "components": [{"type": "Camera", "clearColor": [0, 0, 0, 1]}]},
+      {"name": "Sun", "euler": )" + lightEuler + R"(,
+       "components": [{"type": "Light", "color": [1, 1, 1], "intensity": 0.5, "ambient": [0.2, 0.2, 0.2]}]})" +
+           (objects.empty() ? "" : ",\n") + objects + "]}";
+}
+
+std::string box(const std::string& name, const std::string& pos, const std::string& color, bool isStatic = false,
+                const std::string& mesh = "box", const std::string& euler = "[0, 0, 0]",
+                const std::string& scale = "[2, 2, 2]") {
+    return R"({"name": ")" + name + R"(", "position": )" + pos + R"(, "euler": )" + euler + R"(, "scale": )" +
+           scale + R"(, "components": [{"type": "MeshRenderer", "mesh": ")" + mesh + R"(", "color": )" + color +
+           R"(, "static": )" + (isStatic ? "true" : "false") + "}]}";
+}
+} // namespace
+
+TEST_F(OffscreenRender, LitBoxShowsItsFaceTowardTheCameraWithAmbientPlusDirectLight) {
+    // The light shines along +z onto the face the camera sees: 0.8 * (0.2 + 0.5) = 0.56.
+    load(scene(box("Box", "[0, 0, 0]", "[0.8, 0.2, 0.2]")));
+    FrameImage img = frame();
+    ASSERT_EQ(img.width, kW);
+    EXPECT_NEAR(channel(img, kCx, kCy, 0), 143, 3);
+    EXPECT_NEAR(channel(img, kCx, kCy, 1), 36, 3);
+    EXPECT_NEAR(channel(img, kCx, kCy, 2), 36, 3);
+    EXPECT_EQ(channel(img, 2, 2, 0), 0) << "outside the box the camera's clear colour shows";
+}
+
+TEST_F(OffscreenRender, FacesTurnedFromTheLightGetOnlyAmbient) {
+    // Light along -z: the face the camera sees is in its own shade, 0.8 * 0.2 = 0.16.
+    load(scene(box("Box", "[0, 0, 0]", "[0.8, 0.2, 0.2]"), "[0, 0, -5]", "[0, 0, 0]", "[0, 180, 0]"));
+    EXPECT_NEAR(channel(frame(), kCx, kCy, 0), 41, 3);
+}
+
+TEST_F(OffscreenRender, WorldIsLeftHandedAndYawTurnsRight) {
+    // From the origin looking along +z, a box at +x appears on the right.
+    load(scene(box("Right", "[3, 0, 8]", "[0, 1, 0]"), "[0, 0, 0]"));
+    FrameImage img = frame();
+    EXPECT_GT(channel(img, kW * 3 / 4, kCy, 1), 60);
+    EXPECT_EQ(channel(img, kW / 4, kCy, 1), 0);
+    // Turned by yaw +90 the camera faces +x: a box there is dead ahead.
+    load(scene(box("Ahead", "[8, 0, 0]", "[0, 1, 0]"), "[0, 0, 0]", "[0, 90, 0]", "[0, 90, 0]"));
+    EXPECT_GT(channel(frame(), kCx, kCy, 1), 100);
+}
+
+TEST_F(OffscreenRender, QuadsShowOnlyTheirPlusZSideAndLieFaceUpWhenTurnedMinus90) {
+    struct Case {
+        const char* what;
+        std::string objects, camPos, camEuler;
+        bool visible;
+    };
+    const std::string white = "[1, 1, 1]";
+    Case cases[] = {
+        {"quad facing away", box("Q", "[0, 0, 0]", white, false, "quad", "[0, 0, 0]"), "[0, 0, -3]", "[0, 0, 0]", false},
+        {"quad facing the camera", box("Q", "[0, 0, 0]", white, false, "quad", "[0, 180, 0]"), "[0, 0, -3]",
+         "[0, 0, 0]", true},
+        {"ground marking seen from above", box("Q", "[0, 0, 0]", white, false, "quad", "[-90, 30, 0]"), "[0, 3, 0]",
+         "[90, 0, 0]", true},
+        {"ground marking seen from below", box("Q", "[0, 0, 0]", white, false, "quad", "[-90, 30, 0]"), "[0, -3, 0]",
+         "[-90, 0, 0]", false},
+        {"plane seen from above", box("P", "[0, 0, 0]", white, false, "plane"), "[0, 3, 0]", "[90, 0, 0]", true},
+    };
+    for (const Case& c : cases) {
+        load(scene(c.objects, c.camPos, c.camEuler));
+        FrameImage img = frame();
+        int r = channel(img, kCx, kCy, 0);
+        if (c.visible)
+            EXPECT_GT(r, 40) << c.what;
+        else
+            EXPECT_EQ(r, 0) << c.what;
+    }
+}
+
+TEST_F(OffscreenRender, StaticBoxesAreBatchedAndFollowTheirActiveFlag) {
+    load(scene(box("A", "[-1.5, 0, 0]", "[0, 0, 1]", true) + "," + box("B", "[1.5, 0, 0]", "[0, 0, 1]", true) + "," +
+               box("C", "[0, 0, 0]", "[1, 0, 0]", true, "box", "[0, 0, 0]", "[0.5, 0.5, 0.5]"),
+           "[0, 0, -6]"));
+    FrameImage img = frame();
+    EXPECT_EQ(renderer->stats().batches, 1) << "one texture, one lighting mode: one batch";
+    EXPECT_EQ(renderer->stats().meshesDrawn, 0);
+    EXPECT_GT(channel(img, kCx, kCy, 0), 60) << "the small red box is in the middle";
+    int leftX = kCx - 55;
+    EXPECT_GT(channel(img, leftX, kCy, 2), 60);
+    rt.find("A")->setActive(false);
+    img = frame();
+    EXPECT_EQ(channel(img, leftX, kCy, 2), 0) << "a hidden static box leaves its batch";
+    EXPECT_GT(channel(img, kW - leftX, kCy, 2), 60);
+}
+
+TEST_F(OffscreenRender, StaticGeometryOutsideTheViewIsCulledByChunk) {
+    std::string objs = box("Near", "[0, 0, 0]", "[1, 1, 1]", true) + "," + box("Far", "[0, 0, -500]", "[1, 1, 1]", true);
+    load(scene(objs));
+    frame();
+    EXPECT_EQ(renderer->stats().chunksDrawn, 1);
+    EXPECT_EQ(renderer->stats().chunksCulled, 1);
+}
+
+TEST_F(OffscreenRender, TransparentMaterialBlendsOverWhatIsBehind) {
+    std::string objs = box("Back", "[0, 0, -2]", "[0, 0, 1]", false, "box", "[0, 0, 0]", "[6, 6, 0.1]") + "," +
+                       R"({"name": "Glass", "scale": [2, 2, 2], "components": [{"type": "MeshRenderer", "mesh": "quad",
+                       "color": [1, 0, 0, 0.5], "unlit": true, "transparent": true}]})";
+    // The quad faces +z; turn the camera round so it looks at its visible side.
+    load(scene(objs, "[0, 0, 5]", "[0, 180, 0]", "[0, 180, 0]"));
+    FrameImage img = frame();
+    // Back wall seen from +z: its +z face is lit by the light along -z: 1 * (0.2 + 0.5).
+    int r = channel(img, kCx, kCy, 0), b = channel(img, kCx, kCy, 2);
+    EXPECT_NEAR(r, 128, 4);
+    EXPECT_NEAR(b, 89, 4);
+}
+
+TEST_F(OffscreenRender, LensFlareGlowsBrighterThanItsSurroundingsAndBrightnessZeroHidesIt) {
+    auto flare = [](float brightness) {
+        return R"({"name": "Lamp", "position": [0, 0, 10], "components": [{"type": "LensFlare", "size": 4,
+                   "color": [1, 1, 1], "brightness": )" +
+               std::to_string(brightness) + "}]}";
+    };
+    load(scene(flare(1), "[0, 0, 0]"));
+    FrameImage img = frame();
+    int centre = channel(img, kCx, kCy, 0);
+    EXPECT_GT(centre, 150);
+    EXPECT_EQ(channel(img, 5, 5, 0), 0);
+    EXPECT_GT(centre, channel(img, kCx + 30, kCy, 0)) << "the glow fades out from its centre";
+    load(scene(flare(0), "[0, 0, 0]"));
+    EXPECT_EQ(channel(frame(), kCx, kCy, 0), 0);
+}
+
+TEST_F(OffscreenRender, ShadowMapDarkensTheGroundUnderABoxFromQualityThree) {
+    // A light straight down, a box floating over a wide ground box; the camera looks down.
+    std::string objs = box("Ground", "[0, -1, 0]", "[1, 1, 1]", false, "box", "[0, 0, 0]", "[40, 0.5, 40]") + "," +
+                       box("Roof", "[0, 2, 0]", "[1, 1, 1]", false, "box", "[0, 0, 0]", "[3, 0.2, 3]");
+    auto groundAt = [&](int level) {
+        Quality::setLevel(level);
+        load(scene(objs, "[4, 10, -4]", "[60, -30, 0]", "[90, 0, 0]"));
+        FrameImage img = frame();
+        return img;
+    };
+    FrameImage flat = groundAt(2);
+    EXPECT_FALSE(renderer->stats().shadows);
+    FrameImage shaded = groundAt(3);
+    EXPECT_TRUE(renderer->stats().shadows);
+    // Somewhere the ground goes from lit to shadowed: count pixels much darker with shadows.
+    int darker = 0;
+    for (int y = 0; y < kH; y += 2)
+        for (int x = 0; x < kW; x += 2)
+            if (channel(flat, x, y, 0) - channel(shaded, x, y, 0) > 60) ++darker;
+    EXPECT_GT(darker, 50);
+}
+
+TEST_F(OffscreenRender, QualityLevelsSetResolutionAndMultisamplingAtOnce) {
+    load(scene(box("Box", "[0, 0, 0]", "[0.8, 0.2, 0.2]")));
+    struct Case {
+        int level, width, samples;
+    };
+    for (Case c : {Case{0, kW / 2, 0}, Case{1, kW * 3 / 4, 0}, Case{2, kW, 0}, Case{4, kW, 2}, Case{5, kW, 4}}) {
+        Quality::setLevel(c.level);
+        FrameImage img = frame();
+        EXPECT_EQ(renderer->stats().sceneWidth, c.width) << "level " << c.level;
+        EXPECT_EQ(renderer->stats().samples, c.samples) << "level " << c.level;
+        EXPECT_EQ(img.width, kW) << "the frame itself stays at the window size";
+        EXPECT_NEAR(channel(img, kCx, kCy, 0), 143, 4) << "level " << c.level;
+    }
+}
+
+TEST_F(OffscreenRender, ScreenshotWritesAPngOfTheLastFrame) {
+    load(scene(box("Box", "[0, 0, 0]", "[0.8, 0.2, 0.2]")));
+    std::string path = ::testing::TempDir() + "curbside-shot-" + std::to_string(::getpid()) + ".png";
+    EXPECT_FALSE(renderer->screenshot(path)) << "nothing drawn yet";
+    FrameImage drawn = frame();
+    display->present();
+    EXPECT_EQ(renderer->capture().rgba, drawn.rgba) << "presenting keeps the frame for a later screenshot";
+    ASSERT_TRUE(renderer->screenshot(path));
+    FILE* f = std::fopen(path.c_str(), "rb");
+    ASSERT_TRUE(f);
+    unsigned char sig[8] = {};
+    EXPECT_EQ(std::fread(sig, 1, 8, f), 8u);
+    std::fclose(f);
+    std::remove(path.c_str());
+    EXPECT_EQ(sig[1], 'P');
+    EXPECT_EQ(sig[2], 'N');
+    EXPECT_EQ(sig[3], 'G');
+}

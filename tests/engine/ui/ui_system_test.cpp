@@ -1,0 +1,174 @@
+// Button presses, headless: which button a press at a window pixel reaches, and which ones
+// take none. Layout is the UI space scaled by window height.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/runtime.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_file.h"
+#include "engine/input/input.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/ui_layout.h"
+#include "engine/ui/ui_system.h"
+
+using namespace eng;
+
+namespace {
+class UiPresses : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        rt.console().setEcho(false);
+        UiLayout::setScreenSize(1280, 720);
+        Input::reset();
+    }
+    void TearDown() override {
+        UiLayout::setScreenSize(1280, 720);
+        Input::reset();
+    }
+
+    /// Loads OBJECTS and makes every button record its object's name when pressed.
+    void load(const std::string& objects) {
+        rt.replaceScene(instantiateScene(*parseSceneText(R"({"objects": [)" + objects + "]}", "ui.json"), "ui"));
+        for (Component* c : rt.activeScene()->allComponents())
+            if (auto* b = dynamic_cast<Button*>(c)) b->onClick = [this, b] { pressed.push_back(b->object().name()); };
+    }
+    std::string pressAt(float x, float y) {
+        pressed.clear();
+        Button* b = UiSystem::pressAt({x, y});
+        return b ? b->object().name() : "";
+    }
+
+    Runtime rt;
+    std::vector<std::string> pressed;
+};
+
+std::string button(const std::string& name, const std::string& pos, const std::string& size = "[200, 100]",
+                   const std::string& extra = "") {
+    return R"({"name": ")" + name + R"(", "position": )" + pos + R"(, "components": [{"type": "Image", "size": )" +
+           size + R"(}, {"type": "Button")" + extra + "}]}";
+}
+
+std::string canvas(const std::string& name, int sortOrder, const std::string& children) {
+    return R"({"name": ")" + name + R"(", "components": [{"type": "Canvas", "sortOrder": )" +
+           std::to_string(sortOrder) + R"(}], "children": [)" + children + "]}";
+}
+} // namespace
+
+TEST_F(UiPresses, PressReachesTheButtonUnderThePointerAndRunsIt) {
+    load(canvas("C", 0, button("Play", "[0, 0, 0]") + "," + button("Quit", "[400, -200, 0]")));
+    // UI (0, 0) is the screen centre; (400, -200) is 400 right and 200 down of it.
+    EXPECT_EQ(pressAt(640, 360), "Play");
+    EXPECT_EQ(pressed, std::vector<std::string>{"Play"});
+    EXPECT_EQ(pressAt(1040, 560), "Quit");
+    EXPECT_EQ(pressAt(739, 409), "Play") << "inside, near the bottom-right corner";
+    EXPECT_EQ(pressAt(741, 360), "");
+    EXPECT_TRUE(pressed.empty()) << "a miss presses nothing";
+}
+
+TEST_F(UiPresses, TopmostButtonWins) {
+    struct Case {
+        const char* what;
+        std::string objects;
+        std::string winner;
+    };
+    std::string a = button("A", "[0, 0, 0]"), b = button("B", "[50, 0, 0]");
+    Case cases[] = {
+        {"later sibling on one canvas", canvas("C", 0, a + "," + b), "B"},
+        {"child drawn after its parent", canvas("C", 0, R"({"name": "A", "components": [{"type": "Image", "size": [400, 400]},
+            {"type": "Button"}], "children": [)" + b + "]}"), "B"},
+        {"higher sort order, earlier in the file", canvas("Hi", 3, a) + "," + canvas("Lo", 1, b), "A"},
+        {"equal sort order: the later canvas", canvas("First", 2, a) + "," + canvas("Second", 2, b), "B"},
+    };
+    for (const Case& c : cases) {
+        load(c.objects);
+        EXPECT_EQ(pressAt(660, 360), c.winner) << c.what;
+        EXPECT_EQ(pressed, std::vector<std::string>{c.winner}) << c.what;
+    }
+}
+
+TEST_F(UiPresses, HiddenButtonsTakeNoPressAndLetItThroughToTheOnesBelow) {
+    load(canvas("Lo", 0, button("Below", "[0, 0, 0]")) + "," +
+         canvas("Hi", 1, R"({"name": "Panel", "children": [)" + button("Above", "[0, 0, 0]") + "]}"));
+    EXPECT_EQ(pressAt(640, 360), "Above");
+    rt.findPath("Hi/Panel")->setActive(false);
+    EXPECT_EQ(pressAt(640, 360), "Below") << "inactive parent object";
+    rt.findPath("Hi/Panel")->setActive(true);
+    rt.findPath("Hi")->getComponent<Canvas>()->setEnabled(false);
+    EXPECT_EQ(pressAt(640, 360), "Below") << "disabled canvas";
+    rt.findPath("Lo/Below")->getComponent<Button>()->setEnabled(false);
+    EXPECT_EQ(pressAt(640, 360), "") << "disabled button component";
+}
+
+TEST_F(UiPresses, ButtonOutsideAnyCanvasIsNeverPressed) {
+    load(button("Loose", "[0, 0, 0]"));
+    EXPECT_EQ(pressAt(640, 360), "");
+}
+
+TEST_F(UiPresses, NonInteractableButtonSwallowsThePressWithoutRunning) {
+    load(canvas("C", 0, button("Below", "[0, 0, 0]") + "," + button("Locked", "[0, 0, 0]", "[200, 100]",
+                                                                    R"(, "interactable": false)")));
+    EXPECT_EQ(pressAt(640, 360), "Locked");
+    EXPECT_TRUE(pressed.empty());
+}
+
+TEST_F(UiPresses, LabelRectangleCountsAndImagesThatAreNoRaycastTargetDoNot) {
+    load(canvas("C", 0, R"({"name": "Text", "components": [{"type": "Label", "text": "Next", "size": [300, 60]},
+        {"type": "Button"}]}, {"name": "Ghost", "position": [0, 200, 0], "components": [{"type": "Image",
+        "raycastTarget": false}, {"type": "Button"}]})"));
+    EXPECT_EQ(pressAt(640 + 140, 360 + 25), "Text");
+    EXPECT_EQ(pressAt(640, 160), "");
+}
+
+TEST_F(UiPresses, ScaleRotationAndWindowHeightShapeTheRectangle) {
+    load(canvas("C", 0, R"({"name": "Big", "scale": [2, 1, 1], "components": [{"type": "Image", "size": [200, 100]},
+        {"type": "Button"}]}, {"name": "Turned", "position": [-400, 0, 0], "euler": [0, 0, 90],
+        "components": [{"type": "Image", "size": [200, 20]}, {"type": "Button"}]})"));
+    EXPECT_EQ(pressAt(640 + 190, 360), "Big") << "scale 2 doubles the width";
+    // Turned a quarter: 20 wide and 200 high on screen.
+    EXPECT_EQ(pressAt(240, 360 - 90), "Turned");
+    EXPECT_EQ(pressAt(240 + 50, 360), "");
+    // At 1920 x 1080 a UI unit is 1.5 pixels: Big spans 960 +- 300.
+    UiLayout::setScreenSize(1920, 1080);
+    EXPECT_EQ(pressAt(960 + 290, 540), "Big");
+    EXPECT_EQ(pressAt(960 + 310, 540), "");
+}
+
+TEST_F(UiPresses, PollInputPressesOnlyWhenThePointerWentDown) {
+    load(canvas("C", 0, button("Play", "[0, 0, 0]")));
+    UiSystem ui;
+    Input::setPointer({640, 360}, true);
+    ui.pollInput();
+    EXPECT_EQ(pressed.size(), 1u);
+    Input::beginFrame();
+    ui.pollInput();
+    EXPECT_EQ(pressed.size(), 1u) << "held, not pressed again";
+}
+
+TEST_F(UiPresses, FindButtonNamesAnActiveObjectWithAButton) {
+    load(canvas("C", 0, R"({"name": "Retry", "components": [{"type": "Image"}]},)" + button("Retry", "[0, 0, 0]") +
+                            "," + button("Hidden", "[0, 0, 0]")));
+    rt.findPath("C/Hidden")->setActive(false);
+    Button* b = UiSystem::findButton("Retry");
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->object().getComponent<Button>(), b) << "the object with the button, not the first of that name";
+    EXPECT_EQ(UiSystem::findButton("Hidden"), nullptr);
+    EXPECT_EQ(UiSystem::findButton("Nobody"), nullptr);
+}
+
+TEST(UiLayoutMath, ScreenTextureRectangleUsesNormalisedPositionAndPixelInset) {
+    Runtime rt;
+    auto scene = instantiateScene(*parseSceneText(R"({"objects": [{"name": "T", "position": [0.5, 0.25, 0],
+        "components": [{"type": "ScreenTexture", "insetX": -100, "insetY": -50, "insetWidth": 200, "insetHeight": 100}]}]})",
+                                                  "st.json"),
+                                  "st");
+    // Bottom-left based: left 640 - 100, bottom 180 - 50; from the top: 720 - 230 = 490.
+    Rect r = UiLayout::screenRect(*scene->findPath("T"), 1280, 720);
+    EXPECT_FLOAT_EQ(r.x, 540);
+    EXPECT_FLOAT_EQ(r.y, 490);
+    EXPECT_FLOAT_EQ(r.width, 200);
+    EXPECT_FLOAT_EQ(r.height, 100);
+}
