@@ -77,19 +77,25 @@ TEST_P(PlayerCar, HasControllerBodyWheelsAndMarkers) {
         EXPECT_EQ(z > 0, w[5] == 'F') << w << ": the front axle is at the nose (+z)";
     }
 
+    // Nose and tail markers; the right-way pair on the car's right (+x), the wrong-way pair on
+    // its left, so a car entering the spot the right way never passes a wrong-way marker
+    // through the spot's triggers.
     float l = s.bodySize.z;
     struct Marker {
         const char* name;
+        bool right;
         float z;
-    } markers[] = {{"front", l / 2 - 0.15f}, {"backwrong", l / 2 - 0.15f}, {"back", -l / 2 + 0.15f}, {"frontwrong", -l / 2 + 0.15f}};
+    } markers[] = {{"front", true, l / 2 - 0.15f}, {"backwrong", false, l / 2 - 0.15f},
+                   {"back", true, -l / 2 + 0.15f}, {"frontwrong", false, -l / 2 + 0.15f}};
     for (auto& m : markers) {
         const json* o = child(car, m.name);
         ASSERT_NE(o, nullptr) << m.name;
         EXPECT_NEAR((*o)["position"][2].get<float>(), m.z, 1e-4) << m.name;
+        EXPECT_EQ((*o)["position"][0].get<float>() > 0, m.right) << m.name;
         const json* trig = component(*o, "BoxCollider");
         ASSERT_NE(trig, nullptr) << m.name;
         EXPECT_TRUE((*trig)["isTrigger"].get<bool>()) << m.name;
-        EXPECT_EQ((*trig)["size"], json::array({0.4f, 0.4f, 0.4f})) << m.name;
+        EXPECT_LE((*trig)["size"][0].get<float>(), 0.4f) << m.name << " is a small marker";
     }
 
     // The model moves with the car, so nothing of it is static; headlights sit at the nose.

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/audio/audio_library.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
@@ -33,6 +34,9 @@ const char* kTextures[] = {
     "btn_red", "panel_dark", "white", "dim",
 };
 
+const char* kSounds[] = {"music_ingame", "music_menu", "sfx_crash", "sfx_hint", "sfx_popup",
+                         "sfx_levelfail", "sfx_levelcomplete", "sfx_click", "sfx_coin", "engine_loop"};
+
 class ContentRegistry : public ::testing::Test {
   protected:
     static void SetUpTestSuite() { registerAll(); }
@@ -52,6 +56,10 @@ TEST_F(ContentRegistry, EveryTextureNameResolvesToAnImage) {
         EXPECT_LE(img->height, 512) << name;
         EXPECT_EQ(img->rgba.size(), size_t(img->width) * img->height * 4) << name;
     }
+}
+
+TEST_F(ContentRegistry, EverySoundNameResolves) {
+    for (const char* name : kSounds) EXPECT_TRUE(eng::AudioLibrary::has(name)) << name;
 }
 
 TEST_F(ContentRegistry, RegisteringTwiceChangesNothing) {
