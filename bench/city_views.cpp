@@ -1,8 +1,9 @@
 // Renders the city sets offscreen from the drivers' viewpoints (behind each level's start,
 // 3 m up), with the level's props, its spot marked and the player's car, and writes one PNG
 // per view into OUTDIR, so the districts can be looked at. Usage:
-//   city_views OUTDIR [LEVEL...] [--size WxH] [--quality Q] [--car N] [--top]
-// Without levels it draws levels 1, 5, 9, 13 and 15. --top adds a view from high above.
+//   city_views OUTDIR [LEVEL...] [--size WxH] [--quality Q] [--car N] [--top] [--cars] [--parked]
+// Without levels it draws levels 1, 5, 9, 13 and 15. --top adds a view from high above;
+// --cars draws the ten player cars side by side instead, --parked their parked-prop models.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -65,6 +66,28 @@ json viewScene(int level, int car, bool top) {
     return json{{"objects", objects}};
 }
 
+/// The ten player cars side by side on the z = 519 street, seen from the side.
+json carLineup(bool players) {
+    json objects = json::array();
+    objects.push_back({{"name", "Camera"}, {"tag", "MainCamera"}, {"position", json::array({944, 2.6, 514.5})},
+                       {"euler", json::array({8, 72, 0})},
+                       {"components", json::array({{{"type", "Camera"}, {"far", 600}, {"fieldOfView", 45}}})}});
+    objects.push_back({{"name", "Sun"}, {"euler", json::array({45, 20, 0})}, {"components", json::array({{{"type", "Light"}}})}});
+    objects.push_back({{"name", "Sky"}, {"components", json::array({{{"type", "RenderSettings"}}})}});
+    objects.push_back({{"generate", "citySet"}, {"variant", 1}});
+    for (int i = 1; i <= 10; ++i) {
+        float x = 951 + (i - 1) * 6.5f;
+        float z = 521.0f;
+        if (players)
+            objects.push_back({{"generate", "playerCar"}, {"index", i}, {"name", "car" + std::to_string(i)},
+                               {"position", json::array({x, 0.55, z})}, {"yaw", 300}, {"active", true}});
+        else
+            objects.push_back({{"generate", "staticCar"}, {"name", "car" + std::to_string(i)}, {"model", i},
+                               {"position", json::array({x, -0.25, z})}, {"yaw", 300}});
+    }
+    return json{{"objects", objects}};
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -75,12 +98,14 @@ int main(int argc, char** argv) {
     std::string out = argv[1];
     std::vector<int> levels;
     int w = 1280, h = 720, quality = 3, car = 2;
-    bool top = false;
+    bool top = false, cars = false, parked = false;
     for (int i = 2; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--size") && i + 1 < argc) std::sscanf(argv[++i], "%dx%d", &w, &h);
         else if (!std::strcmp(argv[i], "--quality") && i + 1 < argc) quality = std::atoi(argv[++i]);
         else if (!std::strcmp(argv[i], "--car") && i + 1 < argc) car = std::atoi(argv[++i]);
         else if (!std::strcmp(argv[i], "--top")) top = true;
+        else if (!std::strcmp(argv[i], "--cars")) cars = true;
+        else if (!std::strcmp(argv[i], "--parked")) parked = true;
         else levels.push_back(std::atoi(argv[i]));
     }
     if (levels.empty()) levels = {1, 5, 9, 13, 15};
@@ -103,6 +128,16 @@ int main(int argc, char** argv) {
     rt.addSystem(renderer.get());
     eng::Quality::setLevel(quality);
     int rc = 0;
+    if (cars || parked) {
+        auto doc = eng::parseSceneText(carLineup(cars).dump(), "city_views");
+        rt.replaceScene(eng::instantiateScene(*doc, "Cars"));
+        rt.step();
+        rt.step();
+        std::string path = out + (cars ? "/cars.png" : "/parked.png");
+        rc = renderer->screenshot(path) ? 0 : 1;
+        std::printf("%s\n", path.c_str());
+        levels.clear();
+    }
     for (int level : levels)
         for (int view = 0; view < (top ? 2 : 1); ++view) {
             auto doc = eng::parseSceneText(viewScene(level, car, view == 1).dump(), "city_views");
