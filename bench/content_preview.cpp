@@ -2,7 +2,8 @@
 // (or every texture whose name starts with a "prefix*") onto one contact sheet over a checker
 // ground and writes it as a PNG, so the art can be looked at; "--map VARIANT OUT.png [LEVEL]"
 // draws a top-down plan of a city set (with one level's props, spot and start); without
-// arguments it times how long painting the whole texture set takes.
+// arguments it times how long painting the textures and making the sounds take.
+// "--spectrogram NAME OUT.png" draws a sound's spectrogram, "--wav NAME OUT.wav" writes it.
 #include <benchmark/benchmark.h>
 #include <stb_image_write.h>
 
@@ -21,7 +22,12 @@
 #include "game/content/entry_geometry.h"
 #include "game/content/level_props.h"
 #include "game/content/level_table.h"
+#include "game/content/sounds.h"
 #include "game/content/textures.h"
+#include "engine/audio/audio_library.h"
+
+#include <complex>
+#include <fstream>
 
 namespace {
 
@@ -135,6 +141,72 @@ int writeMap(int variant, const char* path, int level) {
     return stbi_write_png(path, img.width, img.height, 4, img.rgba.data(), img.width * 4) ? 0 : 1;
 }
 
+/// A spectrogram of clip NAME: time to the right, pitch up (log scale, 40 Hz to 8 kHz).
+int writeSpectrogram(const std::string& name, const char* path) {
+    const eng::AudioClip* c = eng::AudioLibrary::clip(name);
+    if (!c) {
+        std::fprintf(stderr, "no clip '%s'\n", name.c_str());
+        return 1;
+    }
+    const int N = 2048, hop = 512, H = 300;
+    int frames = std::max(1, int((c->samples.size() - N) / hop));
+    int W = std::min(frames, 1600);
+    curbside::content::Raster r(W, H, {0, 0, 0, 1});
+    std::vector<std::complex<double>> buf(N);
+    for (int col = 0; col < W; ++col) {
+        size_t start = size_t(double(col) * frames / W) * hop;
+        for (int i = 0; i < N; ++i) {
+            double w = 0.5 - 0.5 * std::cos(6.283185307 * i / (N - 1));
+            buf[i] = start + i < c->samples.size() ? c->samples[start + i] * w : 0.0;
+        }
+        // In-place radix-2 FFT.
+        for (int i = 1, j = 0; i < N; ++i) {
+            int bit = N >> 1;
+            for (; j & bit; bit >>= 1) j ^= bit;
+            j ^= bit;
+            if (i < j) std::swap(buf[i], buf[j]);
+        }
+        for (int len = 2; len <= N; len <<= 1) {
+            std::complex<double> wl = std::polar(1.0, -6.283185307 / len);
+            for (int i = 0; i < N; i += len) {
+                std::complex<double> w = 1;
+                for (int k = 0; k < len / 2; ++k, w *= wl) {
+                    auto u = buf[i + k], v = buf[i + k + len / 2] * w;
+                    buf[i + k] = u + v;
+                    buf[i + k + len / 2] = u - v;
+                }
+            }
+        }
+        for (int y = 0; y < H; ++y) {
+            double hz = 40 * std::pow(200.0, double(H - 1 - y) / (H - 1));
+            int bin = std::min(N / 2 - 1, int(hz * N / c->sampleRate));
+            double db = 20 * std::log10(std::abs(buf[bin]) + 1e-9);
+            float v = float(std::clamp((db + 20) / 70, 0.0, 1.0));
+            r.at(col, y) = {v, v * v, 0.3f * (1 - v) * v * 4, 1};
+        }
+    }
+    eng::TextureImage img = r.toImage();
+    return stbi_write_png(path, img.width, img.height, 4, img.rgba.data(), img.width * 4) ? 0 : 1;
+}
+
+/// Writes clip NAME as a 16-bit mono WAV file.
+int writeWav(const std::string& name, const char* path) {
+    const eng::AudioClip* c = eng::AudioLibrary::clip(name);
+    if (!c) return 1;
+    std::ofstream out(path, std::ios::binary);
+    auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    uint32_t bytes = uint32_t(c->samples.size() * 2);
+    out.write("RIFF", 4), u32(36 + bytes), out.write("WAVEfmt ", 8), u32(16), u16(1), u16(1);
+    u32(uint32_t(c->sampleRate)), u32(uint32_t(c->sampleRate * 2)), u16(2), u16(16), out.write("data", 4), u32(bytes);
+    for (float s : c->samples) u16(uint16_t(int16_t(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767))));
+    return out ? 0 : 1;
+}
+
+void BM_MakeSound(benchmark::State& state, curbside::content::SoundMaker make) {
+    for (auto _ : state) benchmark::DoNotOptimize(make().samples.size());
+}
+
 void BM_PaintAllTextures(benchmark::State& state) {
     auto names = curbside::content::contentTextureNames();
     curbside::content::Raster r(1, 1);
@@ -172,10 +244,14 @@ int main(int argc, char** argv) {
         }
         return writeSheet(argv[2], names, cell);
     }
+    if (argc >= 4 && std::strcmp(argv[1], "--spectrogram") == 0) return writeSpectrogram(argv[2], argv[3]);
+    if (argc >= 4 && std::strcmp(argv[1], "--wav") == 0) return writeWav(argv[2], argv[3]);
     if (argc >= 4 && std::strcmp(argv[1], "--map") == 0)
         return writeMap(std::atoi(argv[2]), argv[3], argc >= 5 ? std::atoi(argv[4]) : 0);
     benchmark::Initialize(&argc, argv);
     benchmark::RegisterBenchmark("PaintAllTextures", BM_PaintAllTextures)->Unit(benchmark::kMillisecond);
+    for (auto& [n, make] : curbside::content::soundMakers())
+        benchmark::RegisterBenchmark(("Sound/" + n).c_str(), BM_MakeSound, make)->Unit(benchmark::kMillisecond);
     for (auto& n : curbside::content::contentTextureNames())
         benchmark::RegisterBenchmark(("Paint/" + n).c_str(), BM_PaintOne, n)->Unit(benchmark::kMillisecond);
     benchmark::RunSpecifiedBenchmarks();

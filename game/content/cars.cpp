@@ -23,22 +23,24 @@ struct Shape {
     float cabinTo;   ///< cabin end, fraction of length
     float cabinH;    ///< cabin height (m)
     float cabinW;    ///< cabin width fraction
+    float screen;    ///< windscreen slope length (m)
+    float rearScreen; ///< rear window slope length (m); 0 for an upright back
 };
 
 Shape shapeOf(CarShape s) {
     switch (s) {
-    case CarShape::Hatch: return {0.42f, 0.06f, 0.66f, 0.58f, 0.86f};
-    case CarShape::Sedan: return {0.42f, 0.24f, 0.7f, 0.52f, 0.86f};
-    case CarShape::Coupe: return {0.36f, 0.22f, 0.62f, 0.42f, 0.84f};
-    case CarShape::Suv: return {0.58f, 0.06f, 0.74f, 0.66f, 0.9f};
-    case CarShape::Pickup: return {0.6f, 0.42f, 0.74f, 0.66f, 0.9f};
-    case CarShape::Van: return {0.62f, 0.04f, 0.84f, 0.88f, 0.94f};
-    case CarShape::Muscle: return {0.44f, 0.2f, 0.6f, 0.46f, 0.84f};
-    case CarShape::Taxi: return {0.42f, 0.24f, 0.7f, 0.52f, 0.86f};
-    case CarShape::Police: return {0.42f, 0.24f, 0.7f, 0.52f, 0.86f};
-    case CarShape::Super: return {0.3f, 0.26f, 0.6f, 0.36f, 0.8f};
+    case CarShape::Hatch: return {0.42f, 0.06f, 0.66f, 0.58f, 0.86f, 0.55f, 0.25f};
+    case CarShape::Sedan: return {0.42f, 0.22f, 0.72f, 0.52f, 0.86f, 0.6f, 0.5f};
+    case CarShape::Coupe: return {0.36f, 0.22f, 0.64f, 0.42f, 0.84f, 0.7f, 0.6f};
+    case CarShape::Suv: return {0.58f, 0.06f, 0.74f, 0.66f, 0.9f, 0.45f, 0.0f};
+    case CarShape::Pickup: return {0.6f, 0.42f, 0.74f, 0.66f, 0.9f, 0.45f, 0.0f};
+    case CarShape::Van: return {0.62f, 0.04f, 0.84f, 0.88f, 0.94f, 0.5f, 0.0f};
+    case CarShape::Muscle: return {0.44f, 0.2f, 0.62f, 0.46f, 0.84f, 0.6f, 0.55f};
+    case CarShape::Taxi: return {0.42f, 0.22f, 0.72f, 0.52f, 0.86f, 0.6f, 0.5f};
+    case CarShape::Police: return {0.42f, 0.22f, 0.72f, 0.52f, 0.86f, 0.6f, 0.5f};
+    case CarShape::Super: return {0.3f, 0.26f, 0.62f, 0.36f, 0.8f, 0.8f, 0.55f};
     }
-    return {0.42f, 0.24f, 0.7f, 0.52f, 0.86f};
+    return {0.42f, 0.22f, 0.72f, 0.52f, 0.86f, 0.6f, 0.5f};
 }
 
 /// Adds one static or moving mesh child.
@@ -65,10 +67,17 @@ void bodyParts(Entry& car, const CarSpec& s, Color paint, float wy, bool isStati
     part(car, "body", "box", {0, bottom + bodyH / 2, 0}, {w - 0.04f, bodyH, l - 0.1f}, body, isStatic);
     float c0 = -l / 2 + sh.cabinFrom * l, c1 = -l / 2 + sh.cabinTo * l;
     float cw = w * sh.cabinW;
-    part(car, "glass", "box", {0, top + sh.cabinH * 0.45f, (c0 + c1) / 2}, {cw, sh.cabinH * 0.9f, c1 - c0}, kGlass, isStatic);
-    part(car, "roof", "box", {0, top + sh.cabinH * 0.92f, (c0 + c1) / 2 - 0.04f},
-         {cw + 0.04f, sh.cabinH * 0.16f, (c1 - c0) * 0.86f}, s.shape == CarShape::Police ? Color{0.95f, 0.95f, 0.95f, 1} : paint,
-         isStatic);
+    // The cabin: sloped windscreen and rear window (wedges rise toward their +z face, so
+    // the windscreen is turned round), upright glass between them, the roof on top.
+    float gh = sh.cabinH * 0.9f, gy = top + gh / 2;
+    float g0 = c0 + sh.rearScreen, g1 = c1 - sh.screen;
+    Color roofColor = s.shape == CarShape::Police ? Color{0.95f, 0.95f, 0.95f, 1} : paint;
+    part(car, "glass", "box", {0, gy, (g0 + g1) / 2}, {cw, gh, g1 - g0}, kGlass, isStatic);
+    part(car, "windscreen", "wedge", {0, gy, c1 - sh.screen / 2}, {cw, gh, sh.screen}, kGlass, isStatic, {0, 0, 0, 1}, {0, 180, 0});
+    if (sh.rearScreen > 0)
+        part(car, "rearWindow", "wedge", {0, gy, c0 + sh.rearScreen / 2}, {cw, gh, sh.rearScreen}, kGlass, isStatic);
+    part(car, "roof", "box", {0, top + sh.cabinH * 0.92f, (g0 + g1) / 2}, {cw + 0.04f, sh.cabinH * 0.16f, g1 - g0 + 0.06f},
+         roofColor, isStatic);
     // Lights: headlights at the nose (+z), tail lights at the back.
     float ly = top - 0.14f;
     part(car, "headlightL", "box", {-w * 0.33f, ly, l / 2 - 0.06f}, {w * 0.22f, 0.12f, 0.06f}, rgb(0xfff6d8), isStatic,

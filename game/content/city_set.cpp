@@ -489,7 +489,7 @@ class CityBuilder {
             for (int i = 0; i <= slots; ++i) {
                 float along = run.span.x + 2 + step * i;
                 int kind = (i + phase) % 3;
-                if (kind == 1 && !m_rng.chance(m_d.variant == 1 ? 0.7f : 0.25f)) continue;
+                if (kind == 1 && !m_rng.chance(m_d.variant == 1 ? 0.45f : 0.25f)) continue;
                 if (kind == 0) {
                     Vec3 p = at(along, 0.5f);
                     if (pointClear(p.x, p.z, 1.2f)) add(lampEntry(id("Lamp"), p, run.roadYaw, m_d.lit));
@@ -548,31 +548,31 @@ class CityBuilder {
         }
     }
 
-    /// A ring of taller buildings round the district so every view ends in city.
+    /// A ring of taller buildings round the district so every view ends in city, with gaps
+    /// where the streets run out.
     void backdrop() {
         Rect b = cityBounds();
-        auto onStreet = [&](float lo, float hi, bool alongX) {
-            for (auto& s : streets())
-                if (s.eastWest != alongX && lo < s.center + s.halfWidth + 2 && hi > s.center - s.halfWidth - 2) return true;
-            return false;
-        };
         auto row = [&](bool alongX, float from, float to, float near, float far) {
-            for (float a = from; a < to;) {
-                float w = m_rng.range(12, 20);
-                if (!onStreet(a, a + w, alongX)) {
+            std::vector<Vec2> gaps;
+            for (auto& s : streets())
+                if (s.eastWest != alongX) gaps.push_back({s.center - s.halfWidth - 1, s.center + s.halfWidth + 1});
+            for (auto piece : cutIntervals({{from, to}}, gaps)) {
+                int count = std::max(1, int((piece.y - piece.x) / 16));
+                float w = (piece.y - piece.x) / count;
+                for (int i = 0; i < count; ++i) {
+                    float a = piece.x + i * w;
                     float d = std::fabs(far - near), h = std::round(m_rng.range(5, 11)) * kFloor;
                     float c = (near + far) / 2;
-                    float size = std::min(w, d);
                     Vec3 pos = alongX ? Vec3{a + w / 2, kRoadY + h / 2, c} : Vec3{c, kRoadY + h / 2, a + w / 2};
-                    Vec3 sz = alongX ? Vec3{w - 1, h, size} : Vec3{size, h, w - 1};
+                    Vec3 sz = alongX ? Vec3{w - 0.6f, h, d} : Vec3{d, h, w - 0.6f};
                     const std::string& tex = m_d.facades[size_t(m_rng.irange(0, int(m_d.facades.size()) - 1))];
-                    add(staticBox(id("Backdrop"), pos, sz, look(rgb(0xe0e0e0), tex, {(w - 1) / 12, h / 12.8f}), true).get());
+                    add(staticBox(id("Backdrop"), pos, sz, look(rgb(0xe0e0e0), tex, {(w - 0.6f) / 12, h / 12.8f}), true).get());
                 }
-                a += w;
             }
         };
-        row(false, b.z0 - 20, b.z1 + (m_d.variant == 1 ? 20 : 0), b.x0 - 2, b.x0 - 18);
-        row(false, b.z0 - 20, b.z1 + (m_d.variant == 1 ? 20 : 0), b.x1 + 2, b.x1 + 18);
+        float north = m_d.variant == 1 ? b.z1 + 18 : b.z1;
+        row(false, b.z0 - 18, north, b.x0 - 2, b.x0 - 18);
+        row(false, b.z0 - 18, north, b.x1 + 2, b.x1 + 18);
         row(true, b.x0 - 18, b.x1 + 18, b.z0 - 2, b.z0 - 18);
         if (m_d.variant == 1) row(true, b.x0 - 18, b.x1 + 18, b.z1 + 2, b.z1 + 18);
     }

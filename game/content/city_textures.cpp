@@ -95,18 +95,36 @@ Raster facade(const FacadeStyle& s, bool glowOnly) {
     if (!glowOnly)
         for (int y = 0; y < 256; ++y)
             for (int x = 0; x < 256; ++x) r.at(x, y) = wallAt(s, x, y);
+    // Which windows are lit, decided once so a facade and its night overlay agree; at least
+    // two are lit so every overlay shows something.
     Rng rng(s.seed * 7919u + 3);
+    bool litWindow[16];
+    float warmth[16];
+    int litCount = 0;
+    for (int i = 0; i < 16; ++i) {
+        litWindow[i] = rng.chance(s.litShare);
+        warmth[i] = rng.uniform();
+        litCount += litWindow[i];
+    }
+    for (int i = 5; litCount < 2; i += 6) litCount += !litWindow[i % 16], litWindow[i % 16] = true;
     for (int floor = 0; floor < 4; ++floor) {
         if (!glowOnly && s.band) r.fillRect(0, floor * 64.0f + 58, 256, floor * 64.0f + 64, solid(shade(s.wallColor, 0.8f)));
         for (int bay = 0; bay < 4; ++bay) {
             float ox = bay * 64.0f, oy = floor * 64.0f;
-            bool lit = rng.chance(s.litShare);
-            float warm = rng.uniform();
+            bool lit = litWindow[floor * 4 + bay];
+            float warm = warmth[floor * 4 + bay];
             Sdf win = windowShape(s, ox, oy);
             float x0 = ox + s.wx0, y0 = oy + s.wy0, x1 = ox + s.wx1, y1 = oy + s.wy1;
+            float mx = (x0 + x1) / 2, my = y0 + (y1 - y0) * 0.38f;
             if (glowOnly) {
+                // The light shows between the glazing bars the facade draws over its windows.
+                auto pane = [=](float x, float y) {
+                    float bars = std::min(sdRoundBox(x, y, mx, (y0 + y1) / 2, 1.5f, (y1 - y0) / 2 + 4, 0),
+                                          sdRoundBox(x, y, (x0 + x1) / 2, my, (x1 - x0) / 2 + 4, 1.2f, 0));
+                    return std::max(win(x, y), -bars);
+                };
                 if (lit)
-                    r.fillSdf(x0, y0, x1, y1, win,
+                    r.fillSdf(x0, y0, x1, y1, pane,
                               [=](float x, float y) { return litAt((x - x0) / (x1 - x0), (y - y0) / (y1 - y0), warm); });
                 continue;
             }
@@ -120,9 +138,7 @@ Raster facade(const FacadeStyle& s, bool glowOnly) {
                 float u = (x - x0) / (x1 - x0), v = (y - y0) / (y1 - y0);
                 return lit ? litAt(u, v, warm) : glassAt(u, v);
             });
-            float mx = (x0 + x1) / 2;
             r.fillRect(mx - 1.5f, y0, mx + 1.5f, y1, solid(s.frame));
-            float my = y0 + (y1 - y0) * 0.38f;
             r.fillRect(x0, my - 1.2f, x1, my + 1.2f, solid(s.frame));
             if (s.sill) r.fillRect(x0 - 5, y1 + 2, x1 + 5, y1 + 6, solid(shade(s.wallColor, 1.12f)));
         }
@@ -234,8 +250,8 @@ Raster foliage(Rgba dark, Rgba light, uint32_t seed) {
     Raster r(128, 128);
     for (int y = 0; y < 128; ++y)
         for (int x = 0; x < 128; ++x) {
-            float n = fbm(x / 14.0f, y / 14.0f, 4, seed, 9);
-            float leaf = hash2(x / 3, y / 3, seed + 1);
+            float n = fbm(x / 16.0f, y / 16.0f, 4, seed, 8);
+            float leaf = hash2(x / 4, y / 4, seed + 1);
             Rgba c = mix(dark, light, std::clamp(n * 1.3f - 0.15f + (leaf - 0.5f) * 0.3f, 0.0f, 1.0f));
             r.at(x, y) = c;
         }

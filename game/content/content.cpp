@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "game/content/generators.h"
+#include "game/content/sounds.h"
 #include "game/content/textures.h"
 
 namespace curbside::content {
@@ -15,6 +16,7 @@ void registerAll() {
         registerCityTextures();
         registerUiSprites();
         registerGenerators();
+        registerSounds();
     });
 }
 

@@ -91,7 +91,7 @@ int countTriangles(const json& entries) {
             for (auto& c : e["components"])
                 if (c.value("type", "") == "MeshRenderer") {
                     std::string m = c.value("mesh", "box");
-                    n += m == "box" ? 12 : m == "quad" || m == "plane" ? 2 : m == "wedge" ? 8 : m == "cylinder" ? 64 : 224;
+                    n += m == "box" ? 12 : m == "quad" || m == "plane" ? 2 : m == "wedge" ? 8 : m == "cylinder" ? 80 : 396;
                 }
         if (e.contains("children")) n += countTriangles(e["children"]);
     }

@@ -38,7 +38,8 @@ struct Part {
 std::vector<Part> flatten(const nlohmann::json& entries);
 /// Number of objects (entries and their children) under ENTRIES.
 int countObjects(const nlohmann::json& entries);
-/// Triangles the primitives of ENTRIES draw, with typical tessellations.
+/// Triangles the primitives of ENTRIES draw (the renderer's tessellation: cylinders 80,
+/// spheres 396).
 int countTriangles(const nlohmann::json& entries);
 
 /// Distance on the ground from (x, z) to the box, 0 when inside.

@@ -139,8 +139,8 @@ Raster lotBays() {
 } // namespace
 
 void registerGroundTextures() {
-    addTexture("asphalt", [] { return asphalt(hex(0x44474c), 21); });
-    addTexture("asphalt_worn", [] { return asphalt(hex(0x55565a), 22); });
+    addTexture("asphalt", [] { return asphalt(hex(0x3b3e43), 21); });
+    addTexture("asphalt_worn", [] { return asphalt(hex(0x45464a), 22); });
     addTexture("road_dash", [] { return roadLine(16, 256, 0.5f, 23); });
     addTexture("road_edge", [] { return roadLine(16, 128, 1.0f, 24); });
     addTexture("road_stopline", [] { return roadLine(32, 128, 1.0f, 25); });

@@ -164,7 +164,7 @@ json binEntry(const std::string& name, Vec3 ground) {
     Entry e = root(name, ground, 0, "");
     e.collider({0.5f, 0.9f, 0.5f}, {0, 0.45f, 0});
     piece(e, "can", "cylinder", {0, 0.42f, 0}, {0.46f, 0.84f, 0.46f}, look(rgb(0x2f6b3f)));
-    piece(e, "lid", "cylinder", {0, 0.87f, 0}, {0.5f, 0.06f, 0.5f}, look(rgb(0x24292e)));
+    piece(e, "lid", "box", {0, 0.87f, 0}, {0.48f, 0.06f, 0.48f}, look(rgb(0x24292e)));
     return e.get();
 }
 
