@@ -615,7 +615,7 @@ struct Renderer::Impl {
             lastGuiLabels = Gui::commands();
         }
         ui->drawGuiLabels(w, h);
-        stats.drawCalls += sprites.takeQuadCount() > 0 ? 1 : 0;
+        stats.uiQuads = sprites.takeQuadCount();
         glDisable(GL_BLEND);
 
         frameDrawn = true;
