@@ -472,6 +472,7 @@ struct Renderer::Impl {
         if (rs) {
             glDepthFunc(GL_LEQUAL);
             glDepthMask(GL_FALSE);
+            glDisable(GL_CULL_FACE);
             sky.use();
             Vec3 dirs[3] = {viewRay(v, -1, -1), viewRay(v, 3, -1), viewRay(v, -1, 3)};
             glUniform3fv(sky.loc("uDirs"), 3, &dirs[0].x);
@@ -481,6 +482,7 @@ struct Renderer::Impl {
             glDrawArrays(GL_TRIANGLES, 0, 3);
             ++stats.drawCalls;
             glDepthFunc(GL_LESS);
+            glEnable(GL_CULL_FACE);
         }
 
         // Transparent meshes, far to near, over everything opaque.
