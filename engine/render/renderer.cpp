@@ -468,8 +468,13 @@ struct Renderer::Impl {
         }
         drawItems(ls.shadows, opaque);
 
-        // The sky fills what no opaque surface covered.
-        if (rs) {
+        // The sky fills what no opaque surface covered. Below the horizon it is the horizon
+        // colour the target was cleared to, so a view that looks down everywhere skips it (a
+        // view ray's height is linear across the screen: the corners bound it).
+        bool skyInView = false;
+        for (float cx : {-1.0f, 1.0f})
+            for (float cy : {-1.0f, 1.0f}) skyInView = skyInView || viewRay(v, cx, cy).y > 0;
+        if (rs && skyInView) {
             glDepthFunc(GL_LEQUAL);
             glDepthMask(GL_FALSE);
             glDisable(GL_CULL_FACE);
