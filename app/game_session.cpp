@@ -4,7 +4,14 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/audio/audio_system.h"
 #include "engine/input/input.h"
+#include "engine/input/sdl_input.h"
+#include "engine/physics/physics_world.h"
+#include "engine/render/display.h"
+#include "engine/render/renderer.h"
+#include "engine/ui/ui_system.h"
+#include "game/startup/startapp.h"
 #include "game/content/content.h"
 
 namespace curbside {
@@ -16,10 +23,55 @@ const char* const kScenes[] = {"splash", "start", "Menu", "Loading", "CityGame"}
 
 /// The engine systems that touch the outside world (window, GL, sound, devices).
 struct GameSession::Platform {
-    explicit Platform(const SessionConfig& cfg, eng::Runtime& rt) {}
-    void beginFrame() {}
-    void endFrame() {}
-    bool screenshot(const std::string& path) { return false; }
+    Platform(const SessionConfig& cfg, eng::Runtime& rt, bool& running) : rt(rt), running(running) {
+        ui = std::make_unique<eng::UiSystem>();
+        ui->setScreenSize(cfg.width, cfg.height);
+        rt.addSystem(ui.get());
+        physics = std::make_unique<eng::PhysicsWorld>();
+        rt.addSystem(physics.get());
+        if (!cfg.headless) {
+            eng::DisplayOptions opts;
+            opts.mode = cfg.offscreen ? eng::DisplayOptions::Mode::Offscreen : eng::DisplayOptions::Mode::Windowed;
+            opts.width = cfg.width;
+            opts.height = cfg.height;
+            opts.fpsCap = cfg.offscreen ? 0 : cfg.fpsCap;
+            display = std::make_unique<eng::Display>(opts);
+            input = std::make_unique<eng::SdlInput>();
+            input->setWindowSize(display->width(), display->height());
+            display->addEventHandler([this](const SDL_Event& e) { input->handleEvent(e); });
+            renderer = std::make_unique<eng::Renderer>(*display);
+            ScreenSleep::apply = [this](bool awake) { display->setKeepAwake(awake); };
+        }
+        audio = std::make_unique<eng::AudioSystem>(cfg.headless);
+        rt.addSystem(audio.get());
+        if (renderer) rt.addSystem(renderer.get());
+    }
+    ~Platform() {
+        ScreenSleep::apply = nullptr;
+        for (eng::System* s : {static_cast<eng::System*>(ui.get()), static_cast<eng::System*>(physics.get()),
+                               static_cast<eng::System*>(audio.get()),
+                               static_cast<eng::System*>(renderer.get())})
+            if (s) rt.removeSystem(s);
+    }
+    void beginFrame() {
+        if (!display) return;
+        if (!display->pollEvents()) running = false;
+        ui->setScreenSize(display->width(), display->height());
+        input->setWindowSize(display->width(), display->height());
+    }
+    void endFrame() {
+        if (display) display->present();
+    }
+    bool screenshot(const std::string& path) { return renderer && renderer->screenshot(path); }
+
+    eng::Runtime& rt;
+    bool& running;
+    std::unique_ptr<eng::UiSystem> ui;
+    std::unique_ptr<eng::PhysicsWorld> physics;
+    std::unique_ptr<eng::Display> display;
+    std::unique_ptr<eng::SdlInput> input;
+    std::unique_ptr<eng::Renderer> renderer;
+    std::unique_ptr<eng::AudioSystem> audio;
 };
 
 std::string GameSession::assetDir() {
@@ -42,7 +94,7 @@ GameSession::GameSession(const SessionConfig& cfg) : m_cfg(cfg) {
     content::registerAll();
     for (const char* name : kScenes)
         m_rt.sceneLoader().registerFile(name, assetDir() + "/scenes/" + name + ".json");
-    m_platform = std::make_unique<Platform>(cfg, m_rt);
+    m_platform = std::make_unique<Platform>(cfg, m_rt, m_running);
 }
 
 GameSession::~GameSession() {

@@ -1,5 +1,5 @@
 // AudioLibrary: sound clips by name, synthesized by code (mono float samples at 44.1 kHz),
-// made on first use.
+// made on first use. Safe to use from any thread; generators are registered at start-up.
 #pragma once
 
 #include <functional>
@@ -11,15 +11,24 @@ namespace eng {
 struct AudioClip {
     int sampleRate = 44100;
     std::vector<float> samples; ///< mono, -1..1
+
+    /// Length in seconds.
+    double seconds() const { return sampleRate > 0 ? double(samples.size()) / sampleRate : 0.0; }
 };
 
 class AudioLibrary {
   public:
     using Generator = std::function<AudioClip()>;
+    /// Registers generator GEN for clip NAME (usually from a static initialiser). A second
+    /// generator for a name already registered is reported on standard error and ignored.
     static void add(const std::string& name, Generator gen);
+    /// True when a generator for NAME is registered.
     static bool has(const std::string& name);
-    /// The samples of NAME (made once); nullptr for an unknown name.
+    /// The samples of NAME, made once on first request and kept for the life of the process;
+    /// nullptr for an unknown name or a generator that failed (reported on standard error).
     static const AudioClip* clip(const std::string& name);
+    /// Every registered clip name, sorted.
+    static std::vector<std::string> names();
 };
 
 } // namespace eng

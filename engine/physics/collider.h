@@ -3,12 +3,18 @@
 // to the components on the trigger's object (onTriggerEnter) and to those on the entering
 // object. A solid collider reports first contacts with other solids (onCollisionEnter, once per
 // new contact). A sensor is a trigger that is part of a moving body (a car's markers).
+//
+// Colliders and bodies join the current PhysicsWorld (physics_world.h) when they are enabled
+// and leave it when they are disabled or their scene unloads. A collider with no Rigidbody on
+// its object or a parent is static; the solid colliders under a Rigidbody form one body.
 #pragma once
 
 #include "engine/core/component.h"
 #include "engine/core/fields.h"
 
 namespace eng {
+
+class PhysicsWorld;
 
 class BoxCollider : public Component {
   public:
@@ -23,6 +29,17 @@ class BoxCollider : public Component {
         b.field("isTrigger", isTrigger);
         b.field("friction", friction);
     }
+    void onEnable() override;
+    void onDisable() override;
+
+    /// The world this collider is registered with, or nullptr.
+    PhysicsWorld* world() const { return m_world; }
+    /// Re-reads size, center and isTrigger after code changed them (the next step rebuilds).
+    void refresh();
+
+  private:
+    friend class PhysicsWorld;
+    PhysicsWorld* m_world = nullptr;
 };
 
 /// A dynamic body for the object and the colliders below it. Without one, colliders are static.
@@ -30,18 +47,34 @@ class Rigidbody : public Component {
   public:
     float mass = 1;
     bool isKinematic = false;
-    Vec3 centerOfMass{0, 0, 0};
+    Vec3 centerOfMass{0, 0, 0}; ///< in the object's local space (m)
 
     void bindFields(FieldBinder& b) override {
         b.field("mass", mass);
         b.field("isKinematic", isKinematic);
         b.field("centerOfMass", centerOfMass);
     }
+    void onEnable() override;
+    void onDisable() override;
+    /// The object was teleported: the body jumps there and stops.
+    void onTeleport() override;
+
     /// World velocity in m/s (0 before the physics world has the body).
     Vec3 velocity() const;
     void setVelocity(Vec3 v);
+    /// World angular velocity in radians per second (0 before the world has the body).
+    Vec3 angularVelocity() const;
     /// Puts the body at a world pose and stops all its motion.
     void teleport(Vec3 position_ws, Quat rotation_ws);
+    /// Re-reads mass, centre of mass and kinematic flag after code changed them.
+    void refresh();
+
+    /// The world this body is registered with, or nullptr.
+    PhysicsWorld* world() const { return m_world; }
+
+  private:
+    friend class PhysicsWorld;
+    PhysicsWorld* m_world = nullptr;
 };
 
 } // namespace eng

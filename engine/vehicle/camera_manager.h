@@ -1,5 +1,7 @@
 // CameraManager: switches the view between an orbit camera circling the target car (change
 // counter 0 while the game has not started driving) and a chase camera behind it (counter 5).
+// It sits on a camera-rig object and moves the camera object every lateUpdate; both views pull
+// in towards the car when a wall stands between the car and the camera.
 #pragma once
 
 #include "engine/core/component.h"
@@ -9,12 +11,20 @@ namespace eng {
 
 class CameraManager : public Component {
   public:
-    SceneObject* target = nullptr;  ///< the car the cameras look at
+    SceneObject* target = nullptr; ///< the car the cameras look at (default: the current car)
+    SceneObject* camera = nullptr; ///< the object with the Camera (default: tagged "MainCamera")
     int changeCounter = 0;
     /// Whether the orbit camera may be offered (the game's "driving started" flag reversed).
     static inline bool orbitAllowed = true;
     /// The orbit camera's distance behind the car along its view axis (negative: behind).
     static inline float orbitDistance = -12;
+
+    float orbitHeight = 3.5f; ///< m above the car
+    float orbitDegreesPerFrame = 0.3f;
+    float chaseDistance = 6.5f; ///< m behind the car
+    float chaseHeight = 2.6f;   ///< m above the car
+    float chaseStiffness = 6;   ///< how fast the chase camera catches up (1/s)
+    float lookHeight = 0.8f;    ///< the point looked at, above the car's origin (m)
 
     static CameraManager* current();
     /// Applies changeCounter: 0 (and orbitAllowed) orbit, 5 chase.
@@ -23,11 +33,35 @@ class CameraManager : public Component {
 
     void bindFields(FieldBinder& b) override {
         b.field("target", target);
+        b.field("camera", camera);
         b.field("changeCounter", changeCounter);
+        b.field("orbitHeight", orbitHeight);
+        b.field("chaseDistance", chaseDistance);
+        b.field("chaseHeight", chaseHeight);
     }
+    void awake() override;
+    void onEnable() override;
+    void onDestroy() override;
+    void lateUpdate() override;
+
+    /// The camera object in use (the field, or the active "MainCamera"), or nullptr.
+    SceneObject* cameraObject();
+    /// The car looked at (the field, or the current car's object), or nullptr.
+    SceneObject* targetObject() const;
 
   protected:
     int m_mode = 0; ///< 0 orbit, 5 chase
+
+  private:
+    void orbit(SceneObject& cam, SceneObject& car);
+    void chase(SceneObject& cam, SceneObject& car);
+    /// Puts the camera at DESIRED, or nearer the car when a solid is in the way, looking at it.
+    void place(SceneObject& cam, SceneObject& car, Vec3 desired);
+
+    float m_orbitDeg = 0;
+    float m_chaseYawDeg = 0;
+    Vec3 m_chasePos;
+    bool m_fresh = true; ///< the next frame starts the view from scratch
 };
 
 } // namespace eng

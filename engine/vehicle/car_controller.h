@@ -3,35 +3,68 @@
 // space for the handbrake), a gamepad, the on-screen wheel and pedals (shown while
 // steeringWheelControl is set) and scripts; the car responds only while canControl is set and
 // drives only while its engine runs.
+//
+// The car object carries this component, a Rigidbody and a solid BoxCollider (the chassis,
+// sized bodySize); the object's origin is the chassis centre. The suspension mounts sit
+// 0.05 m above the chassis bottom at x = +-trackWidth/2, z = +-wheelBase/2; child objects
+// named "wheelFL", "wheelFR", "wheelRL", "wheelRR" are placed and turned on the wheels every
+// frame: their position follows the suspension and their authored rotation (a cylinder laid
+// on its side) is turned by the steering and the wheel's roll.
 #pragma once
+
+#include <functional>
 
 #include "engine/core/component.h"
 #include "engine/core/fields.h"
+#include "engine/physics/physics_world.h"
+
+class btRaycastVehicle;
 
 namespace eng {
 
+class Rigidbody;
+class TouchControls;
+
 /// Per-car tuning; the defaults make a small, nimble hatchback.
 struct CarDefinition {
-    float mass = 1200;                 ///< kg
-    Vec3 bodySize{1.8f, 0.9f, 4.0f};   ///< chassis collider (m)
-    float wheelBase = 2.5f;            ///< front to rear axle (m)
-    float trackWidth = 1.55f;          ///< left to right wheel (m)
+    float mass = 1200;               ///< kg
+    Vec3 bodySize{1.8f, 0.9f, 4.0f}; ///< chassis collider (m)
+    float wheelBase = 2.5f;          ///< front to rear axle (m)
+    float trackWidth = 1.55f;        ///< left to right wheel (m)
     float wheelRadius = 0.33f;
-    float suspensionRest = 0.25f;
-    float steeringLock = 35;           ///< degrees
-    float engineForce = 4500;          ///< N at full throttle
+    float suspensionRest = 0.25f; ///< longest suspension (m); the car settles ~0.08 m shorter
+    float steeringLock = 35;      ///< degrees at standstill; less at speed
+    float engineForce = 4500;     ///< N at full throttle
     float reverseForce = 2500;
-    float brakeForce = 120;
-    float maxSpeed = 30;               ///< m/s
+    float brakeForce = 120;           ///< full brake decelerates by brakeForce / 15 m/s^2 (grip allowing)
+    float maxSpeed = 30;              ///< m/s
+    float suspensionStiffness = 30;   ///< spring rate per kg of car (N/m/kg)
+    float suspensionDamping = 2.8f;   ///< damping per kg of car on extension; compression uses 0.8 of it
+    float grip = 1.1f;                ///< tyre friction coefficient
+    float centerOfMassHeight = -0.3f; ///< centre of mass below the chassis centre (m)
 };
 
-class CarController : public Component {
+/// The controls the car acts on in one sub-step.
+struct CarControls {
+    float throttle = 0; ///< -1..1: forward drive, or brake then reverse when negative
+    float steer = 0;    ///< -1 (left) .. 1 (right)
+    bool handbrake = false;
+};
+
+class CarController : public Component, public PhysicsStepListener {
   public:
     CarDefinition tuning;
     bool engineRunning = false;
     bool steeringWheelControl = false;
     bool canControl = false;
     bool runEngineAtAwake = true;
+    /// The highest speed reading reached while canControl was set (the game's top-speed record).
+    float savespeed = 0;
+    /// Called when savespeed rises, with the new value.
+    std::function<void(float)> onTopSpeed;
+
+    CarController();
+    ~CarController() override;
 
     /// The active car, or nullptr.
     static CarController* current();
@@ -40,11 +73,46 @@ class CarController : public Component {
     void KillOrStartEngine();
     /// The speed reading: body speed in m/s times 3.
     float speed() const;
+    /// Signed speed along the car's heading in m/s (negative when reversing).
+    float forwardSpeed() const;
     /// Inputs each -1..1 (throttle < 0 is reverse) and the handbrake; a script's drive
     /// command sets them, devices otherwise.
     void setScriptInput(float throttle, float steer, bool active);
+    /// The controls of the last sub-step, after input selection (before smoothing).
+    const CarControls& lastControls() const { return m_controls; }
+    /// The front wheels' steering angle in degrees (positive to the right).
+    float steeringAngle() const;
+    /// The on-screen wheel and pedals, once they have been shown.
+    TouchControls* touchControls() const;
 
     void bindFields(FieldBinder& b) override;
+    void awake() override;
+    void onEnable() override;
+    void onDisable() override;
+    void onDestroy() override;
+    /// Placed somewhere new: the controls start again from rest.
+    void onTeleport() override;
+    void update() override;
+    void fixedStep(float dt) override;
+
+  private:
+    CarControls readControls() const;
+    btRaycastVehicle* ensureVehicle();
+    void applyControls(btRaycastVehicle& v, float dt);
+    void keepUpright(float dt);
+    void placeWheelVisuals();
+    void updateTouchControls();
+    Vec3 wheelMount(int i) const; ///< suspension mount in the object's frame
+
+    Rigidbody* m_body = nullptr;
+    PhysicsWorld* m_world = nullptr;
+    CarControls m_script;
+    bool m_scriptActive = false;
+    CarControls m_controls;
+    float m_steerRad = 0;
+    float m_drive = 0;   ///< smoothed drive, -1 (full reverse) .. 1 (full forward)
+    Quat m_wheelRest[4]; ///< the wheel visuals' authored local rotations
+    unsigned long long m_touchId = 0;
 };
 
 } // namespace eng

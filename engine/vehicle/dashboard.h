@@ -1,12 +1,14 @@
-// Dashboard: the driving HUD: time and crash labels the game writes, and a speedometer.
+// Dashboard: the driving HUD: time and crash labels the game writes, and a speedometer that
+// shows the current car's speed reading every frame ("SPEED 57").
 #pragma once
+
+#include <string>
 
 #include "engine/core/component.h"
 #include "engine/core/fields.h"
+#include "engine/ui/label.h"
 
 namespace eng {
-
-class Label;
 
 class Dashboard : public Component {
   public:
@@ -15,12 +17,17 @@ class Dashboard : public Component {
     Label* speedLabel = nullptr;
 
     static Dashboard* current();
+    /// The speedometer text for a speed reading ("SPEED 57").
+    static std::string speedText(float reading);
 
     void bindFields(FieldBinder& b) override {
         b.field("timeLabel", timeLabel);
         b.field("crashLabel", crashLabel);
         b.field("speedLabel", speedLabel);
     }
+    void awake() override;
+    void onDestroy() override;
+    void update() override;
 };
 
 } // namespace eng

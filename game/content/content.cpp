@@ -1,7 +1,21 @@
 #include "game/content/content.h"
 
+#include <mutex>
+
+#include "game/content/generators.h"
+#include "game/content/textures.h"
+
 namespace curbside::content {
 
-void registerAll() {}
+void registerAll() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        registerMarkingTextures();
+        registerGroundTextures();
+        registerCityTextures();
+        registerUiSprites();
+        registerGenerators();
+    });
+}
 
 } // namespace curbside::content

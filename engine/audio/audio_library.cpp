@@ -1,0 +1,96 @@
+#include "engine/audio/audio_library.h"
+
+#include <cmath>
+#include <cstdio>
+#include <exception>
+#include <map>
+#include <memory>
+#include <mutex>
+
+namespace eng {
+
+namespace {
+
+struct Entry {
+    AudioLibrary::Generator gen;
+    std::once_flag made;
+    std::unique_ptr<AudioClip> clip; ///< null after a failed generator
+};
+
+struct Registry {
+    std::mutex mutex; ///< guards the map; each entry is made under its own once_flag
+    std::map<std::string, std::unique_ptr<Entry>> entries;
+};
+
+Registry& registry() {
+    static Registry r; // function-local: generators register from static initialisers
+    return r;
+}
+
+Entry* findEntry(const std::string& name) {
+    Registry& r = registry();
+    std::lock_guard lock(r.mutex);
+    auto it = r.entries.find(name);
+    return it == r.entries.end() ? nullptr : it->second.get();
+}
+
+std::unique_ptr<AudioClip> make(const std::string& name, const AudioLibrary::Generator& gen) {
+    try {
+        auto clip = std::make_unique<AudioClip>(gen());
+        if (clip->sampleRate <= 0) {
+            std::fprintf(stderr, "[engine] audio: clip '%s' has sample rate %d; it will not play\n",
+                         name.c_str(), clip->sampleRate);
+            return nullptr;
+        }
+        for (float& s : clip->samples)
+            if (!std::isfinite(s)) s = 0;
+        return clip;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "[engine] audio: making clip '%s' failed: %s\n", name.c_str(), e.what());
+    } catch (...) {
+        std::fprintf(stderr, "[engine] audio: making clip '%s' failed\n", name.c_str());
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void AudioLibrary::add(const std::string& name, Generator gen) {
+    Registry& r = registry();
+    std::lock_guard lock(r.mutex);
+    if (!gen) {
+        std::fprintf(stderr, "[engine] audio: clip '%s' registered without a generator; ignored\n",
+                     name.c_str());
+        return;
+    }
+    auto [it, inserted] = r.entries.try_emplace(name);
+    if (!inserted) {
+        std::fprintf(stderr, "[engine] audio: clip '%s' registered twice; keeping the first\n", name.c_str());
+        return;
+    }
+    it->second = std::make_unique<Entry>();
+    it->second->gen = std::move(gen);
+}
+
+bool AudioLibrary::has(const std::string& name) {
+    return findEntry(name) != nullptr;
+}
+
+const AudioClip* AudioLibrary::clip(const std::string& name) {
+    Entry* e = findEntry(name);
+    if (!e) return nullptr;
+    // Outside the map lock, so a generator may build on other clips of the library.
+    std::call_once(e->made, [&] { e->clip = make(name, e->gen); });
+    return e->clip.get();
+}
+
+std::vector<std::string> AudioLibrary::names() {
+    Registry& r = registry();
+    std::lock_guard lock(r.mutex);
+    std::vector<std::string> out;
+    for (auto& [name, entry] : r.entries)
+        out.push_back(name);
+    return out;
+}
+
+} // namespace eng

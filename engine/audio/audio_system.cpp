@@ -1,0 +1,115 @@
+// SDL2 audio backend: device opening with the dummy-driver fallback, and the callback that
+// pulls the mix. Depends on SDL2; cannot choose an output device (the system default is used).
+#include "engine/audio/audio_system.h"
+
+#include <SDL.h>
+
+#include <atomic>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio_source.h"
+#include "engine/core/runtime.h"
+
+namespace eng {
+
+namespace {
+AudioSystem* g_current = nullptr;
+std::atomic<bool> g_silentNotice{false};
+
+void sayRunningSilent(const std::string& why, bool dummy) {
+    if (g_silentNotice.exchange(true)) return;
+    std::fprintf(stderr, "[engine] no sound device (%s): running silent%s\n", why.c_str(),
+                 dummy ? " on the dummy audio driver" : "");
+}
+
+bool underPersistentRoot(SceneObject& o) {
+    SceneObject* root = &o;
+    while (root->parent())
+        root = root->parent();
+    return root->persistent();
+}
+} // namespace
+
+AudioSystem::AudioSystem(bool headless) : m_previous(g_current) {
+    g_current = this;
+    if (!headless) openDevice();
+}
+
+AudioSystem::~AudioSystem() {
+    if (m_device) SDL_CloseAudioDevice(m_device); // waits for a running callback
+    if (m_sdlAudioInit) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (g_current == this) g_current = m_previous;
+}
+
+AudioSystem* AudioSystem::current() {
+    return g_current;
+}
+
+bool AudioSystem::silentNoticeGiven() {
+    return g_silentNotice.load();
+}
+
+void AudioSystem::openDevice() {
+    SDL_AudioSpec want{};
+    want.freq = Mixer::kSampleRate;
+    want.format = AUDIO_F32SYS;
+    want.channels = 2;
+    want.samples = 1024;
+    want.callback = &AudioSystem::deviceCallback;
+    want.userdata = this;
+
+    auto tryOpen = [&]() -> bool {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+        m_sdlAudioInit = true;
+        SDL_AudioSpec have{};
+        // No allowed changes: SDL converts to whatever the hardware wants.
+        m_device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+        if (m_device) return true;
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        m_sdlAudioInit = false;
+        return false;
+    };
+
+    if (!tryOpen()) {
+        std::string why = SDL_GetError();
+        if (why.empty()) why = "no audio driver";
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+        bool opened = tryOpen();
+        const char* driver = opened ? SDL_GetCurrentAudioDriver() : nullptr;
+        m_dummy = opened && driver && std::string(driver) == "dummy";
+        if (!opened || m_dummy) sayRunningSilent(why, m_dummy);
+    } else {
+        const char* driver = SDL_GetCurrentAudioDriver();
+        m_dummy = driver && std::string(driver) == "dummy";
+        if (m_dummy) sayRunningSilent("the dummy driver was chosen", true);
+    }
+    if (m_device) SDL_PauseAudioDevice(m_device, 0);
+}
+
+void AudioSystem::deviceCallback(void* self, std::uint8_t* stream, int len) {
+    static_cast<AudioSystem*>(self)->mix(reinterpret_cast<float*>(stream), len / int(2 * sizeof(float)));
+}
+
+void AudioSystem::draw() {
+    if (m_device || !m_advanceWithFrames || !Runtime::exists()) return;
+    m_pendingFrames += double(Runtime::get().time().unscaledDeltaTime) * Mixer::kSampleRate;
+    int frames = int(m_pendingFrames);
+    if (frames <= 0) return;
+    m_pendingFrames -= frames;
+    static thread_local std::vector<float> scratch;
+    scratch.resize(2 * size_t(frames));
+    m_mixer.mix(scratch.data(), frames);
+}
+
+void AudioSystem::sceneUnloading(Scene& s) {
+    // Roots marked to outlive the active scene keep their sound; the persistent scene itself
+    // unloading ends everything.
+    bool keepPersistent = Runtime::exists() && &s != &Runtime::get().persistentScene();
+    for (Component* c : s.allComponents())
+        if (auto* src = dynamic_cast<AudioSource*>(c))
+            if (!(keepPersistent && underPersistentRoot(src->object()))) m_mixer.stopOwner(src->id());
+}
+
+} // namespace eng

@@ -1,0 +1,69 @@
+// Mixer: the voices that play and the offline mix of them into float stereo at 44.1 kHz.
+// Pure code (no device); the audio device thread and tests both call mix(). Thread-safe.
+#pragma once
+
+#include <mutex>
+#include <vector>
+
+#include "engine/audio/audio_library.h"
+
+namespace eng {
+
+/// How a voice starts: volume 0..1 (may exceed 1), pitch as a speed factor (2 = an octave up,
+/// twice as fast), looped or once, and the id of the component that owns it (0 for none).
+struct VoiceDef {
+    float volume = 1;
+    float pitch = 1;
+    bool loop = false;
+    unsigned long long owner = 0;
+};
+
+class Mixer {
+  public:
+    static constexpr int kSampleRate = 44100;
+    /// Voices beyond this many push out the oldest one (one-shots before loops).
+    static constexpr int kMaxVoices = 64;
+
+    /// Starts CLIP (which must outlive the voice; library clips always do); returns a voice id
+    /// that is never reused in the process, or 0 for an empty clip.
+    unsigned start(const AudioClip& clip, const VoiceDef& def);
+    /// Stops voice ID (no effect when it has already ended).
+    void stop(unsigned id);
+    /// Stops every voice started for OWNER.
+    void stopOwner(unsigned long long owner);
+    /// Stops every voice.
+    void stopAll();
+    /// True while voice ID plays (a one-shot ends at the end of its clip).
+    bool isPlaying(unsigned id) const;
+    /// Changes the volume / pitch of a playing voice.
+    void setVolume(unsigned id, float volume);
+    void setPitch(unsigned id, float pitch);
+    /// Number of voices playing.
+    int voiceCount() const;
+    /// Voices playing for OWNER.
+    int voiceCount(unsigned long long owner) const;
+
+    /// Mixes FRAMES stereo frames (2 * FRAMES floats, interleaved left/right) into STEREOOUT,
+    /// overwriting it, and advances every voice. The listener volume scales the sum, which is
+    /// then limited to -1..1. Any thread.
+    void mix(float* stereoOut, int frames);
+
+  private:
+    struct Voice {
+        unsigned id;
+        const AudioClip* clip;
+        double pos;  ///< read position in clip samples
+        double rate; ///< clip samples per output frame (pitch and sample-rate conversion)
+        float volume;
+        bool loop;
+        unsigned long long owner;
+    };
+    /// Adds this voice's samples to OUT; false when a one-shot reached its end.
+    static bool render(Voice& v, float* out, int frames);
+    static double rateFor(const AudioClip& clip, float pitch);
+
+    mutable std::mutex m_mutex;
+    std::vector<Voice> m_voices; ///< oldest first
+};
+
+} // namespace eng

@@ -1,0 +1,797 @@
+#include "engine/physics/physics_world.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <BulletDynamics/Vehicle/btRaycastVehicle.h>
+#include <btBulletDynamicsCommon.h>
+
+#include "engine/core/component.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_object.h"
+#include "engine/physics/box_raycast.h"
+#include "engine/physics/bullet_math.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/contact_tracker.h"
+
+namespace eng {
+
+namespace {
+
+std::vector<PhysicsWorld*>& liveWorlds() {
+    static std::vector<PhysicsWorld*> worlds;
+    return worlds;
+}
+
+// Collision groups: statics and static triggers never meet each other.
+constexpr int kGroupStatic = 1, kGroupDynamic = 2, kGroupTrigger = 4, kGroupSensor = 8;
+constexpr int kMaskStatic = kGroupDynamic | kGroupSensor;
+constexpr int kMaskDynamic = kGroupStatic | kGroupDynamic | kGroupTrigger | kGroupSensor;
+constexpr int kMaskTrigger = kGroupDynamic | kGroupSensor;
+constexpr int kMaskSensor = kGroupStatic | kGroupDynamic | kGroupTrigger | kGroupSensor;
+
+/// A solid pair closer than this counts as touching (m); Bullet keeps points a little apart.
+constexpr float kTouchDistance = 0.005f;
+
+enum class Kind : int { None = 0, StaticSolid, StaticTrigger, Sensor, Body };
+
+struct PoseSnap {
+    Vec3 p;
+    Quat r;
+    Vec3 s;
+};
+bool samePose(const PoseSnap& a, const PoseSnap& b) {
+    return std::memcmp(&a, &b, sizeof(PoseSnap)) == 0;
+}
+PoseSnap snapOf(const SceneObject& o) {
+    return {o.localPosition(), o.localRotation(), o.localScale()};
+}
+bool sameQuat(Quat a, Quat b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
+}
+
+Vec3 worldScale(const SceneObject& o) {
+    Mat4 m = o.worldMatrix();
+    auto col = [&](int c) { return length(Vec3{m.m[c][0], m.m[c][1], m.m[c][2]}); };
+    return {col(0), col(1), col(2)};
+}
+
+Vec3 absVec(Vec3 v) {
+    return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
+}
+
+/// Half extents of a box collider in world units (never zero: Bullet needs a volume).
+btVector3 halfExtents(const BoxCollider& c, Vec3 scale) {
+    Vec3 h = absVec(mul(c.size, scale)) * 0.5f;
+    return {std::max(h.x, 0.001f), std::max(h.y, 0.001f), std::max(h.z, 0.001f)};
+}
+
+/// Rejects pairs of parts of the same body (a car and its own markers).
+struct SameBodyFilter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+            !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+            return false;
+        auto* a = static_cast<btCollisionObject*>(p0->m_clientObject);
+        auto* b = static_cast<btCollisionObject*>(p1->m_clientObject);
+        int ka = a->getUserIndex2(), kb = b->getUserIndex2();
+        return ka == 0 || ka != kb;
+    }
+};
+
+/// Whether a ray may hit O: solids only, and not body IGNOREKEY nor static collider IGNOREOBJ.
+bool rayMayHit(const btCollisionObject& o, int ignoreKey, const void* ignoreObj) {
+    if (!o.hasContactResponse()) return false;
+    if (ignoreKey != 0 && o.getUserIndex2() == ignoreKey) return false;
+    return !(ignoreObj && o.getUserPointer() == ignoreObj);
+}
+
+/// Wheel rays of a raycast vehicle: they hit solids other than the car itself.
+class WheelRaycaster : public btVehicleRaycaster {
+  public:
+    WheelRaycaster(btCollisionWorld* w, int selfKey) : m_world(w), m_selfKey(selfKey) {}
+    void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
+        BoxRayHit hit = castBoxRay(*m_world, from, to, [this](const btCollisionObject& o) {
+            return rayMayHit(o, m_selfKey, nullptr) && btRigidBody::upcast(&o);
+        });
+        if (!hit.object) return nullptr;
+        result.m_hitPointInWorld = from.lerp(to, hit.fraction);
+        result.m_hitNormalInWorld = hit.normal_ws;
+        result.m_distFraction = hit.fraction;
+        return const_cast<btRigidBody*>(btRigidBody::upcast(hit.object));
+    }
+
+  private:
+    btCollisionWorld* m_world;
+    int m_selfKey;
+};
+
+struct BodyRec;
+
+struct ColliderRec {
+    BoxCollider* comp = nullptr;
+    unsigned long long id = 0;
+    unsigned long long seq = 0; ///< registration order, for a stable compound layout
+    SceneObject* obj = nullptr;
+    BodyRec* owner = nullptr;
+    bool built = false;
+    Kind kind = Kind::None;
+    std::unique_ptr<btBoxShape> shape;
+    std::unique_ptr<btCollisionObject> co; ///< static solid (a btRigidBody), static trigger or sensor
+    btTransform rel;                       ///< sensor: pose in its body object's frame
+    std::vector<const SceneObject*> chain; ///< static: the object and its parents
+    std::vector<PoseSnap> snaps;           ///< static: their local poses when last placed
+    Vec3 builtScale;                       ///< static: the world scale its box was made for
+};
+
+struct BodyRec {
+    Rigidbody* comp = nullptr;
+    unsigned long long id = 0;
+    SceneObject* obj = nullptr;
+    int key = 0; ///< Bullet user index 2 of every part of this body
+    bool dirty = true;
+    std::unique_ptr<btCompoundShape> shape;
+    std::vector<std::unique_ptr<btBoxShape>> childShapes;
+    std::unique_ptr<btRigidBody> body;
+    std::unique_ptr<WheelRaycaster> raycaster;
+    std::unique_ptr<btRaycastVehicle> vehicle;
+    std::vector<ColliderRec*> solids, sensors;
+    Vec3 com;     ///< centre of mass in the object's frame, world units
+    Vec3 lastPos; ///< object pose last written or seen
+    Quat lastRot;
+};
+
+struct Pending {
+    bool trigger;
+    SceneObject* receiver;
+    unsigned long long receiverId;
+    SceneObject* other;
+    unsigned long long otherId;
+};
+
+} // namespace
+
+struct PhysicsWorld::Impl {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    SameBodyFilter filter;
+
+    std::vector<std::unique_ptr<ColliderRec>> colliders;
+    std::vector<std::unique_ptr<BodyRec>> bodies;
+    std::unordered_map<const BoxCollider*, ColliderRec*> colliderOf;
+    std::unordered_map<const Rigidbody*, BodyRec*> bodyOf;
+    std::vector<PhysicsStepListener*> listeners;
+    bool dirty = false;
+    unsigned long long nextSeq = 0;
+    int nextKey = 0;
+    float accumulator = 0;
+    long long steps = 0;
+    ContactTracker triggerPairs, solidPairs;
+    std::vector<Pending> pending;
+
+    Impl() {
+        world.setGravity({0, -9.81f, 0});
+        world.setForceUpdateAllAabbs(false);
+        world.getPairCache()->setOverlapFilterCallback(&filter);
+    }
+
+    ~Impl() {
+        // Reverse order of creation: vehicles, bodies, then statics.
+        for (auto& b : bodies)
+            dropBodyParts(*b);
+        for (auto& c : colliders)
+            unbuild(*c);
+    }
+
+    BodyRec* ownerFor(const ColliderRec& c) const {
+        for (const SceneObject* o = c.obj; o; o = o->parent())
+            for (auto& comp : o->components())
+                if (auto* rb = dynamic_cast<Rigidbody*>(comp.get())) {
+                    auto it = bodyOf.find(rb);
+                    if (it != bodyOf.end()) return it->second;
+                }
+        return nullptr;
+    }
+
+    void unbuild(ColliderRec& c) {
+        if (c.co) world.removeCollisionObject(c.co.get());
+        c.co.reset();
+        c.shape.reset();
+        if (c.owner) {
+            std::erase(c.owner->solids, &c);
+            std::erase(c.owner->sensors, &c);
+            c.owner->dirty = true;
+        }
+        c.owner = nullptr;
+        c.built = false;
+        c.kind = Kind::None;
+    }
+
+    void snapshotChain(ColliderRec& c) {
+        c.chain.clear();
+        c.snaps.clear();
+        for (const SceneObject* o = c.obj; o; o = o->parent()) {
+            c.chain.push_back(o);
+            c.snaps.push_back(snapOf(*o));
+        }
+    }
+
+    btTransform staticPose(const ColliderRec& c) const {
+        Vec3 scale = worldScale(*c.obj);
+        Quat r = c.obj->rotation();
+        Vec3 p = c.obj->position() + r.rotate(mul(c.comp->center, scale));
+        return toBt(p, r);
+    }
+
+    void buildStatic(ColliderRec& c) {
+        c.builtScale = worldScale(*c.obj);
+        c.shape = std::make_unique<btBoxShape>(halfExtents(*c.comp, c.builtScale));
+        btTransform t = staticPose(c);
+        if (c.comp->isTrigger) {
+            c.kind = Kind::StaticTrigger;
+            c.co = std::make_unique<btCollisionObject>();
+            c.co->setCollisionShape(c.shape.get());
+            c.co->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
+                                    btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        } else {
+            c.kind = Kind::StaticSolid;
+            btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, c.shape.get());
+            info.m_friction = c.comp->friction;
+            c.co = std::make_unique<btRigidBody>(info);
+        }
+        c.co->setWorldTransform(t);
+        c.co->setUserIndex(static_cast<int>(c.kind));
+        c.co->setUserIndex2(0);
+        c.co->setUserPointer(&c);
+        // Statics sleep: their bounds are refreshed only when they move.
+        c.co->forceActivationState(ISLAND_SLEEPING);
+        if (c.kind == Kind::StaticTrigger)
+            world.addCollisionObject(c.co.get(), kGroupTrigger, kMaskTrigger);
+        else
+            world.addRigidBody(static_cast<btRigidBody*>(c.co.get()), kGroupStatic, kMaskStatic);
+        snapshotChain(c);
+    }
+
+    /// The pose of collider C's box in the frame of its body's object.
+    btTransform relativePose(const ColliderRec& c, const BodyRec& b) const {
+        Quat br = b.obj->rotation();
+        Quat inv = br.conjugate();
+        Vec3 scale = worldScale(*c.obj);
+        Quat cr = c.obj->rotation();
+        Vec3 cp = c.obj->position() + cr.rotate(mul(c.comp->center, scale));
+        return toBt(inv.rotate(cp - b.obj->position()), (inv * cr).normalized());
+    }
+
+    void buildSensor(ColliderRec& c, BodyRec& b) {
+        c.kind = Kind::Sensor;
+        c.shape = std::make_unique<btBoxShape>(halfExtents(*c.comp, worldScale(*c.obj)));
+        c.rel = relativePose(c, b);
+        c.co = std::make_unique<btCollisionObject>();
+        c.co->setCollisionShape(c.shape.get());
+        c.co->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT |
+                                btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        c.co->setActivationState(DISABLE_DEACTIVATION);
+        c.co->setUserIndex(static_cast<int>(c.kind));
+        c.co->setUserIndex2(b.key);
+        c.co->setUserPointer(&c);
+        c.co->setWorldTransform(objectFrame(b) * c.rel);
+        world.addCollisionObject(c.co.get(), kGroupSensor, kMaskSensor);
+    }
+
+    /// The world transform of body B's object (its centre of mass frame shifted back).
+    static btTransform objectFrame(const BodyRec& b) {
+        const btTransform& t = b.body->getWorldTransform();
+        return t * btTransform(btQuaternion::getIdentity(), toBt(-b.com));
+    }
+
+    void build(ColliderRec& c) {
+        c.built = true;
+        c.owner = ownerFor(c);
+        if (!c.owner) {
+            buildStatic(c);
+        } else if (c.comp->isTrigger) {
+            c.owner->sensors.push_back(&c);
+            c.kind = Kind::Sensor;
+            c.owner->dirty = true; // the sensor is made once the body exists
+        } else {
+            c.owner->solids.push_back(&c);
+            c.kind = Kind::Body;
+            c.owner->dirty = true;
+        }
+    }
+
+    void rebuildBody(BodyRec& b) {
+        b.dirty = false;
+        std::sort(b.solids.begin(), b.solids.end(), [](auto* x, auto* y) { return x->seq < y->seq; });
+        std::sort(b.sensors.begin(), b.sensors.end(), [](auto* x, auto* y) { return x->seq < y->seq; });
+        Vec3 pos = b.obj->position();
+        Quat rot = b.obj->rotation();
+        // A live body keeps the pose physics gave it; a new one starts at its object.
+        btTransform frame = b.body ? objectFrame(b) : toBt(pos, rot);
+        b.com = mul(b.comp->centerOfMass, worldScale(*b.obj));
+
+        auto shape = std::make_unique<btCompoundShape>(false);
+        std::vector<std::unique_ptr<btBoxShape>> children;
+        for (ColliderRec* c : b.solids) {
+            children.push_back(std::make_unique<btBoxShape>(halfExtents(*c->comp, worldScale(*c->obj))));
+            btTransform rel = relativePose(*c, b);
+            rel.setOrigin(rel.getOrigin() - toBt(b.com));
+            shape->addChildShape(rel, children.back().get());
+        }
+        float mass = b.comp->isKinematic ? 0.0f : std::max(b.comp->mass, 0.001f);
+        btVector3 inertia(0, 0, 0);
+        if (!children.empty() && mass > 0) shape->calculateLocalInertia(mass, inertia);
+
+        btTransform t = frame * btTransform(btQuaternion::getIdentity(), toBt(b.com));
+        bool fresh = !b.body;
+        if (!b.body) {
+            btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape.get(), inertia);
+            info.m_friction = b.solids.empty() ? 0.8f : b.solids.front()->comp->friction;
+            b.body = std::make_unique<btRigidBody>(info);
+            b.body->setActivationState(DISABLE_DEACTIVATION);
+            b.body->setUserIndex(static_cast<int>(Kind::Body));
+            b.body->setUserIndex2(b.key);
+            b.body->setUserPointer(&b);
+        } else {
+            world.removeRigidBody(b.body.get());
+            b.body->setCollisionShape(shape.get());
+            b.body->setMassProps(mass, inertia);
+            b.body->updateInertiaTensor();
+        }
+        int flags = b.body->getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
+        if (b.comp->isKinematic)
+            flags = (flags & ~btCollisionObject::CF_STATIC_OBJECT) | btCollisionObject::CF_KINEMATIC_OBJECT;
+        b.body->setCollisionFlags(flags);
+        b.body->setWorldTransform(t);
+        b.body->setInterpolationWorldTransform(t);
+        b.shape = std::move(shape);
+        b.childShapes = std::move(children);
+        world.addRigidBody(b.body.get(), kGroupDynamic, kMaskDynamic);
+        if (fresh) {
+            b.lastPos = pos;
+            b.lastRot = rot;
+        }
+
+        for (ColliderRec* c : b.sensors) {
+            if (c->co) world.removeCollisionObject(c->co.get());
+            c->co.reset();
+            buildSensor(*c, b);
+        }
+    }
+
+    /// Removes body B's vehicle and Bullet body, leaving its colliders unowned.
+    void dropBodyParts(BodyRec& b) {
+        b.vehicle.reset();
+        b.raycaster.reset();
+        auto parts = b.solids;
+        parts.insert(parts.end(), b.sensors.begin(), b.sensors.end());
+        for (ColliderRec* c : parts) {
+            unbuild(*c);
+            dirty = true;
+        }
+        if (b.body) world.removeRigidBody(b.body.get());
+        b.body.reset();
+        b.shape.reset();
+        b.childShapes.clear();
+    }
+
+    void resolve() {
+        if (!dirty) return;
+        dirty = false;
+        for (auto& c : colliders) {
+            if (c->built && c->owner == ownerFor(*c)) continue;
+            unbuild(*c);
+            build(*c);
+        }
+        for (auto& b : bodies)
+            if (b->dirty) rebuildBody(*b);
+    }
+
+    void syncStatics() {
+        for (auto& c : colliders) {
+            if (c->kind != Kind::StaticSolid && c->kind != Kind::StaticTrigger) continue;
+            bool moved = false;
+            for (size_t i = 0; i < c->chain.size() && !moved; ++i)
+                moved = !samePose(snapOf(*c->chain[i]), c->snaps[i]);
+            if (!moved) continue;
+            if (length(worldScale(*c->obj) - c->builtScale) > 1e-4f * (1 + length(c->builtScale))) {
+                // Rescaled: remake the box (the next resolve builds it again).
+                unbuild(*c);
+                dirty = true;
+                continue;
+            }
+            c->co->setWorldTransform(staticPose(*c));
+            snapshotChain(*c);
+            world.updateSingleAabb(c->co.get());
+        }
+    }
+
+    /// Bodies whose objects code has moved since the last step jump there at rest.
+    void syncBodiesFromObjects() {
+        for (auto& b : bodies) {
+            if (!b->body) continue;
+            Vec3 p = b->obj->position();
+            Quat r = b->obj->rotation();
+            if (p == b->lastPos && sameQuat(r, b->lastRot)) continue;
+            placeBody(*b, p, r, !b->comp->isKinematic);
+        }
+    }
+
+    void placeBody(BodyRec& b, Vec3 p, Quat r, bool stop) {
+        btTransform t = toBt(p + r.rotate(b.com), r);
+        b.body->setWorldTransform(t);
+        b.body->setInterpolationWorldTransform(t);
+        if (stop) {
+            b.body->setLinearVelocity({0, 0, 0});
+            b.body->setAngularVelocity({0, 0, 0});
+            b.body->setInterpolationLinearVelocity({0, 0, 0});
+            b.body->setInterpolationAngularVelocity({0, 0, 0});
+            b.body->clearForces();
+        }
+        b.lastPos = p;
+        b.lastRot = r;
+        placeSensors(b);
+    }
+
+    void placeSensors(BodyRec& b) {
+        if (b.sensors.empty()) return;
+        btTransform frame = objectFrame(b);
+        for (ColliderRec* c : b.sensors)
+            if (c->co) c->co->setWorldTransform(frame * c->rel);
+    }
+
+    void writeBodiesToObjects() {
+        for (auto& b : bodies) {
+            if (!b->body || b->comp->isKinematic) continue;
+            btTransform frame = objectFrame(*b);
+            b->obj->setRotation(fromBt(frame.getRotation()).normalized());
+            b->obj->setPosition(fromBt(frame.getOrigin()));
+            b->lastPos = b->obj->position();
+            b->lastRot = b->obj->rotation();
+        }
+    }
+
+    /// The collider of object CO that touched (INDEX is the compound child for bodies).
+    ColliderRec* colliderAt(const btCollisionObject* co, int index) const {
+        auto kind = static_cast<Kind>(co->getUserIndex());
+        if (kind == Kind::Body) {
+            auto* b = static_cast<BodyRec*>(co->getUserPointer());
+            if (b->solids.empty()) return nullptr;
+            if (index >= 0 && index < static_cast<int>(b->solids.size())) return b->solids[index];
+            return b->solids.front();
+        }
+        if (kind == Kind::None) return nullptr;
+        return static_cast<ColliderRec*>(co->getUserPointer());
+    }
+
+    /// The object and id that a solid contact is reported for: the body, or the static collider.
+    static std::pair<SceneObject*, unsigned long long> solidEntity(const btCollisionObject* co) {
+        if (static_cast<Kind>(co->getUserIndex()) == Kind::Body) {
+            auto* b = static_cast<BodyRec*>(co->getUserPointer());
+            return {b->obj, b->id};
+        }
+        auto* c = static_cast<ColliderRec*>(co->getUserPointer());
+        return {c->obj, c->id};
+    }
+
+    static bool isTriggerKind(Kind k) { return k == Kind::StaticTrigger || k == Kind::Sensor; }
+
+    void collectContacts() {
+        int n = dispatcher.getNumManifolds();
+        for (int i = 0; i < n; ++i) {
+            btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+            int points = m->getNumContacts();
+            if (points == 0) continue;
+            const btCollisionObject* a = m->getBody0();
+            const btCollisionObject* b = m->getBody1();
+            Kind ka = static_cast<Kind>(a->getUserIndex()), kb = static_cast<Kind>(b->getUserIndex());
+            if (ka == Kind::None || kb == Kind::None) continue;
+            if (isTriggerKind(ka) || isTriggerKind(kb)) {
+                for (int j = 0; j < points; ++j) {
+                    const btManifoldPoint& pt = m->getContactPoint(j);
+                    if (pt.getDistance() > 0) continue;
+                    ColliderRec* ca = colliderAt(a, pt.m_index0);
+                    ColliderRec* cb = colliderAt(b, pt.m_index1);
+                    if (!ca || !cb || ca == cb) continue;
+                    if (!triggerPairs.touch(ContactTracker::key(ca->id, cb->id), steps, 1)) continue;
+                    pending.push_back({true, ca->obj, ca->id, cb->obj, cb->id});
+                    pending.push_back({true, cb->obj, cb->id, ca->obj, ca->id});
+                }
+                continue;
+            }
+            float closest = m->getContactPoint(0).getDistance();
+            for (int j = 1; j < points; ++j)
+                closest = std::min(closest, m->getContactPoint(j).getDistance());
+            if (closest > kTouchDistance) continue;
+            auto [oa, ia] = solidEntity(a);
+            auto [ob, ib] = solidEntity(b);
+            if (!solidPairs.touch(ContactTracker::key(ia, ib), steps, kContactGraceSteps)) continue;
+            pending.push_back({false, oa, ia, ob, ib});
+            pending.push_back({false, ob, ib, oa, ia});
+        }
+        triggerPairs.prune(steps, 1);
+        solidPairs.prune(steps, kContactGraceSteps);
+    }
+
+    void deliver() {
+        auto events = std::move(pending);
+        pending.clear();
+        for (const Pending& e : events) {
+            if (!findLiveComponent(e.receiverId) || !findLiveComponent(e.otherId)) continue;
+            if (!e.receiver->activeInHierarchy()) continue;
+            Contact contact{e.other, e.other->name(), e.other->tag()};
+            const auto& comps = e.receiver->components();
+            for (size_t i = 0; i < comps.size(); ++i) {
+                Component* c = comps[i].get();
+                if (!c->isActiveAndEnabled()) continue;
+                if (e.trigger)
+                    c->onTriggerEnter(contact);
+                else
+                    c->onCollisionEnter(contact);
+            }
+        }
+    }
+
+    void removeColliderRec(ColliderRec* rec) {
+        unbuild(*rec);
+        triggerPairs.forget(rec->id);
+        solidPairs.forget(rec->id);
+        colliderOf.erase(rec->comp);
+        std::erase_if(colliders, [&](auto& p) { return p.get() == rec; });
+    }
+
+    void removeBodyRec(BodyRec* rec) {
+        dropBodyParts(*rec);
+        solidPairs.forget(rec->id);
+        bodyOf.erase(rec->comp);
+        std::erase_if(bodies, [&](auto& p) { return p.get() == rec; });
+        dirty = true;
+    }
+};
+
+PhysicsWorld::PhysicsWorld() : m(std::make_unique<Impl>()) {
+    liveWorlds().push_back(this);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    std::erase(liveWorlds(), this);
+    for (auto& c : m->colliders)
+        if (findLiveComponent(c->id)) c->comp->m_world = nullptr;
+    for (auto& b : m->bodies)
+        if (findLiveComponent(b->id)) b->comp->m_world = nullptr;
+}
+
+PhysicsWorld* PhysicsWorld::current() {
+    return liveWorlds().empty() ? nullptr : liveWorlds().back();
+}
+
+void PhysicsWorld::physicsStep(float dt) {
+    if (!(dt > 0)) return;
+    m->accumulator += dt;
+    int count = 0;
+    // A hair of tolerance keeps fixed 1/60 s frames at exactly one sub-step each.
+    while (m->accumulator >= kSubStep * 0.999f && count < kMaxSubSteps) {
+        m->accumulator -= kSubStep;
+        ++count;
+    }
+    if (m->accumulator < 0) m->accumulator = 0;
+    if (count == kMaxSubSteps) m->accumulator = std::min(m->accumulator, kSubStep);
+    if (count == 0) return;
+
+    m->resolve();
+    m->syncStatics();
+    m->resolve();
+    m->syncBodiesFromObjects();
+    for (int i = 0; i < count; ++i) {
+        auto listeners = m->listeners;
+        for (PhysicsStepListener* l : listeners)
+            if (std::find(m->listeners.begin(), m->listeners.end(), l) != m->listeners.end())
+                l->fixedStep(kSubStep);
+        m->resolve();
+        for (auto& b : m->bodies) {
+            if (!b->body) continue;
+            // Wheels push before gravity and integration, so a car at rest reads zero velocity.
+            if (b->vehicle && b->vehicle->getNumWheels() > 0) b->vehicle->updateVehicle(kSubStep);
+            m->placeSensors(*b);
+        }
+        m->world.stepSimulation(kSubStep, 0, kSubStep);
+        ++m->steps;
+        m->collectContacts();
+    }
+    m->writeBodiesToObjects();
+    m->deliver();
+}
+
+namespace {
+/// Whether O goes away with scene S (objects kept across scene changes do not).
+bool leavesWith(const SceneObject& o, const Scene& s) {
+    const SceneObject* root = &o;
+    while (root->parent())
+        root = root->parent();
+    return o.scene() == &s && !root->persistent();
+}
+} // namespace
+
+void PhysicsWorld::sceneUnloading(Scene& s) {
+    std::vector<BodyRec*> bodies;
+    for (auto& b : m->bodies)
+        if (leavesWith(*b->obj, s)) bodies.push_back(b.get());
+    for (BodyRec* b : bodies) {
+        b->comp->m_world = nullptr;
+        m->removeBodyRec(b);
+    }
+    std::vector<ColliderRec*> colliders;
+    for (auto& c : m->colliders)
+        if (leavesWith(*c->obj, s)) colliders.push_back(c.get());
+    for (ColliderRec* c : colliders) {
+        c->comp->m_world = nullptr;
+        m->removeColliderRec(c);
+    }
+    m->pending.clear();
+}
+
+std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 from_ws, Vec3 to_ws, const SceneObject* ignore) {
+    m->resolve();
+    int ignoreKey = 0;
+    const void* ignoreObj = nullptr;
+    if (ignore) {
+        for (const SceneObject* o = ignore; o && !ignoreKey; o = o->parent())
+            for (auto& comp : o->components())
+                if (auto* rb = dynamic_cast<Rigidbody*>(comp.get())) {
+                    auto it = m->bodyOf.find(rb);
+                    if (it != m->bodyOf.end()) ignoreKey = it->second->key;
+                }
+        if (auto* bc = ignore->getComponent<BoxCollider>()) {
+            auto it = m->colliderOf.find(bc);
+            if (it != m->colliderOf.end()) ignoreObj = it->second;
+        }
+    }
+    btVector3 from = toBt(from_ws), to = toBt(to_ws);
+    BoxRayHit found = castBoxRay(
+        m->world, from, to, [&](const btCollisionObject& o) { return rayMayHit(o, ignoreKey, ignoreObj); });
+    if (!found.object) return std::nullopt;
+    RaycastHit hit;
+    hit.point_ws = fromBt(from.lerp(to, found.fraction));
+    hit.normal_ws = fromBt(found.normal_ws);
+    hit.fraction = found.fraction;
+    auto kind = static_cast<Kind>(found.object->getUserIndex());
+    if (kind == Kind::Body)
+        hit.object = static_cast<BodyRec*>(found.object->getUserPointer())->obj;
+    else if (kind != Kind::None)
+        hit.object = static_cast<ColliderRec*>(found.object->getUserPointer())->obj;
+    return hit;
+}
+
+long long PhysicsWorld::subStepCount() const {
+    return m->steps;
+}
+
+int PhysicsWorld::colliderCount() const {
+    return static_cast<int>(m->colliders.size());
+}
+
+void PhysicsWorld::addCollider(BoxCollider& c) {
+    if (c.m_world) return;
+    c.m_world = this;
+    auto rec = std::make_unique<ColliderRec>();
+    rec->comp = &c;
+    rec->id = c.id();
+    rec->seq = ++m->nextSeq;
+    rec->obj = &c.object();
+    m->colliderOf[&c] = rec.get();
+    m->colliders.push_back(std::move(rec));
+    m->dirty = true;
+}
+
+void PhysicsWorld::removeCollider(BoxCollider& c) {
+    auto it = m->colliderOf.find(&c);
+    if (it != m->colliderOf.end()) m->removeColliderRec(it->second);
+    if (c.m_world == this) c.m_world = nullptr;
+}
+
+void PhysicsWorld::addBody(Rigidbody& rb) {
+    if (rb.m_world) return;
+    rb.m_world = this;
+    auto rec = std::make_unique<BodyRec>();
+    rec->comp = &rb;
+    rec->id = rb.id();
+    rec->obj = &rb.object();
+    rec->key = ++m->nextKey;
+    m->bodyOf[&rb] = rec.get();
+    m->bodies.push_back(std::move(rec));
+    m->dirty = true;
+}
+
+void PhysicsWorld::removeBody(Rigidbody& rb) {
+    auto it = m->bodyOf.find(&rb);
+    if (it != m->bodyOf.end()) m->removeBodyRec(it->second);
+    if (rb.m_world == this) rb.m_world = nullptr;
+}
+
+void PhysicsWorld::markDirty(BoxCollider& c) {
+    auto it = m->colliderOf.find(&c);
+    if (it == m->colliderOf.end()) return;
+    m->unbuild(*it->second);
+    m->dirty = true;
+}
+
+void PhysicsWorld::markDirty(Rigidbody& rb) {
+    auto it = m->bodyOf.find(&rb);
+    if (it == m->bodyOf.end()) return;
+    it->second->dirty = true;
+    m->dirty = true;
+}
+
+void PhysicsWorld::addStepListener(PhysicsStepListener* l) {
+    if (std::find(m->listeners.begin(), m->listeners.end(), l) == m->listeners.end())
+        m->listeners.push_back(l);
+}
+
+void PhysicsWorld::removeStepListener(PhysicsStepListener* l) {
+    std::erase(m->listeners, l);
+}
+
+btRigidBody* PhysicsWorld::bulletBody(Rigidbody& rb) {
+    auto it = m->bodyOf.find(&rb);
+    if (it == m->bodyOf.end()) return nullptr;
+    m->resolve();
+    return it->second->body.get();
+}
+
+Vec3 PhysicsWorld::bodyVelocity(const Rigidbody& rb) const {
+    auto it = m->bodyOf.find(&rb);
+    if (it == m->bodyOf.end() || !it->second->body) return {};
+    return fromBt(it->second->body->getLinearVelocity());
+}
+
+Vec3 PhysicsWorld::bodyAngularVelocity(const Rigidbody& rb) const {
+    auto it = m->bodyOf.find(&rb);
+    if (it == m->bodyOf.end() || !it->second->body) return {};
+    return fromBt(it->second->body->getAngularVelocity());
+}
+
+void PhysicsWorld::setBodyVelocity(Rigidbody& rb, Vec3 v) {
+    if (btRigidBody* b = bulletBody(rb)) {
+        b->setLinearVelocity(toBt(v));
+        b->activate(true);
+    }
+}
+
+void PhysicsWorld::teleportBody(Rigidbody& rb, Vec3 position_ws, Quat rotation_ws) {
+    rb.object().setPosition(position_ws);
+    rb.object().setRotation(rotation_ws);
+    auto it = m->bodyOf.find(&rb);
+    if (it == m->bodyOf.end()) return;
+    m->resolve();
+    BodyRec& b = *it->second;
+    if (!b.body) return;
+    m->placeBody(b, b.obj->position(), b.obj->rotation(), true);
+    if (b.vehicle) b.vehicle->resetSuspension();
+}
+
+btRaycastVehicle* PhysicsWorld::vehicle(Rigidbody& rb, bool create) {
+    auto it = m->bodyOf.find(&rb);
+    if (it == m->bodyOf.end()) return nullptr;
+    BodyRec& b = *it->second;
+    if (b.vehicle || !create) return b.vehicle.get();
+    m->resolve();
+    if (!b.body) return nullptr;
+    b.raycaster = std::make_unique<WheelRaycaster>(&m->world, b.key);
+    b.vehicle = std::make_unique<btRaycastVehicle>(btRaycastVehicle::btVehicleTuning(), b.body.get(),
+                                                   b.raycaster.get());
+    b.vehicle->setCoordinateSystem(0, 1, 2);
+    return b.vehicle.get();
+}
+
+btDiscreteDynamicsWorld& PhysicsWorld::bulletWorld() {
+    return m->world;
+}
+
+} // namespace eng

@@ -1,0 +1,62 @@
+// TouchControls: the on-screen steering wheel (bottom left, turned by dragging the pointer
+// round it) and the accelerator and brake pedals (bottom right, pressed while the pointer holds
+// them), made by code on a canvas of their own. The car controller reads steer(), gas() and
+// brake() and shows the controls only while its steeringWheelControl flag is set.
+//
+// Depends on eng::Input's primary pointer and the UI components (Canvas, Image). Cannot do:
+// several pointers at once, so steering and a pedal cannot be held together by touch.
+#pragma once
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+
+namespace eng {
+
+class Image;
+class Scene;
+
+class TouchControls : public Component {
+  public:
+    static constexpr float kWheelTurnLimit = 180;    ///< degrees of wheel turn for full lock
+    static constexpr float kWheelReturnPerFrame = 8; ///< degrees the released wheel turns back
+
+    /// Makes the controls' objects (root "TouchControls") in scene S.
+    static TouchControls& create(Scene& s);
+    /// The window size that pointer pixels refer to (default 1280 x 720); any time.
+    static void setScreenSize(int width, int height);
+
+    /// -1 (left) .. 1 (right) from the wheel's turn.
+    float steer() const { return -m_wheelDeg / kWheelTurnLimit; }
+    /// 1 while the accelerator is held, else 0.
+    float gas() const { return m_gas ? 1.0f : 0.0f; }
+    /// 1 while the brake pedal is held, else 0.
+    float brake() const { return m_brake ? 1.0f : 0.0f; }
+    /// Shows or hides the controls; hiding releases everything held.
+    void setVisible(bool on);
+    bool visible() const;
+
+    /// Where the wheel and pedals sit, in UI units (origin at the screen centre, y up).
+    Vec2 wheelCentre() const;
+    Vec2 gasCentre() const;
+    Vec2 brakeCentre() const;
+    /// A window pixel (origin top left) in UI units.
+    static Vec2 toUi(Vec2 pixel);
+
+    void update() override;
+
+  private:
+    enum class Grab { None, Wheel, Gas, Brake };
+    void layout();
+    void release();
+
+    Image* m_wheel = nullptr;
+    Image* m_gasPedal = nullptr;
+    Image* m_brakePedal = nullptr;
+    Grab m_grab = Grab::None;
+    float m_wheelDeg = 0;  ///< counter-clockwise on screen
+    float m_lastAngle = 0; ///< pointer angle round the wheel at the last frame (degrees)
+    Vec2 m_lastPointer;
+    bool m_gas = false, m_brake = false;
+};
+
+} // namespace eng

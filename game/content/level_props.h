@@ -1,0 +1,12 @@
+// The "levelProps" generator: the obstacles of one level (parked cars, cones, barriers,
+// bollards, planters), each tagged "obstacle" with a solid collider, in world coordinates.
+#pragma once
+
+#include "game/content/scene_json.h"
+
+namespace curbside::content {
+
+/// The prop entries of LEVEL 1..15 (a JSON array); throws std::out_of_range for another level.
+json levelPropEntries(int level);
+
+} // namespace curbside::content

@@ -1,0 +1,35 @@
+// The game's texture and sprite makers, grouped by kind. Each function registers its names
+// with the TextureLibrary; the pixels are painted on first use only.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "game/content/raster.h"
+
+namespace curbside::content {
+
+/// Registers NAME with a painter that returns a finished canvas.
+void addTexture(const std::string& name, std::function<Raster()> paint);
+/// Paints texture NAME afresh, bypassing the library's cache (for timing); false if unknown.
+bool paintTexture(const std::string& name, Raster& out);
+/// Every texture name registered through addTexture.
+std::vector<std::string> contentTextureNames();
+
+/// Parking-bay markings ("parkroot1".."parkroot5", "parkrootempty") and spot-state fills
+/// ("bluepark", "greenpark", "yellowpark", "whitepark"). Each bay texture covers one 2.8 m x
+/// 5.6 m bay (put it on a quad scaled 2.8 x 5.6); the top edge of the image is the bay's
+/// closed end, where the parked car's nose or tail points, and its open end is at the bottom.
+void registerMarkingTextures();
+/// Road, kerb, pavement, grass and road paint ("asphalt", "road_dash", "road_edge",
+/// "road_crosswalk", "road_stopline", "road_arrow", "kerb", "pavement", "pavement_dark",
+/// "grass", "plaza", "lot_bays").
+void registerGroundTextures();
+/// Buildings and props (facades, shop fronts, roofs, brick, walls, stripes, cone, foliage,
+/// containers, posters).
+void registerCityTextures();
+/// The UI sprites (splash, loading, help cards, HUD, results, pause, stage, toggles).
+void registerUiSprites();
+
+} // namespace curbside::content

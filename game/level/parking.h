@@ -1,0 +1,58 @@
+// Parking: runs the parking attempt of one level: the countdown, the help overlays, the park
+// detection (both markers in for more than 50 counted frames) and the three endings: parked,
+// time-out and crash.
+#pragma once
+
+#include "engine/core/component.h"
+
+namespace eng {
+class Canvas;
+class Light;
+class MeshRenderer;
+} // namespace eng
+
+namespace curbside {
+
+class Parking : public eng::Component {
+  public:
+    static inline Parking* mee = nullptr;
+    static inline bool parked = false;
+
+    int parkcount = 0;
+    int dotrotatespeed = 0;
+    float Countdowntime = 45;
+    float ReverseParking = 0;
+    eng::SceneObject* parkpoint = nullptr;
+    eng::SceneObject *waitdotbg = nullptr, *waitdots = nullptr, *waittext = nullptr;
+    eng::SceneObject *donedots = nullptr, *donebg = nullptr, *donemark = nullptr;
+    eng::SceneObject* lvlcomplete = nullptr;
+    eng::SceneObject* Help[10] = {}; ///< [1] .. [9]
+    bool fronthit = false, backhit = false;
+    bool nextlvl = false, crashretrylvl = false, timeretrylvl = false;
+    eng::Canvas *waitcanvas = nullptr, *parkdonecanvas = nullptr, *ParkingHelp = nullptr, *Helpblackbg = nullptr;
+    eng::Light* ingamelight = nullptr;
+
+    void bindFields(eng::FieldBinder& b) override;
+    void bindOperations(eng::OperationTable& ops) override;
+    void start() override;
+    void update() override;
+    void onTriggerEnter(const eng::Contact& other) override;
+    void onDestroy() override;
+
+    void HelpIn();
+    void Helpout();
+    void TimeDecrease();
+    void fortimedown();
+    void Timelvlfail();
+    void greenparks();
+    void doneparkset();
+    void lvlfailpage();
+
+    /// Paints the spot marking with texture NAME.
+    void paintSpot(const char* name);
+
+  private:
+    void orbitView(float distance);
+};
+
+} // namespace curbside

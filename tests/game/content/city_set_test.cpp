@@ -1,0 +1,131 @@
+// The city districts: sizes within budget, streets open, level areas clear, every solid
+// building a collider, and every texture the city names exists.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/render/texture_library.h"
+#include "game/content/city_layout.h"
+#include "game/content/entry_geometry.h"
+#include "game/content/city_set.h"
+#include "game/content/content.h"
+#include "game/content/level_table.h"
+
+using namespace curbside::content;
+
+namespace {
+
+class CitySet : public ::testing::TestWithParam<int> {
+  protected:
+    static void SetUpTestSuite() { registerAll(); }
+    nlohmann::json entries() const { return nlohmann::json::array({citySetEntry(GetParam(), "City")}); }
+};
+
+bool standing(const Part& p) { return p.box.hi.y > kKerbTopY + 0.05f; }
+
+} // namespace
+
+TEST_P(CitySet, StaysWithinTheObjectAndTriangleBudget) {
+    auto e = entries();
+    int objects = countObjects(e);
+    int triangles = countTriangles(e);
+    EXPECT_LT(objects, 1500);
+    EXPECT_GT(objects, 300) << "a district this size needs more than a handful of objects";
+    EXPECT_LT(triangles, 36000);
+    std::printf("[ city %d ] %d objects, about %d triangles\n", GetParam(), objects, triangles);
+}
+
+TEST_P(CitySet, IsOneStaticRootWithNoObstacles) {
+    auto e = entries();
+    ASSERT_EQ(e.size(), 1u);
+    EXPECT_EQ(e[0]["name"], "City");
+    for (auto& p : flatten(e)) {
+        EXPECT_NE(p.tag, "obstacle") << p.path << ": city parts do not count as hits";
+        if (!p.isCollider) {
+            EXPECT_TRUE(p.isStatic) << p.path << " should be marked static for batching";
+        }
+    }
+}
+
+TEST_P(CitySet, KeepsLevelSpotsAndStartsClear) {
+    for (auto& p : flatten(entries())) {
+        if (!standing(p)) continue;
+        for (auto& z : clearZones())
+            EXPECT_GE(groundDistance(p.box, z.center.x, z.center.y), z.radius)
+                << p.path << " stands within " << z.radius << " m of (" << z.center.x << ", " << z.center.y << ")";
+    }
+}
+
+TEST_P(CitySet, LevelSpotsLieOnTheRoadNotOnPavement) {
+    for (auto& l : levelTable()) {
+        float a = l.spotYaw * eng::kDegToRad;
+        float hx = std::fabs(std::sin(a)) * kSpotLength / 2 + std::fabs(std::cos(a)) * kSpotWidth / 2;
+        float hz = std::fabs(std::cos(a)) * kSpotLength / 2 + std::fabs(std::sin(a)) * kSpotWidth / 2;
+        for (auto& p : flatten(entries())) {
+            if (!p.isCollider || p.box.hi.y <= kRoadY + 0.05f) continue;
+            EXPECT_FALSE(p.box.overlapsXZ(l.anchor.x - hx, l.anchor.y - hz, l.anchor.x + hx, l.anchor.y + hz))
+                << "level " << l.level << "'s spot overlaps " << p.path;
+        }
+    }
+}
+
+TEST_P(CitySet, StreetsAreOpenFromEndToEnd) {
+    auto parts = flatten(entries());
+    Rect b = cityBounds();
+    for (auto& s : streets()) {
+        float lo = s.eastWest ? b.x0 : b.z0, hi = s.eastWest ? b.x1 : b.z1;
+        for (float t = lo + 1; t < hi - 1; t += 0.5f)
+            for (float off : {-3.0f, 3.0f}) {
+                float x = s.eastWest ? t : s.center + off, z = s.eastWest ? s.center + off : t;
+                for (auto& p : parts)
+                    if (p.isCollider && p.box.hi.y > kRoadY + 0.05f) {
+                        ASSERT_GT(groundDistance(p.box, x, z), 0.0f) << p.path << " blocks the street at (" << x << ", " << z << ")";
+                    }
+            }
+    }
+}
+
+TEST_P(CitySet, EveryBuildingIsSolidAndHasFacades) {
+    auto parts = flatten(entries());
+    int buildings = 0, facades = 0;
+    for (auto& p : parts) {
+        if (p.path.rfind("City/Building", 0) == 0 && p.isCollider) {
+            ++buildings;
+            EXPECT_FALSE(p.isTrigger) << p.path;
+            EXPECT_GT(p.box.hi.y, 5.0f) << p.path << " is too low for a building";
+        }
+        if (p.path.rfind("City/Facade", 0) == 0) ++facades;
+    }
+    EXPECT_GT(buildings, 25);
+    EXPECT_GE(facades, buildings * 4);
+}
+
+TEST_P(CitySet, NamesOnlyTexturesThatExist) {
+    for (auto& p : flatten(entries()))
+        if (!p.texture.empty()) {
+            EXPECT_TRUE(eng::TextureLibrary::has(p.texture)) << p.path << " names '" << p.texture << "'";
+        }
+}
+
+TEST_P(CitySet, CoversTheDistrict) {
+    // The ground must reach past the district's edges and carry a collider to drive on.
+    bool ground = false;
+    Rect b = cityBounds();
+    for (auto& p : flatten(entries()))
+        if (p.isCollider && std::fabs(p.box.hi.y - kRoadY) < 0.01f && p.box.lo.x <= b.x0 && p.box.hi.x >= b.x1 &&
+            p.box.lo.z <= b.z0 && p.box.hi.z >= b.z1)
+            ground = true;
+    EXPECT_TRUE(ground);
+}
+
+INSTANTIATE_TEST_SUITE_P(Variants, CitySet, ::testing::Values(1, 2));
+
+TEST(CitySetVariants, DistrictsDifferAndOthersAreRefused) {
+    auto one = citySetEntry(1, "A").dump(), two = citySetEntry(2, "A").dump();
+    EXPECT_NE(one, two);
+    EXPECT_EQ(one, citySetEntry(1, "A").dump()) << "the same variant must build the same city";
+    EXPECT_THROW(citySetEntry(3, "A"), std::invalid_argument);
+    // The evening district lights its lamps; the daytime one does not.
+    EXPECT_NE(two.find("LensFlare"), std::string::npos);
+    EXPECT_EQ(one.find("LensFlare"), std::string::npos);
+}

@@ -1,0 +1,58 @@
+#include "tests/support/level_harness.h"
+
+#include "engine/prefs/preference_store.h"
+#include "engine/ui/label.h"
+#include "engine/vehicle/car_controller.h"
+#include "engine/vehicle/dashboard.h"
+#include "game/level/parking.h"
+#include "game/menu/menu.h"
+#include "game/startup/startapp.h"
+
+namespace curbside::test {
+
+void enterLevel(GameHarness& game, int level, int car, bool stagePopup, int highest) {
+    auto& prefs = game.prefs();
+    prefs.setString("tutorialmode", "true");
+    prefs.setInt("LevelNumber", highest);
+    prefs.setString("Soundon", "true");
+    prefs.setInt("Quality", 2);
+    startapp::frommenuscene = true;
+    Menu::record() = MenuRecord{level, car, stagePopup};
+    Menu::mee = &Menu::record();
+    auto& rt = game.rt();
+    rt.replaceScene(rt.sceneLoader().build("CityGame")); // throws for a scene that cannot load
+}
+
+void enterFirstRun(GameHarness& game) {
+    game.start();
+    if (game.runUntilScene("CityGame") < 0) throw std::runtime_error("the first-run road never reached the level");
+}
+
+int runUntilDriving(GameHarness& game) {
+    return game.runUntil([] { return eng::CarController::current() && eng::CarController::current()->engineRunning; },
+                         60 * 15);
+}
+
+eng::CarController* playerCar() { return eng::CarController::current(); }
+
+Parking& parking() { return *Parking::mee; }
+
+eng::Vec3 spotCentre(GameHarness& game) { return game.rt().findPath("parkingset")->position(); }
+
+float parkedYaw(GameHarness& game) {
+    // A car parked the right way faces the spot set's -z.
+    return game.rt().findPath("parkingset")->euler().y + 180.0f;
+}
+
+void placeCarInSpot(GameHarness& game, bool rightWay) {
+    eng::Vec3 c = spotCentre(game);
+    float yaw = parkedYaw(game) + (rightWay ? 0.0f : 180.0f);
+    playerCar()->object().teleport({c.x, 0.6f, c.z}, eng::Quat::fromEuler({0, yaw, 0}));
+}
+
+std::string timeLabel() {
+    auto* d = eng::Dashboard::current();
+    return d && d->timeLabel ? d->timeLabel->text : std::string("?");
+}
+
+} // namespace curbside::test
