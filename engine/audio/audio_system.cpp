@@ -6,6 +6,8 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,18 @@ namespace eng {
 namespace {
 AudioSystem* g_current = nullptr;
 std::atomic<bool> g_silentNotice{false};
+
+/// A sound card, or a PulseAudio/PipeWire server of this user, is there to open.
+bool soundHardwareOrServer() {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (fs::exists("/dev/snd", ec) && !fs::is_empty("/dev/snd", ec)) return true;
+    if (std::getenv("PULSE_SERVER")) return true;
+    if (const char* run = std::getenv("XDG_RUNTIME_DIR"))
+        for (const char* sock : {"/pulse/native", "/pipewire-0"})
+            if (fs::exists(std::string(run) + sock, ec)) return true;
+    return false;
+}
 
 void sayRunningSilent(const std::string& why, bool dummy) {
     if (g_silentNotice.exchange(true)) return;
@@ -72,7 +86,15 @@ void AudioSystem::openDevice() {
         return false;
     };
 
-    if (!tryOpen()) {
+    // With no sound card and no sound server ALSA only prints errors of its own: go straight
+    // to the dummy driver unless the player chose a driver.
+    bool nothingToOpen = !std::getenv("SDL_AUDIODRIVER") && !soundHardwareOrServer();
+    if (nothingToOpen) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    if (nothingToOpen) {
+        bool opened = tryOpen();
+        m_dummy = true;
+        sayRunningSilent("no sound card or sound server", opened);
+    } else if (!tryOpen()) {
         std::string why = SDL_GetError();
         if (why.empty()) why = "no audio driver";
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
