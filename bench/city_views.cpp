@@ -3,7 +3,9 @@
 // per view into OUTDIR, so the districts can be looked at. Usage:
 //   city_views OUTDIR [LEVEL...] [--size WxH] [--quality Q] [--car N] [--top] [--cars] [--parked]
 // Without levels it draws levels 1, 5, 9, 13 and 15. --top adds a view from high above;
-// --cars draws the ten player cars side by side instead, --parked their parked-prop models.
+// --cars draws the ten player cars side by side instead, --parked their parked-prop models;
+// --frames N also times N frames of each view.
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -99,12 +101,14 @@ int main(int argc, char** argv) {
     std::vector<int> levels;
     int w = 1280, h = 720, quality = 3, car = 2;
     bool top = false, cars = false, parked = false;
+    int timedFrames = 0;
     for (int i = 2; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--size") && i + 1 < argc) std::sscanf(argv[++i], "%dx%d", &w, &h);
         else if (!std::strcmp(argv[i], "--quality") && i + 1 < argc) quality = std::atoi(argv[++i]);
         else if (!std::strcmp(argv[i], "--car") && i + 1 < argc) car = std::atoi(argv[++i]);
         else if (!std::strcmp(argv[i], "--top")) top = true;
         else if (!std::strcmp(argv[i], "--cars")) cars = true;
+        else if (!std::strcmp(argv[i], "--frames") && i + 1 < argc) timedFrames = std::atoi(argv[++i]);
         else if (!std::strcmp(argv[i], "--parked")) parked = true;
         else levels.push_back(std::atoi(argv[i]));
     }
@@ -144,6 +148,12 @@ int main(int argc, char** argv) {
             rt.replaceScene(eng::instantiateScene(*doc, "CityView"));
             rt.step();
             rt.step();
+            if (timedFrames > 0) {
+                auto t0 = std::chrono::steady_clock::now();
+                for (int f = 0; f < timedFrames; ++f) rt.step();
+                double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+                std::printf("level %d: %.2f ms a frame over %d frames\n", level, ms / timedFrames, timedFrames);
+            }
             std::string path = out + "/level" + std::to_string(level) + (view ? "_top" : "") + ".png";
             if (!renderer->screenshot(path)) rc = 1;
             const auto& st = renderer->stats();

@@ -380,9 +380,15 @@ class CityBuilder {
         float inset = 0.2f;
         Rect r = lot.inset(inset);
         std::string name = id("Building");
-        add(staticBox(name, {r.cx(), base + h / 2, r.cz()}, {r.width(), h, r.depth()},
-                      look(rgb(0xffffff), m_d.roof, {r.width() / 4, r.depth() / 4}), true)
-                .get());
+        // The walls are the facade quads, so the building's own box is only its collider; the
+        // roof is a plane on top (drawing the box as well would paint every wall twice).
+        Entry core(name);
+        core.position({r.cx(), base + h / 2, r.cz()}).scale({r.width(), h, r.depth()}).collider();
+        add(core.get());
+        Entry roof(id("Roof"));
+        roof.position({r.cx(), base + h, r.cz()}).scale({r.width(), 1, r.depth()})
+            .mesh("plane", look(rgb(0xffffff), m_d.roof, {r.width() / 4, r.depth() / 4}), true);
+        add(roof.get());
         float tint = m_rng.range(0.9f, 1.0f);
         Color wall{tint, tint, tint * m_rng.range(0.96f, 1.02f), 1};
         struct Side {
