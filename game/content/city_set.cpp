@@ -470,7 +470,28 @@ class CityBuilder {
     }
 
     void furniture() {
-        int busStops = 0;
+        // Bus stops go in the middle of the longest kerbs.
+        std::vector<size_t> order(m_kerbRuns.size());
+        for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+            return m_kerbRuns[a].span.y - m_kerbRuns[a].span.x > m_kerbRuns[b].span.y - m_kerbRuns[b].span.x;
+        });
+        std::vector<Vec3> stops;
+        int wanted = m_d.variant == 1 ? 3 : 2;
+        for (size_t k : order) {
+            if (int(stops.size()) >= wanted) break;
+            const KerbRun& run = m_kerbRuns[k];
+            float inward = (run.roadYaw == 0 || run.roadYaw == 90) ? -1.0f : 1.0f;
+            float mid = (run.span.x + run.span.y) / 2, c = run.at + inward * 1.9f;
+            Vec3 p = run.alongX ? Vec3{mid, kKerbTopY, c} : Vec3{c, kKerbTopY, mid};
+            bool farApart = std::all_of(stops.begin(), stops.end(), [&](Vec3 q) { return std::hypot(q.x - p.x, q.z - p.z) > 30; });
+            if (!farApart || !pointClear(p.x, p.z, 3)) continue;
+            add(busStopEntry(id("BusStop"), p, run.roadYaw));
+            stops.push_back(p);
+        }
+        auto nearStop = [&](Vec3 p) {
+            return std::any_of(stops.begin(), stops.end(), [&](Vec3 q) { return std::hypot(q.x - p.x, q.z - p.z) < 3.5f; });
+        };
         float spacing = m_d.variant == 1 ? 8.0f : 9.0f;
         for (auto& run : m_kerbRuns) {
             float len = run.span.y - run.span.x;
@@ -479,14 +500,6 @@ class CityBuilder {
                 float c = run.at + inward * in;
                 return run.alongX ? Vec3{along, kKerbTopY, c} : Vec3{c, kKerbTopY, along};
             };
-            if (busStops < 3 && len > 30 && m_rng.chance(0.35f)) {
-                Vec3 p = at((run.span.x + run.span.y) / 2, 1.9f);
-                if (pointClear(p.x, p.z, 3)) {
-                    add(busStopEntry(id("BusStop"), p, run.roadYaw));
-                    ++busStops;
-                    continue;
-                }
-            }
             // Along the kerb, in turn: a lamp, a tree, a bench or a bin (the evening district
             // has fewer trees and more lamps).
             int slots = std::max(1, int((len - 4) / spacing));
@@ -495,6 +508,7 @@ class CityBuilder {
             for (int i = 0; i <= slots; ++i) {
                 float along = run.span.x + 2 + step * i;
                 int kind = (i + phase) % 3;
+                if (nearStop(at(along, 1.5f))) continue;
                 if (kind == 1 && !m_rng.chance(m_d.variant == 1 ? 0.45f : 0.25f)) continue;
                 if (kind == 0) {
                     Vec3 p = at(along, 0.5f);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 
 #include "engine/render/texture_library.h"
 #include "game/content/city_layout.h"
@@ -128,4 +129,21 @@ TEST(CitySetVariants, DistrictsDifferAndOthersAreRefused) {
     // The evening district lights its lamps; the daytime one does not.
     EXPECT_NE(two.find("LensFlare"), std::string::npos);
     EXPECT_EQ(one.find("LensFlare"), std::string::npos);
+}
+
+TEST_P(CitySet, FurnishesItsStreets) {
+    std::map<std::string, int> roots;
+    auto city = entries();
+    for (auto& e : city[0]["children"]) {
+        std::string name = e["name"];
+        name.erase(name.find_last_not_of("0123456789") + 1);
+        ++roots[name];
+    }
+    EXPECT_GE(roots["Lamp"], 25);
+    EXPECT_GE(roots["BusStop"], 2);
+    EXPECT_GE(roots["Bench"], 5);
+    EXPECT_GE(roots["Tree"], GetParam() == 1 ? 20 : 5);
+    EXPECT_GE(roots["ParkedCar"], 5);
+    EXPECT_GE(roots["Zebra"], 20);
+    if (GetParam() == 2) EXPECT_GE(roots["Container"], 4);
 }
