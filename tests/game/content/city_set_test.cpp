@@ -7,9 +7,9 @@
 
 #include "engine/render/texture_library.h"
 #include "game/content/city_layout.h"
-#include "game/content/entry_geometry.h"
 #include "game/content/city_set.h"
 #include "game/content/content.h"
+#include "game/content/entry_geometry.h"
 #include "game/content/level_table.h"
 
 using namespace curbside::content;
@@ -22,7 +22,9 @@ class CitySet : public ::testing::TestWithParam<int> {
     nlohmann::json entries() const { return nlohmann::json::array({citySetEntry(GetParam(), "City")}); }
 };
 
-bool standing(const Part& p) { return p.box.hi.y > kKerbTopY + 0.05f; }
+bool standing(const Part& p) {
+    return p.box.hi.y > kKerbTopY + 0.05f;
+}
 
 } // namespace
 
@@ -53,7 +55,8 @@ TEST_P(CitySet, KeepsLevelSpotsAndStartsClear) {
         if (!standing(p)) continue;
         for (auto& z : clearZones())
             EXPECT_GE(groundDistance(p.box, z.center.x, z.center.y), z.radius)
-                << p.path << " stands within " << z.radius << " m of (" << z.center.x << ", " << z.center.y << ")";
+                << p.path << " stands within " << z.radius << " m of (" << z.center.x << ", " << z.center.y
+                << ")";
     }
 }
 
@@ -80,7 +83,8 @@ TEST_P(CitySet, StreetsAreOpenFromEndToEnd) {
                 float x = s.eastWest ? t : s.center + off, z = s.eastWest ? s.center + off : t;
                 for (auto& p : parts)
                     if (p.isCollider && p.box.hi.y > kRoadY + 0.05f) {
-                        ASSERT_GT(groundDistance(p.box, x, z), 0.0f) << p.path << " blocks the street at (" << x << ", " << z << ")";
+                        ASSERT_GT(groundDistance(p.box, x, z), 0.0f)
+                            << p.path << " blocks the street at (" << x << ", " << z << ")";
                     }
             }
     }
@@ -113,8 +117,8 @@ TEST_P(CitySet, CoversTheDistrict) {
     bool ground = false;
     Rect b = cityBounds();
     for (auto& p : flatten(entries()))
-        if (p.isCollider && std::fabs(p.box.hi.y - kRoadY) < 0.01f && p.box.lo.x <= b.x0 && p.box.hi.x >= b.x1 &&
-            p.box.lo.z <= b.z0 && p.box.hi.z >= b.z1)
+        if (p.isCollider && std::fabs(p.box.hi.y - kRoadY) < 0.01f && p.box.lo.x <= b.x0 &&
+            p.box.hi.x >= b.x1 && p.box.lo.z <= b.z0 && p.box.hi.z >= b.z1)
             ground = true;
     EXPECT_TRUE(ground);
 }
