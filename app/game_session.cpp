@@ -11,6 +11,7 @@
 #include "engine/render/display.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/ui_system.h"
+#include "engine/vehicle/touch_controls.h"
 #include "game/startup/startapp.h"
 #include "game/content/content.h"
 
@@ -58,6 +59,7 @@ struct GameSession::Platform {
         if (!display->pollEvents()) running = false;
         ui->setScreenSize(display->width(), display->height());
         input->setWindowSize(display->width(), display->height());
+        eng::TouchControls::setScreenSize(display->width(), display->height());
     }
     void endFrame() {
         if (display) display->present();

@@ -1,6 +1,6 @@
 // Frames per second of the renderer offscreen at 1280 x 720 on a city of about 30,000 lit
 // triangles: static blocks and lamps batched at scene start, a few moving cars, a UI bar with
-// text. Run with LP_NUM_THREADS=2 (set here when unset) to measure llvmpipe on two threads.
+// text; and the cost of unbatched meshes. Run with LP_NUM_THREADS=2 (set here when unset) to measure llvmpipe on two threads.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -143,6 +143,42 @@ void runCity(benchmark::State& state, bool lookDown) {
 }
 } // namespace
 
+/// Single (unbatched) meshes: RANGE(0) moving boxes in view, one draw call each.
+static void BM_DynamicBoxes(benchmark::State& state) {
+    std::unique_ptr<Rig> rig;
+    try {
+        rig = std::make_unique<Rig>();
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+        return;
+    }
+    auto s = std::make_unique<Scene>("bench-boxes");
+    auto& cam = s->createObject("Camera");
+    cam.setLocalPosition({0, 20, -40});
+    cam.setLocalEuler({25, 0, 0});
+    cam.addComponent<Camera>();
+    s->createObject("Sun").addComponent<Light>();
+    std::vector<SceneObject*> boxes;
+    for (int i = 0; i < state.range(0); ++i) {
+        auto& b = s->createObject("Box");
+        b.setLocalPosition({(i % 25) * 2.0f - 25, 0, (i / 25) * 2.0f});
+        addMesh(b, "box", {0.8f, 0.5f, 0.2f}, false);
+        boxes.push_back(&b);
+    }
+    rig->rt.replaceScene(std::move(s));
+    rig->rt.step();
+    glFinish();
+    long long frame = 0;
+    for (auto _ : state) {
+        for (SceneObject* b : boxes) b->setLocalEuler({0, static_cast<float>(frame % 360), 0});
+        rig->rt.step();
+        glFinish();
+        ++frame;
+    }
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["draws"] = rig->renderer->stats().drawCalls;
+}
+
 /// The street-level view the game uses: part of the city in view, the rest culled.
 static void BM_CityStreetView(benchmark::State& state) { runCity(state, false); }
 /// Worst case: the whole city in view from above.
@@ -150,5 +186,7 @@ static void BM_CityFromAbove(benchmark::State& state) { runCity(state, true); }
 
 BENCHMARK(BM_CityStreetView)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CityFromAbove)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+BENCHMARK(BM_DynamicBoxes)->Arg(100)->Arg(500)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();

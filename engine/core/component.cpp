@@ -21,7 +21,9 @@ const std::function<void()>* OperationTable::find(std::string_view name) const {
     return nullptr;
 }
 
-Component::Component() : m_id(++g_nextComponentId) { liveComponents()[m_id] = this; }
+Component::Component(bool frameCallbacks) : m_id(++g_nextComponentId), m_frameCallbacks(frameCallbacks) {
+    liveComponents()[m_id] = this;
+}
 
 Component::~Component() { liveComponents().erase(m_id); }
 

@@ -61,7 +61,9 @@ class OperationTable {
 
 class Component {
   public:
-    Component();
+    /// FRAMECALLBACKS false marks a pure data part (mesh, collider, label...): the frame loop
+    /// then never calls its update(), lateUpdate() or onGui(), which keeps big scenes cheap.
+    explicit Component(bool frameCallbacks = true);
     virtual ~Component();
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
@@ -101,6 +103,8 @@ class Component {
     bool isActiveAndEnabled() const;
     /// start() has run.
     bool started() const { return m_started; }
+    /// The frame loop calls update(), lateUpdate() and onGui() on this component.
+    bool hasFrameCallbacks() const { return m_frameCallbacks; }
     /// The class name this component was registered under (or the C++ type for unregistered ones).
     const std::string& typeName() const { return m_typeName; }
     /// A process-unique id; stays unique after the component is gone.
@@ -122,6 +126,7 @@ class Component {
     bool m_started = false;
     bool m_enabledCalled = false; ///< onEnable delivered and not yet matched by onDisable
     bool m_opsBound = false;
+    bool m_frameCallbacks = true;
     OperationTable m_ops;
 };
 

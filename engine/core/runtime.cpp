@@ -69,16 +69,13 @@ void Runtime::step(float realDt) {
     m_clock.tick(dt);
 
     Scene* scenes[2] = {m_persistent.get(), m_active.get()};
+    std::vector<Component*> batch; // a copy: a callback may add or remove components
     auto forEach = [&](auto&& fn) {
         for (Scene* s : scenes) {
             if (!s) continue;
-            const auto& comps = s->allComponents();
-            for (size_t i = 0; i < comps.size(); ++i) {
-                Component* c = comps[i];
+            batch = s->behaviours();
+            for (Component* c : batch)
                 if (c->started() && c->isActiveAndEnabled()) fn(c);
-                // The list may be rebuilt by a component that adds objects; re-read it.
-                if (&comps != &s->allComponents()) break;
-            }
         }
     };
 

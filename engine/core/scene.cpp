@@ -77,12 +77,21 @@ const std::vector<Component*>& Scene::allComponents() {
     if (m_structureDirty) {
         m_structureDirty = false;
         m_all.clear();
+        m_behaviours.clear();
         for (auto& r : m_roots)
             r->visit([&](SceneObject& o) {
-                for (auto& c : o.components()) m_all.push_back(c.get());
+                for (auto& c : o.components()) {
+                    m_all.push_back(c.get());
+                    if (c->hasFrameCallbacks()) m_behaviours.push_back(c.get());
+                }
             });
     }
     return m_all;
+}
+
+const std::vector<Component*>& Scene::behaviours() {
+    allComponents();
+    return m_behaviours;
 }
 
 void Scene::awakeTree(SceneObject& o) {

@@ -52,6 +52,8 @@ class Scene {
 
     /// Every component of the scene, refreshed when objects or components were added.
     const std::vector<Component*>& allComponents();
+    /// The components with frame callbacks, in scene order (a subset of allComponents()).
+    const std::vector<Component*>& behaviours();
     void markStructureChanged() { m_structureDirty = true; }
 
   private:
@@ -63,6 +65,7 @@ class Scene {
     std::vector<std::unique_ptr<SceneObject>> m_roots;
     std::vector<Component*> m_pendingStart;
     std::vector<Component*> m_all;
+    std::vector<Component*> m_behaviours;
     bool m_structureDirty = true;
 };
 

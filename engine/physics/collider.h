@@ -18,6 +18,7 @@ class PhysicsWorld;
 
 class BoxCollider : public Component {
   public:
+    BoxCollider() : Component(/*frameCallbacks=*/false) {}
     Vec3 size{1, 1, 1};
     Vec3 center{0, 0, 0};
     bool isTrigger = false;
@@ -45,6 +46,7 @@ class BoxCollider : public Component {
 /// A dynamic body for the object and the colliders below it. Without one, colliders are static.
 class Rigidbody : public Component {
   public:
+    Rigidbody() : Component(/*frameCallbacks=*/false) {}
     float mass = 1;
     bool isKinematic = false;
     Vec3 centerOfMass{0, 0, 0}; ///< in the object's local space (m)

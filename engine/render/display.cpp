@@ -12,7 +12,11 @@
 namespace eng {
 
 Display::Display(const DisplayOptions& o) : m_fpsCap(o.fpsCap), m_offscreen(o.mode == DisplayOptions::Mode::Offscreen) {
-    if (m_offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    // The driver hint outlives a display; a window after an offscreen one needs it cleared.
+    if (m_offscreen)
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    else
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         throw std::runtime_error(std::string("cannot start SDL video: ") + SDL_GetError());
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);

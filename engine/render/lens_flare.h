@@ -9,6 +9,7 @@ namespace eng {
 
 class LensFlare : public Component {
   public:
+    LensFlare() : Component(/*frameCallbacks=*/false) {}
     float brightness = 1;
     Color color{1, 0.95f, 0.8f, 1};
     float size = 1; ///< world units at brightness 1

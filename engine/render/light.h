@@ -9,6 +9,7 @@ namespace eng {
 
 class Light : public Component {
   public:
+    Light() : Component(/*frameCallbacks=*/false) {}
     Color color{1, 0.97f, 0.9f, 1};
     float intensity = 1;
     Color ambient{0.35f, 0.38f, 0.45f, 1};

@@ -1,6 +1,8 @@
 // MeshRenderer: draws a mesh with a material. Meshes are named primitives ("box", "cylinder",
 // "plane", "quad", "sphere", "wedge") of unit size, shaped by the object's scale; larger models are
-// several objects. The material has a colour and a main texture looked up by name in the
+// several objects. Their shapes are in primitive_mesh.h: a "quad" shows its +z side only (turn
+// it (-90, yaw, 0) to lay it face-up), a "plane" faces +y, a "cylinder" stands along y and a
+// "wedge" rises toward +z. The material has a colour and a main texture looked up by name in the
 // TextureLibrary; a name that does not resolve leaves the material without a main texture.
 #pragma once
 
@@ -24,10 +26,11 @@ struct Material {
 
 class MeshRenderer : public Component {
   public:
+    MeshRenderer() : Component(/*frameCallbacks=*/false) {}
     std::string mesh = "box";
     Material material;
     bool castShadows = true;
-    bool isStatic = false; ///< never moves: the renderer may batch it
+    bool isStatic = false; ///< never moves nor changes material after the scene starts: batched
 
     /// Sets the main texture by name; an unknown name leaves the material without one.
     void setTexture(const std::string& name);

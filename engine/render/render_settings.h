@@ -8,6 +8,7 @@ namespace eng {
 
 class RenderSettings : public Component {
   public:
+    RenderSettings() : Component(/*frameCallbacks=*/false) {}
     bool fog = true;
     Color fogColor{0.7f, 0.78f, 0.88f, 1};
     float fogStart = 60, fogEnd = 260;

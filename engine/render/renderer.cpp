@@ -468,10 +468,19 @@ struct Renderer::Impl {
         }
         drawItems(ls.shadows, opaque);
 
-        // The sky fills what no opaque surface covered.
-        if (rs) {
+        // The sky fills what no opaque surface covered. Below the horizon it is the horizon
+        // colour the target was cleared to, so it is drawn only over the rows that can look
+        // above it: a view ray's height A + B x + C y is linear across the screen.
+        float a = viewRay(v, 0, 0).y, b = viewRay(v, 1, 0).y - a, c = viewRay(v, 0, 1).y - a;
+        bool skyInView = a + std::fabs(b) + std::fabs(c) > 0;
+        float lowestRow = c > 1e-6f ? std::clamp((-a - std::fabs(b)) / c, -1.0f, 1.0f) : -1.0f;
+        if (rs && skyInView) {
             glDepthFunc(GL_LEQUAL);
             glDepthMask(GL_FALSE);
+            glDisable(GL_CULL_FACE);
+            int bottom = std::clamp(static_cast<int>(std::floor((lowestRow * 0.5f + 0.5f) * th)) - 1, 0, th);
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(0, bottom, tw, th - bottom);
             sky.use();
             Vec3 dirs[3] = {viewRay(v, -1, -1), viewRay(v, 3, -1), viewRay(v, -1, 3)};
             glUniform3fv(sky.loc("uDirs"), 3, &dirs[0].x);
@@ -480,7 +489,9 @@ struct Renderer::Impl {
             glBindVertexArray(emptyVao);
             glDrawArrays(GL_TRIANGLES, 0, 3);
             ++stats.drawCalls;
+            glDisable(GL_SCISSOR_TEST);
             glDepthFunc(GL_LESS);
+            glEnable(GL_CULL_FACE);
         }
 
         // Transparent meshes, far to near, over everything opaque.
@@ -538,12 +549,9 @@ struct Renderer::Impl {
     void guiPass() {
         for (Scene* s : scenes()) {
             if (!s) continue;
-            const auto& comps = s->allComponents();
-            for (size_t i = 0; i < comps.size(); ++i) {
-                Component* c = comps[i];
+            std::vector<Component*> comps = s->behaviours(); // a copy: onGui may add objects
+            for (Component* c : comps)
                 if (c->started() && c->isActiveAndEnabled()) c->onGui();
-                if (&comps != &s->allComponents()) break;
-            }
         }
     }
 
@@ -615,7 +623,7 @@ struct Renderer::Impl {
             lastGuiLabels = Gui::commands();
         }
         ui->drawGuiLabels(w, h);
-        stats.drawCalls += sprites.takeQuadCount() > 0 ? 1 : 0;
+        stats.uiQuads = sprites.takeQuadCount();
         glDisable(GL_BLEND);
 
         frameDrawn = true;

@@ -38,6 +38,7 @@ struct RenderStats {
     int chunksDrawn = 0;   ///< static batch chunks drawn
     int chunksCulled = 0;
     int batches = 0;       ///< static batches of the scene
+    int uiQuads = 0;       ///< quads of UI, text and flares
     int sceneWidth = 0, sceneHeight = 0; ///< size the 3D scene was drawn at
     int samples = 0;       ///< MSAA samples of the 3D scene
     bool shadows = false;  ///< a shadow map was drawn

@@ -14,6 +14,7 @@ namespace eng {
 
 class Button : public Component {
   public:
+    Button() : Component(/*frameCallbacks=*/false) {}
     SceneObject* target = nullptr; ///< object whose component declares OPERATION; null: own object
     std::string component;         ///< class name of that component; "" takes the first that has it
     std::string operation;

@@ -11,6 +11,7 @@ namespace eng {
 
 class Canvas : public Component {
   public:
+    Canvas() : Component(/*frameCallbacks=*/false) {}
     static constexpr float kReferenceWidth = 1280, kReferenceHeight = 720;
     int sortOrder = 0; ///< canvases draw in increasing order; higher wins button presses
 

@@ -14,6 +14,7 @@ namespace eng {
 
 class Image : public Component, public Fadable {
   public:
+    Image() : Component(/*frameCallbacks=*/false) {}
     std::string sprite;
     Color color{1, 1, 1, 1};
     Vec2 size{100, 100};

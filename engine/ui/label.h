@@ -13,11 +13,12 @@ namespace eng {
 
 class Label : public Component, public Fadable {
   public:
+    Label() : Component(/*frameCallbacks=*/false) {}
     std::string text;
     Color color{1, 1, 1, 1};
     float fontSize = 32;      ///< UI units (pixels at 720 lines)
     Vec2 size{300, 60};
-    std::string align = "center"; ///< "left", "center" or "right"
+    std::string align = "center"; ///< "left", "center" or "right"; "upper"/"lower" also set the row
     bool bold = false;
     Color outline{0, 0, 0, 0};    ///< outline colour; alpha 0 draws none
 

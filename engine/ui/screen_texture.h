@@ -18,6 +18,7 @@ struct PixelRect {
 
 class ScreenTexture : public Component, public Fadable {
   public:
+    ScreenTexture() : Component(/*frameCallbacks=*/false) {}
     std::string texture;
     Color color{0.5f, 0.5f, 0.5f, 0.5f}; ///< 0.5 grey is the texture's own colour
     PixelRect pixelInset;

@@ -1,5 +1,7 @@
-// Text3D: text placed in the 3D world (or on a canvas), drawn as a camera-facing quad in the
-// object's plane. CHARACTERSIZE is the height of a line in world units.
+// Text3D: text placed in the 3D world, drawn at the object's position facing the camera; or,
+// under a canvas, drawn as UI text. CHARACTERSIZE is the height of a line in world units (UI
+// units on a canvas), times the object's scale. ANCHOR ("upper left", "middle center",
+// "lower right", ...) is the point of the text that sits at the object's position.
 #pragma once
 
 #include <string>
@@ -13,6 +15,7 @@ namespace eng {
 
 class Text3D : public Component, public Fadable {
   public:
+    Text3D() : Component(/*frameCallbacks=*/false) {}
     std::string text;
     Color color{1, 1, 1, 1};
     float characterSize = 1;

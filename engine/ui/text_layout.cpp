@@ -1,16 +1,32 @@
 #include "engine/ui/text_layout.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <string>
 
 #include "engine/ui/font.h"
 
 namespace eng {
 
+namespace {
+bool holds(std::string_view name, std::string_view word) {
+    std::string low(name);
+    for (char& c : low) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return low.find(word) != std::string::npos;
+}
+} // namespace
+
 TextAlign parseTextAlign(std::string_view n) {
-    if (n.find("left") != std::string_view::npos) return TextAlign::Left;
-    if (n.find("right") != std::string_view::npos) return TextAlign::Right;
+    if (holds(n, "left")) return TextAlign::Left;
+    if (holds(n, "right")) return TextAlign::Right;
     return TextAlign::Center;
+}
+
+float parseVerticalAnchor(std::string_view n) {
+    if (holds(n, "upper") || holds(n, "top")) return 0;
+    if (holds(n, "lower") || holds(n, "bottom")) return 1;
+    return 0.5f;
 }
 
 std::vector<uint32_t> decodeUtf8(std::string_view s) {

@@ -12,8 +12,12 @@ class GlyphAtlas;
 
 enum class TextAlign { Left, Center, Right };
 
-/// Left, Center or Right from "left", "center"/"centre" or "right" (anything else: Center).
+/// Left, Center or Right from a name holding "left" or "right" in any case ("UpperLeft",
+/// "right"); anything else is Center.
 TextAlign parseTextAlign(std::string_view name);
+/// Where a name puts text vertically: 0 at the top ("upper", "top"), 1 at the bottom
+/// ("lower", "bottom"), else 0.5 (middle), in any case.
+float parseVerticalAnchor(std::string_view name);
 
 /// One glyph to draw: a rectangle in pixels (y down, origin at the top left of the text
 /// block) and its rectangle in the atlas in texture coordinates.

@@ -22,13 +22,6 @@ namespace eng {
 namespace {
 Color tint(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a * k}; }
 
-/// Vertical placement of a 3D text's anchor: 0 top, 0.5 middle, 1 bottom.
-float anchorV(std::string_view a) {
-    if (a.find("upper") != std::string_view::npos || a.find("top") != std::string_view::npos) return 0;
-    if (a.find("lower") != std::string_view::npos || a.find("bottom") != std::string_view::npos) return 1;
-    return 0.5f;
-}
-
 float anchorH(std::string_view a) {
     TextAlign t = parseTextAlign(a);
     return t == TextAlign::Left ? 0 : t == TextAlign::Right ? 1 : 0.5f;
@@ -53,7 +46,7 @@ void UiRenderer::drawPicture(const UiPlacement& p, GLuint texture, Color color) 
 }
 
 void UiRenderer::drawText(FontFace& face, std::string_view text, float pixelSize, const UiPlacement& box,
-                          TextAlign align, bool wrap, Color color, Color outline) {
+                          TextAlign align, float valign, bool wrap, Color color, Color outline) {
     if (text.empty() || pixelSize < 1 || color.a <= 0) return;
     GlyphAtlas& atlas = face.atlas(static_cast<int>(std::lround(pixelSize)));
     float k = pixelSize / atlas.pixelSize();
@@ -74,7 +67,7 @@ void UiRenderer::drawText(FontFace& face, std::string_view text, float pixelSize
     float a = -box.angle * kDegToRad, ca = std::cos(a), sa = std::sin(a);
     bool straight = std::fabs(box.angle) < 1e-3f;
     // The block's top left relative to the box centre (y down).
-    Vec2 origin{-blockW * 0.5f, -block.height * k * 0.5f};
+    Vec2 origin{-blockW * 0.5f, -box.size.y * 0.5f + (box.size.y - block.height * k) * valign};
     if (straight) {
         origin.x = std::round(box.centre.x + origin.x) - box.centre.x;
         origin.y = std::round(box.centre.y + origin.y) - box.centre.y;
@@ -117,7 +110,8 @@ void UiRenderer::drawElement(SceneObject& o, int w, int h) {
         if (face) {
             UiPlacement box = UiLayout::place(o, lbl->size, w, h);
             float px = lbl->fontSize * unit * scaleOf(o).y;
-            drawText(*face, lbl->text, px, box, parseTextAlign(lbl->align), true, lbl->color, lbl->outline);
+            drawText(*face, lbl->text, px, box, parseTextAlign(lbl->align), parseVerticalAnchor(lbl->align), true,
+                     lbl->color, lbl->outline);
         }
     }
     if (auto* t = o.getComponent<Text3D>(); t && t->enabled()) {
@@ -130,12 +124,12 @@ void UiRenderer::drawElement(SceneObject& o, int w, int h) {
             TextBlock b = layoutText(atlas, t->text, parseTextAlign(t->anchor), 0);
             UiPlacement box = UiLayout::place(o, {0, 0}, w, h);
             box.size = {b.width * k, b.height * k};
-            float ax = anchorH(t->anchor), ay = anchorV(t->anchor);
+            float ax = anchorH(t->anchor), ay = parseVerticalAnchor(t->anchor);
             float ang = box.angle * kDegToRad;
             Vec2 shift{(0.5f - ax) * box.size.x, (0.5f - ay) * box.size.y}; // y down
             box.centre = box.centre + Vec2{shift.x * std::cos(ang) + shift.y * std::sin(ang),
                                            -shift.x * std::sin(ang) + shift.y * std::cos(ang)};
-            drawText(*face, t->text, px, box, parseTextAlign(t->anchor), false, t->color, {0, 0, 0, 0});
+            drawText(*face, t->text, px, box, parseTextAlign(t->anchor), 0.5f, false, t->color, {0, 0, 0, 0});
         }
     }
 }
@@ -166,7 +160,7 @@ void UiRenderer::drawGuiLabels(int w, int h) {
             UiPlacement box;
             box.size = {c.width, b.height};
             box.centre = {c.x + c.width * 0.5f, c.y + b.height * 0.5f};
-            drawText(*face, c.text, c.fontSize, box, TextAlign::Left, true, c.color, {0, 0, 0, 0});
+            drawText(*face, c.text, c.fontSize, box, TextAlign::Left, 0, true, c.color, {0, 0, 0, 0});
         }
         m_sprites.flush();
     }
@@ -191,7 +185,7 @@ void UiRenderer::drawWorldText(const std::vector<Text3D*>& texts, const ViewSetu
         TextBlock b = layoutText(atlas, t->text, parseTextAlign(t->anchor), 0);
         if (b.quads.empty()) continue;
         float k = lineWorld / std::round(atlas.lineHeight()); // world units per atlas pixel
-        float ox = -anchorH(t->anchor) * b.width, oy = -anchorV(t->anchor) * b.height;
+        float ox = -anchorH(t->anchor) * b.width, oy = -parseVerticalAnchor(t->anchor) * b.height;
         GLuint tex = m_textures.coverage(atlas.id(), atlas.width(), atlas.height(), atlas.pixels(), atlas.version());
         m_sprites.setTexture(tex, SpriteBatch::Mode::Coverage, m_textSampler);
         auto at = [&](float x, float y) { return p + view.right * ((x + ox) * k) - view.up * ((y + oy) * k); };

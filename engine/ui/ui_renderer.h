@@ -39,9 +39,10 @@ class UiRenderer {
     void drawWorldText(const std::vector<Text3D*>& texts, const ViewSetup& view, int targetH);
 
     /// Draws TEXT in FACE at PIXELSIZE inside the turned rectangle BOX (window pixels), aligned
-    /// by ALIGN, vertically centred, wrapped to the box width when WRAP is set.
+    /// by ALIGN and VALIGN (0 top, 0.5 middle, 1 bottom), wrapped to the box width when WRAP
+    /// is set, with an OUTLINE colour (alpha 0: none).
     void drawText(FontFace& face, std::string_view text, float pixelSize, const UiPlacement& box, TextAlign align,
-                  bool wrap, Color color, Color outline);
+                  float valign, bool wrap, Color color, Color outline);
 
   private:
     void drawElement(SceneObject& o, int w, int h);

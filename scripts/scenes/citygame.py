@@ -10,6 +10,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "..", "..", "assets", "scenes", "CityGame.json")
 
 ROAD_Y = -0.25
+DARK = [0.16, 0.22, 0.34, 1]
 # Spot centre of each level (the spot's heading comes from the level table in the game).
 ANCHORS = {
     1: (976.5, 494.4), 2: (976.5, 494.4), 3: (976.5, 494.4), 4: (973.5, 495.5), 5: (973.5, 495.5),
@@ -73,9 +74,9 @@ def canvas(name, order, children, enabled=True, extra=None):
     return obj(name, c, children)
 
 
-def text_button(name, x, y, sprite, w, h, text, target, op, size=34, extra=None):
-    comps = [image(sprite, w, h), button(target, op)] + (extra or [])
-    return ui(name, x, y, comps, [ui(name + "Text", 0, 0, [label(text, size, w - 20, h - 10, outline=[0, 0, 0, 0.35])])])
+def sprite_button(name, x, y, sprite, w, h, target, op, extra=None):
+    """A button whose sprite carries its own words or icon."""
+    return ui(name, x, y, [image(sprite, w, h), button(target, op)] + (extra or []))
 
 
 def world():
@@ -188,30 +189,26 @@ def pause_pages():
     pc = "PauseController"
     out.append(canvas("PausePage", 20, [
         ui("PauseDim", 0, 0, [image("dim", 2600, 760)]),
-        ui("pausebg", 0, 0, [image("panel_pause", 620, 520)], [
-            ui("PauseTitle", 0, 205, [label("PAUSED", 48, 400, 70, outline=[0, 0, 0, 0.5])]),
-        ]),
-        text_button("pauseclose", 0, 110, "btn_resume", 300, 84, "RESUME", pc, "pauseout"),
-        ui("SoundText", -235, 10, [label("SOUND", 26, 160, 40, align="left")]),
+        ui("pausebg", 0, 0, [image("panel_pause", 620, 520)]),
+        sprite_button("pauseclose", 0, 110, "btn_resume", 300, 84, pc, "pauseout"),
+        ui("SoundText", -205, 10, [label("SOUND", 26, 160, 40, align="left", color=DARK)]),
         ui("pausesoundon", 20, 10, [image("sound_on_green", 120, 70), button("lvlcomplete", "soundon")]),
         ui("pausesoundoff", 160, 10, [image("sound_off_gray", 120, 70), button("lvlcomplete", "soundoff")]),
-        ui("QualityText", -235, -85, [label("GRAPHICS", 26, 170, 40, align="left")]),
+        ui("QualityText", -205, -85, [label("GRAPHICS", 26, 170, 40, align="left", color=DARK)]),
         ui("pausehigh", -40, -85, [image("quality_high_gray", 110, 66), button("lvlcomplete", "qualityhighs")]),
         ui("pausemid", 80, -85, [image("quality_mid_green", 110, 66), button("lvlcomplete", "qualitymids")]),
         ui("pauselow", 200, -85, [image("quality_low_gray", 110, 66), button("lvlcomplete", "qualitylows")]),
-        text_button("pausehome", -130, -195, "btn_home", 210, 80, "HOME", pc, "PauseHome", 30),
-        text_button("pausereset", 130, -195, "btn_restart", 210, 80, "RESTART", pc, "Pausereset", 30),
+        sprite_button("pausehome", -130, -195, "btn_home", 120, 90, pc, "PauseHome"),
+        sprite_button("pausereset", 130, -195, "btn_restart", 210, 80, pc, "Pausereset"),
     ], enabled=False))
     out.append(canvas("StagePage", 21, [
         ui("StageDim", 0, 0, [image("dim", 2600, 760)]),
-        ui("StageBg", 0, 0, [image("panel_stage", 660, 440)], [
-            ui("StageTitle", 0, 165, [label("CHOOSE A STAGE", 40, 560, 60, outline=[0, 0, 0, 0.5])]),
-        ]),
+        ui("StageBg", 0, 0, [image("panel_stage", 660, 440)]),
         ui("Stagenumbg", 0, 40, [image("stage_num_bg", 330, 110)]),
         ui("Stagelabel", 0, 40, [label("PARKING  1", 40, 320, 70)]),
         ui("Prevlvl", -235, 40, [image("btn_prev_arrow", 96, 96), button(pc, "PrevLvl"), fade()]),
         ui("Nextlvl", 235, 40, [image("btn_next_arrow", 96, 96), button(pc, "NextLvl"), fade()]),
-        text_button("Playgame", 0, -120, "btn_play", 300, 96, "PLAY", pc, "PlayGame", 44),
+        sprite_button("Playgame", 0, -120, "btn_play", 300, 96, pc, "PlayGame"),
     ], enabled=False))
     out.append(obj(pc, [{"type": "pause", "pausepage": "PausePage", "Stagepage": "StagePage", "PauseBTN": "HUD/PauseBTN",
                          "pausebg": "PausePage/pausebg", "pauseclose": "PausePage/pauseclose",
@@ -229,13 +226,14 @@ def result_screen():
     R = "lvlcomplete"
     rows = [("Top speed", "HPLabel", "HPCoinlabel", 60), ("Time left", "TRLabel", "TRCoinlabel", 12),
             ("Hits left", "SDLabel", "SDCoinlabel", -36), ("Reverse parking", "RPLabel", "RPCoinlabel", -84)]
-    panel = [ui("ScoreLabel", 0, 118, [label("SCORE", 34, 300, 50, outline=[0, 0, 0, 0.4])])]
+    panel = [ui("ScoreLabel", 0, 118, [label("SCORE", 34, 300, 50, color=DARK)])]
     for title, value, coins, y in rows:
-        panel.append(ui(title.replace(" ", "") + "Title", -160, y, [label(title, 26, 250, 40, bold=False, align="left")]))
-        panel.append(ui(value, 40, y, [label("0", 28, 120, 40)]))
-        panel.append(ui(coins, 180, y, [label("0" if coins != "RPCoinlabel" else "-", 28, 130, 40,
-                                              color=[1, 0.86, 0.3, 1])]))
-    panel += [ui("TotalTitle", -120, -140, [label("TOTAL", 32, 200, 46, align="left")]),
+        panel.append(ui(title.replace(" ", "") + "Title", -150, y, [label(title, 26, 250, 40, bold=False, align="left",
+                                                                          color=DARK)]))
+        panel.append(ui(value, 50, y, [label("0", 28, 120, 40, color=DARK)]))
+        panel.append(ui(coins, 190, y, [label("0" if coins != "RPCoinlabel" else "-", 28, 130, 40,
+                                              color=[0.85, 0.55, 0.05, 1])]))
+    panel += [ui("TotalTitle", -120, -140, [label("TOTAL", 32, 200, 46, align="left", color=DARK)]),
               ui("CoinIcon", 70, -140, [image("coin", 40, 40)]),
               ui("TotalCoinlabel", 175, -140, [label("0", 38, 170, 50, color=[1, 0.86, 0.3, 1],
                                                      outline=[0, 0, 0, 0.5])])]
@@ -251,10 +249,10 @@ def result_screen():
         ui("Home", -250, -290, [image("btn_home", 120, 90), button(R, "GoToHome")]),
         ui("Replay", -110, -290, [image("btn_replay", 120, 90), button(R, "Resetgame")]),
         ui("Nextlevel", 130, -290, [image("btn_nextlevel", 280, 96), button(R, "NextLvl")]),
-        ui("Shareandearn", 485, -20, [image("share_earn_panel", 250, 330)], [
-            ui("Shareyourpic", 0, 40, [image("yourpic1", 200, 150)]),
+        ui("Shareandearn", 485, -60, [image("share_earn_panel", 250, 330)], [
+            ui("Shareyourpic", 0, 245, [image("yourpic1", 190, 142)]),
         ]),
-        ui("share", 485, -150, [image("btn_share", 180, 70)]),
+        ui("share", 485, -190, [image("btn_share", 180, 70)]),
     ]
     comps = [{"type": "Canvas", "sortOrder": 15, "enabled": False},
              {"type": "Canvas", "sortOrder": 14, "enabled": False} if False else None]

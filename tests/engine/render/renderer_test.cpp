@@ -5,6 +5,7 @@
 
 #include "engine/core/scene_object.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/view.h"
 
 using namespace eng;
 using eng::test::channel;
@@ -196,4 +197,30 @@ TEST_F(OffscreenRender, ScreenshotWritesAPngOfTheLastFrame) {
     EXPECT_EQ(sig[1], 'P');
     EXPECT_EQ(sig[2], 'N');
     EXPECT_EQ(sig[3], 'G');
+}
+
+TEST_F(OffscreenRender, FogFadesFarSurfacesAndTheSkyRunsFromHorizonToTop) {
+    std::string settings = R"({"name": "Sky", "components": [{"type": "RenderSettings", "fog": true, "fogStart": 20,
+        "fogEnd": 60, "fogColor": [0, 1, 0], "skyTop": [0, 0, 1], "skyHorizon": [1, 0, 0]}]})";
+    std::string objs = settings + "," + box("Near", "[-1.2, 0, 5]", "[1, 1, 1]", false, "box", "[0, 0, 0]", "[1, 1, 1]") +
+                       "," + box("Far", "[12, 0, 100]", "[1, 1, 1]", false, "box", "[0, 0, 0]", "[10, 10, 10]");
+    load(scene(objs, "[0, 0, 0]", "[-20, 0, 0]"));
+    FrameImage img = frame();
+    // Looking 20 degrees up: the bottom of the view is near the horizon, the top is higher.
+    const uint8_t* top = img.at(kCx, 1);
+    const uint8_t* low = img.at(5, kH - 2);
+    EXPECT_GT(top[2] - top[0], low[2] - low[0]) << "bluer toward the top";
+    EXPECT_GT(low[0], 60) << "red toward the horizon";
+    // The near box keeps its own colour; the far one, past the fog's end, is all fog.
+    Vec4 nearClip = makeView({0, 0, 0}, Quat::fromEuler({-20, 0, 0}), 60, float(kW) / kH, 0.3f, 1000).viewProjection *
+                    Vec4({-1.2f, 0, 5}, 1);
+    int nx = static_cast<int>((nearClip.x / nearClip.w * 0.5f + 0.5f) * kW);
+    int ny = static_cast<int>((0.5f - nearClip.y / nearClip.w * 0.5f) * kH);
+    EXPECT_GT(channel(img, nx, ny, 0), 120);
+    Vec4 farClip = makeView({0, 0, 0}, Quat::fromEuler({-20, 0, 0}), 60, float(kW) / kH, 0.3f, 1000).viewProjection *
+                   Vec4({12, 0, 100}, 1);
+    int fx = static_cast<int>((farClip.x / farClip.w * 0.5f + 0.5f) * kW);
+    int fy = static_cast<int>((0.5f - farClip.y / farClip.w * 0.5f) * kH);
+    EXPECT_EQ(channel(img, fx, fy, 1), 255);
+    EXPECT_EQ(channel(img, fx, fy, 0), 0);
 }

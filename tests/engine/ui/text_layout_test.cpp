@@ -79,3 +79,17 @@ TEST(FontSizes, LargeSizesShareCoarserSteps) {
     EXPECT_EQ(FontFace::snapPixelSize(130), 128);
     EXPECT_EQ(FontFace::snapPixelSize(5000), 256);
 }
+
+TEST(TextAnchors, NamesInAnyCaseGiveRowAndColumn) {
+    struct Case {
+        const char* name;
+        TextAlign align;
+        float row;
+    };
+    for (Case c : {Case{"left", TextAlign::Left, 0.5f}, Case{"UpperRight", TextAlign::Right, 0},
+                   Case{"lower left", TextAlign::Left, 1}, Case{"middle_center", TextAlign::Center, 0.5f},
+                   Case{"", TextAlign::Center, 0.5f}, Case{"Top", TextAlign::Center, 0}}) {
+        EXPECT_EQ(parseTextAlign(c.name), c.align) << c.name;
+        EXPECT_FLOAT_EQ(parseVerticalAnchor(c.name), c.row) << c.name;
+    }
+}
