@@ -2,8 +2,6 @@
 
 #include <stdexcept>
 
-#include "engine/core/component_registry.h"
-
 namespace curbside::content {
 
 namespace {
@@ -347,8 +345,7 @@ json playerCarEntry(int index, const std::string& name, Vec3 position, float yaw
                    {"steeringWheelControl", true}});
     car.component({{"type", "Rigidbody"}, {"mass", s.mass}});
     car.collider(s.bodySize);
-    if (eng::ComponentRegistry::has("EngineSound"))
-        car.component({{"type", "EngineSound"}, {"clip", "engine_loop"}});
+    car.component({{"type", "EngineSound"}, {"clip", "engine_loop"}});
 
     float wy = -wheelDrop(s);
     bodyParts(car, s, rgb(s.paint), wy, false, true);

@@ -60,6 +60,9 @@ TEST_P(PlayerCar, HasControllerBodyWheelsAndMarkers) {
     for (const char* f : {"mass", "bodySize", "wheelBase", "trackWidth", "wheelRadius", "suspensionRest",
                           "steeringLock", "engineForce", "reverseForce", "brakeForce", "maxSpeed"})
         EXPECT_TRUE(ctl->contains(f)) << f;
+    const json* hum = component(car, "EngineSound");
+    ASSERT_NE(hum, nullptr);
+    EXPECT_EQ((*hum)["clip"], "engine_loop");
     const json* body = component(car, "Rigidbody");
     ASSERT_NE(body, nullptr);
     EXPECT_EQ((*body)["mass"], (*ctl)["mass"]);

@@ -159,7 +159,7 @@ TEST_F(ContentRegistry, RegisteringTwiceChangesNothing) {
     EXPECT_EQ(eng::TextureLibrary::image("help3"), img) << "a second call must not replace painted textures";
 }
 
-TEST_F(ContentRegistry, GeneratorsExpandAndInstantiate) {
+TEST_F(ContentRegistry, GeneratorsExpandAndBuildScenes) {
     std::vector<json> entries = {
         {{"generate", "citySet"}, {"variant", 1}},
         {{"generate", "citySet"}, {"variant", 2}, {"name", "Harbour"}},
@@ -184,18 +184,13 @@ TEST_F(ContentRegistry, GeneratorsExpandAndInstantiate) {
         std::string text =
             json{{"objects", json::array({{{"name", "Group"}, {"children", json::array({e})}}})}}.dump();
         ASSERT_NO_THROW(doc = eng::parseSceneText(text, "generated.json")) << e.dump();
-        // Instantiate when every component the entry uses is available in this build.
-        auto expanded = eng::parseSceneText(text, "generated.json");
+        // Every component the entries name exists, so the scene must build.
         eng::Runtime rt;
         try {
-            auto scene = eng::instantiateScene(*expanded, "t");
+            auto scene = eng::instantiateScene(*doc, "t");
             ASSERT_NE(scene, nullptr);
         } catch (const eng::SceneFileError& err) {
-            // Only the player cars use components (the car controller) that may not be built yet.
-            std::string msg = err.what();
-            bool pending = e["generate"] == "playerCar" && !eng::ComponentRegistry::has("CarController") &&
-                           msg.find("unknown component 'CarController'") != std::string::npos;
-            if (!pending) ADD_FAILURE() << e.dump() << ": " << msg;
+            ADD_FAILURE() << e.dump() << ": " << err.what();
         }
     }
 }
