@@ -155,11 +155,9 @@ Raster bigPanel(int w, int h, const std::string& title, const Tone& titleTone) {
 }
 
 Raster resultsPanel() {
+    // A plain card: the result screen lays its own rows and labels over it.
     Raster r(512, 512, withAlpha(hex(0xf3f6fa), 0));
     panel(r, 6, 6, 506, 506, 40, hex(0xfdfdfd), hex(0xdce6f0), hex(0x2a4b7c));
-    // Inset strips where the score and coins sit.
-    r.fillRoundRect(40, 250, 472, 320, 20, solid({0.16f, 0.3f, 0.5f, 0.12f}));
-    r.fillRoundRect(40, 336, 472, 406, 20, solid({0.16f, 0.3f, 0.5f, 0.12f}));
     return r;
 }
 
