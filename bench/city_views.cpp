@@ -3,7 +3,9 @@
 // per view into OUTDIR, so the districts can be looked at. Usage:
 //   city_views OUTDIR [LEVEL...] [--size WxH] [--quality Q] [--car N] [--top] [--cars] [--parked]
 // Without levels it draws levels 1, 5, 9, 13 and 15. --top adds a view from high above;
-// --cars draws the ten player cars side by side instead, --parked their parked-prop models.
+// --cars draws the ten player cars side by side instead, --parked their parked-prop models;
+// --frames N also times N frames of each view.
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -37,15 +39,22 @@ json viewScene(int level, int car, bool top) {
     eng::Vec3 cam = top ? eng::Vec3{l.start.x - fwd.x * 30, 45, l.start.z - fwd.z * 30}
                         : eng::Vec3{l.start.x - fwd.x * 7, 3, l.start.z - fwd.z * 7};
     json objects = json::array();
-    objects.push_back({{"name", "Camera"}, {"tag", "MainCamera"}, {"position", toJson(cam)},
-                       {"euler", json::array({top ? 50 : 10, l.startYaw, 0})},
-                       {"components", json::array({{{"type", "Camera"}, {"far", 600}, {"fieldOfView", 60}}})}});
+    objects.push_back(
+        {{"name", "Camera"},
+         {"tag", "MainCamera"},
+         {"position", toJson(cam)},
+         {"euler", json::array({top ? 50 : 10, l.startYaw, 0})},
+         {"components", json::array({{{"type", "Camera"}, {"far", 600}, {"fieldOfView", 60}}})}});
     bool evening = variant == 2;
-    objects.push_back({{"name", "Sun"}, {"euler", json::array({evening ? 25 : 50, evening ? 250 : 30, 0})},
-                       {"components", json::array({{{"type", "Light"},
-                                                    {"intensity", evening ? 0.45 : 1.0},
-                                                    {"color", evening ? json::array({1, 0.75, 0.55, 1}) : json::array({1, 0.97, 0.9, 1})},
-                                                    {"ambient", evening ? json::array({0.2, 0.22, 0.32, 1}) : json::array({0.42, 0.45, 0.52, 1})}}})}});
+    objects.push_back(
+        {{"name", "Sun"},
+         {"euler", json::array({evening ? 25 : 50, evening ? 250 : 30, 0})},
+         {"components",
+          json::array({{{"type", "Light"},
+                        {"intensity", evening ? 0.45 : 1.0},
+                        {"color", evening ? json::array({1, 0.75, 0.55, 1}) : json::array({1, 0.97, 0.9, 1})},
+                        {"ambient", evening ? json::array({0.2, 0.22, 0.32, 1})
+                                            : json::array({0.42, 0.45, 0.52, 1})}}})}});
     json sky = {{"type", "RenderSettings"}};
     if (evening) {
         sky["skyTop"] = json::array({0.12, 0.16, 0.35, 1});
@@ -54,36 +63,53 @@ json viewScene(int level, int car, bool top) {
     }
     objects.push_back({{"name", "Sky"}, {"components", json::array({sky})}});
     objects.push_back({{"generate", "citySet"}, {"variant", variant}});
-    objects.push_back({{"name", "Props"}, {"children", json::array({{{"generate", "levelProps"}, {"level", level}}})}});
-    objects.push_back(groundQuad("Spot", l.anchor.x, -0.21f, l.anchor.y, {kSpotWidth, kSpotLength}, l.parkedYaw + 180,
-                                 look({1, 1, 1, 1}, "bluepark"))
+    objects.push_back(
+        {{"name", "Props"}, {"children", json::array({{{"generate", "levelProps"}, {"level", level}}})}});
+    objects.push_back(groundQuad("Spot", l.anchor.x, -0.21f, l.anchor.y, {kSpotWidth, kSpotLength},
+                                 l.parkedYaw + 180, look({1, 1, 1, 1}, "bluepark"))
                           .get());
-    objects.push_back(groundQuad("Marking", l.anchor.x, -0.22f, l.anchor.y, {kSpotWidth, kSpotLength}, l.parkedYaw + 180,
-                                 look({1, 1, 1, 1}, "parkroot2"))
+    objects.push_back(groundQuad("Marking", l.anchor.x, -0.22f, l.anchor.y, {kSpotWidth, kSpotLength},
+                                 l.parkedYaw + 180, look({1, 1, 1, 1}, "parkroot2"))
                           .get());
-    objects.push_back({{"generate", "staticCar"}, {"name", "PlayerCar"}, {"model", car},
-                       {"position", toJson(eng::Vec3{l.start.x, kRoadY, l.start.z})}, {"yaw", l.startYaw}, {"tag", "Player"}});
+    objects.push_back({{"generate", "staticCar"},
+                       {"name", "PlayerCar"},
+                       {"model", car},
+                       {"position", toJson(eng::Vec3{l.start.x, kRoadY, l.start.z})},
+                       {"yaw", l.startYaw},
+                       {"tag", "Player"}});
     return json{{"objects", objects}};
 }
 
 /// The ten player cars side by side on the z = 519 street, seen from the side.
 json carLineup(bool players) {
     json objects = json::array();
-    objects.push_back({{"name", "Camera"}, {"tag", "MainCamera"}, {"position", json::array({944, 2.6, 514.5})},
-                       {"euler", json::array({8, 72, 0})},
-                       {"components", json::array({{{"type", "Camera"}, {"far", 600}, {"fieldOfView", 45}}})}});
-    objects.push_back({{"name", "Sun"}, {"euler", json::array({45, 20, 0})}, {"components", json::array({{{"type", "Light"}}})}});
+    objects.push_back(
+        {{"name", "Camera"},
+         {"tag", "MainCamera"},
+         {"position", json::array({944, 2.6, 514.5})},
+         {"euler", json::array({8, 72, 0})},
+         {"components", json::array({{{"type", "Camera"}, {"far", 600}, {"fieldOfView", 45}}})}});
+    objects.push_back({{"name", "Sun"},
+                       {"euler", json::array({45, 20, 0})},
+                       {"components", json::array({{{"type", "Light"}}})}});
     objects.push_back({{"name", "Sky"}, {"components", json::array({{{"type", "RenderSettings"}}})}});
     objects.push_back({{"generate", "citySet"}, {"variant", 1}});
     for (int i = 1; i <= 10; ++i) {
         float x = 951 + (i - 1) * 6.5f;
         float z = 521.0f;
         if (players)
-            objects.push_back({{"generate", "playerCar"}, {"index", i}, {"name", "car" + std::to_string(i)},
-                               {"position", json::array({x, 0.55, z})}, {"yaw", 300}, {"active", true}});
+            objects.push_back({{"generate", "playerCar"},
+                               {"index", i},
+                               {"name", "car" + std::to_string(i)},
+                               {"position", json::array({x, 0.55, z})},
+                               {"yaw", 300},
+                               {"active", true}});
         else
-            objects.push_back({{"generate", "staticCar"}, {"name", "car" + std::to_string(i)}, {"model", i},
-                               {"position", json::array({x, -0.25, z})}, {"yaw", 300}});
+            objects.push_back({{"generate", "staticCar"},
+                               {"name", "car" + std::to_string(i)},
+                               {"model", i},
+                               {"position", json::array({x, -0.25, z})},
+                               {"yaw", 300}});
     }
     return json{{"objects", objects}};
 }
@@ -92,21 +118,32 @@ json carLineup(bool players) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: city_views OUTDIR [LEVEL...] [--size WxH] [--quality Q] [--car N] [--top]\n");
+        std::fprintf(stderr,
+                     "usage: city_views OUTDIR [LEVEL...] [--size WxH] [--quality Q] [--car N] [--top]\n");
         return 2;
     }
     std::string out = argv[1];
     std::vector<int> levels;
     int w = 1280, h = 720, quality = 3, car = 2;
     bool top = false, cars = false, parked = false;
+    int timedFrames = 0;
     for (int i = 2; i < argc; ++i) {
-        if (!std::strcmp(argv[i], "--size") && i + 1 < argc) std::sscanf(argv[++i], "%dx%d", &w, &h);
-        else if (!std::strcmp(argv[i], "--quality") && i + 1 < argc) quality = std::atoi(argv[++i]);
-        else if (!std::strcmp(argv[i], "--car") && i + 1 < argc) car = std::atoi(argv[++i]);
-        else if (!std::strcmp(argv[i], "--top")) top = true;
-        else if (!std::strcmp(argv[i], "--cars")) cars = true;
-        else if (!std::strcmp(argv[i], "--parked")) parked = true;
-        else levels.push_back(std::atoi(argv[i]));
+        if (!std::strcmp(argv[i], "--size") && i + 1 < argc)
+            std::sscanf(argv[++i], "%dx%d", &w, &h);
+        else if (!std::strcmp(argv[i], "--quality") && i + 1 < argc)
+            quality = std::atoi(argv[++i]);
+        else if (!std::strcmp(argv[i], "--car") && i + 1 < argc)
+            car = std::atoi(argv[++i]);
+        else if (!std::strcmp(argv[i], "--top"))
+            top = true;
+        else if (!std::strcmp(argv[i], "--cars"))
+            cars = true;
+        else if (!std::strcmp(argv[i], "--frames") && i + 1 < argc)
+            timedFrames = std::atoi(argv[++i]);
+        else if (!std::strcmp(argv[i], "--parked"))
+            parked = true;
+        else
+            levels.push_back(std::atoi(argv[i]));
     }
     if (levels.empty()) levels = {1, 5, 9, 13, 15};
     setenv("LP_NUM_THREADS", "2", 0);
@@ -144,10 +181,20 @@ int main(int argc, char** argv) {
             rt.replaceScene(eng::instantiateScene(*doc, "CityView"));
             rt.step();
             rt.step();
+            if (timedFrames > 0) {
+                auto t0 = std::chrono::steady_clock::now();
+                for (int f = 0; f < timedFrames; ++f)
+                    rt.step();
+                double ms =
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+                std::printf("level %d: %.2f ms a frame over %d frames\n", level, ms / timedFrames,
+                            timedFrames);
+            }
             std::string path = out + "/level" + std::to_string(level) + (view ? "_top" : "") + ".png";
             if (!renderer->screenshot(path)) rc = 1;
             const auto& st = renderer->stats();
-            std::printf("%s: %d draw calls, %lld triangles, %d batches\n", path.c_str(), st.drawCalls, st.triangles, st.batches);
+            std::printf("%s: %d draw calls, %lld triangles, %d batches\n", path.c_str(), st.drawCalls,
+                        st.triangles, st.batches);
         }
     rt.shutdown();
     rt.removeSystem(renderer.get());

@@ -9,22 +9,22 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "engine/audio/audio_library.h"
 #include "engine/render/texture_library.h"
-#include "game/content/content.h"
 #include "game/content/city_layout.h"
 #include "game/content/city_set.h"
+#include "game/content/content.h"
 #include "game/content/entry_geometry.h"
 #include "game/content/level_props.h"
 #include "game/content/level_table.h"
 #include "game/content/sounds.h"
 #include "game/content/textures.h"
-#include "engine/audio/audio_library.h"
 
 #include <complex>
 #include <fstream>
@@ -72,7 +72,8 @@ int writeSheet(const char* path, const std::vector<std::string>& names, int cell
                 const unsigned char* src = &img->rgba[(size_t(sy) * img->width + sx) * 4];
                 unsigned char* dst = &px[(size_t(oy + y) * W + ox + x) * 3];
                 float a = src[3] / 255.0f;
-                for (int c = 0; c < 3; ++c) dst[c] = (unsigned char)(src[c] * a + dst[c] * (1 - a));
+                for (int c = 0; c < 3; ++c)
+                    dst[c] = (unsigned char)(src[c] * a + dst[c] * (1 - a));
             }
     }
     return stbi_write_png(path, W, H, 3, px.data(), W * 3) ? 0 : 1;
@@ -85,7 +86,8 @@ curbside::content::Rgba meanColor(const std::string& name) {
     double c[4] = {0, 0, 0, 0};
     size_t n = img->rgba.size() / 4;
     for (size_t i = 0; i < n; ++i)
-        for (int k = 0; k < 4; ++k) c[k] += img->rgba[i * 4 + k] / 255.0;
+        for (int k = 0; k < 4; ++k)
+            c[k] += img->rgba[i * 4 + k] / 255.0;
     return {float(c[0] / n), float(c[1] / n), float(c[2] / n), float(c[3] / n)};
 }
 
@@ -93,16 +95,18 @@ int writeMap(int variant, const char* path, int level) {
     using namespace curbside::content;
     json all = json::array({citySetEntry(variant, "City")});
     if (level >= 1 && level <= 15)
-        for (auto& e : levelPropEntries(level)) all.push_back(e);
+        for (auto& e : levelPropEntries(level))
+            all.push_back(e);
     auto parts = flatten(all);
-    std::sort(parts.begin(), parts.end(), [](const Part& a, const Part& b) { return a.box.hi.y < b.box.hi.y; });
+    std::sort(parts.begin(), parts.end(),
+              [](const Part& a, const Part& b) { return a.box.hi.y < b.box.hi.y; });
     Rect b = cityBounds();
     float ppm = 6, margin = 12;
     if (level >= 1 && level <= 15) {
         // Zoom on the level: the start, the spot and 14 m round them.
         const LevelInfo& l = levelInfo(level);
-        b = {std::min(l.start.x, l.anchor.x) - 14, std::min(l.start.z, l.anchor.y) - 14, std::max(l.start.x, l.anchor.x) + 14,
-             std::max(l.start.z, l.anchor.y) + 14};
+        b = {std::min(l.start.x, l.anchor.x) - 14, std::min(l.start.z, l.anchor.y) - 14,
+             std::max(l.start.x, l.anchor.x) + 14, std::max(l.start.z, l.anchor.y) + 14};
         ppm = 14;
         margin = 0;
     }
@@ -123,19 +127,23 @@ int writeMap(int variant, const char* path, int level) {
         }
         float shadeK = 0.75f + std::min(0.25f, std::max(0.0f, p.box.hi.y) / 40.0f);
         c = shade(c, shadeK);
-        r.fillRect(px(p.box.lo.x), pz(p.box.hi.z), std::max(px(p.box.hi.x), px(p.box.lo.x) + 1), std::max(pz(p.box.lo.z), pz(p.box.hi.z) + 1), solid(c));
+        r.fillRect(px(p.box.lo.x), pz(p.box.hi.z), std::max(px(p.box.hi.x), px(p.box.lo.x) + 1),
+                   std::max(pz(p.box.lo.z), pz(p.box.hi.z) + 1), solid(c));
     }
     if (level >= 1 && level <= 15) {
         const LevelInfo& l = levelInfo(level);
         float a = l.spotYaw * eng::kDegToRad;
         float hx = std::fabs(std::sin(a)) * kSpotLength / 2 + std::fabs(std::cos(a)) * kSpotWidth / 2;
         float hz = std::fabs(std::cos(a)) * kSpotLength / 2 + std::fabs(std::sin(a)) * kSpotWidth / 2;
-        r.strokeRoundRect(px(l.anchor.x - hx), pz(l.anchor.y + hz), px(l.anchor.x + hx), pz(l.anchor.y - hz), 0, 2, solid(hex(0xffe000)));
+        r.strokeRoundRect(px(l.anchor.x - hx), pz(l.anchor.y + hz), px(l.anchor.x + hx), pz(l.anchor.y - hz),
+                          0, 2, solid(hex(0xffe000)));
         float py = l.parkedYaw * eng::kDegToRad;
-        r.line(px(l.anchor.x), pz(l.anchor.y), px(l.anchor.x + std::sin(py) * 2.5f), pz(l.anchor.y + std::cos(py) * 2.5f), 2, solid(hex(0xffe000)));
+        r.line(px(l.anchor.x), pz(l.anchor.y), px(l.anchor.x + std::sin(py) * 2.5f),
+               pz(l.anchor.y + std::cos(py) * 2.5f), 2, solid(hex(0xffe000)));
         r.strokeCircle(px(l.start.x), pz(l.start.z), 3 * ppm, 2, solid(hex(0x00e0ff)));
         float sy = l.startYaw * eng::kDegToRad;
-        r.line(px(l.start.x), pz(l.start.z), px(l.start.x + std::sin(sy) * 3), pz(l.start.z + std::cos(sy) * 3), 3, solid(hex(0x00e0ff)));
+        r.line(px(l.start.x), pz(l.start.z), px(l.start.x + std::sin(sy) * 3),
+               pz(l.start.z + std::cos(sy) * 3), 3, solid(hex(0x00e0ff)));
     }
     eng::TextureImage img = r.toImage();
     return stbi_write_png(path, img.width, img.height, 4, img.rgba.data(), img.width * 4) ? 0 : 1;
@@ -162,7 +170,8 @@ int writeSpectrogram(const std::string& name, const char* path) {
         // In-place radix-2 FFT.
         for (int i = 1, j = 0; i < N; ++i) {
             int bit = N >> 1;
-            for (; j & bit; bit >>= 1) j ^= bit;
+            for (; j & bit; bit >>= 1)
+                j ^= bit;
             j ^= bit;
             if (i < j) std::swap(buf[i], buf[j]);
         }
@@ -198,13 +207,16 @@ int writeWav(const std::string& name, const char* path) {
     auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
     uint32_t bytes = uint32_t(c->samples.size() * 2);
     out.write("RIFF", 4), u32(36 + bytes), out.write("WAVEfmt ", 8), u32(16), u16(1), u16(1);
-    u32(uint32_t(c->sampleRate)), u32(uint32_t(c->sampleRate * 2)), u16(2), u16(16), out.write("data", 4), u32(bytes);
-    for (float s : c->samples) u16(uint16_t(int16_t(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767))));
+    u32(uint32_t(c->sampleRate)), u32(uint32_t(c->sampleRate * 2)), u16(2), u16(16), out.write("data", 4),
+        u32(bytes);
+    for (float s : c->samples)
+        u16(uint16_t(int16_t(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767))));
     return out ? 0 : 1;
 }
 
 void BM_MakeSound(benchmark::State& state, curbside::content::SoundMaker make) {
-    for (auto _ : state) benchmark::DoNotOptimize(make().samples.size());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(make().samples.size());
 }
 
 void BM_PaintAllTextures(benchmark::State& state) {
@@ -234,8 +246,10 @@ int main(int argc, char** argv) {
         int cell = 256;
         std::vector<std::string> pats;
         for (int i = 3; i < argc; ++i) {
-            if (std::strcmp(argv[i], "--cell") == 0 && i + 1 < argc) cell = std::atoi(argv[++i]);
-            else pats.push_back(argv[i]);
+            if (std::strcmp(argv[i], "--cell") == 0 && i + 1 < argc)
+                cell = std::atoi(argv[++i]);
+            else
+                pats.push_back(argv[i]);
         }
         auto names = expand(pats);
         if (names.empty()) {
@@ -251,7 +265,8 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RegisterBenchmark("PaintAllTextures", BM_PaintAllTextures)->Unit(benchmark::kMillisecond);
     for (auto& [n, make] : curbside::content::soundMakers())
-        benchmark::RegisterBenchmark(("Sound/" + n).c_str(), BM_MakeSound, make)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("Sound/" + n).c_str(), BM_MakeSound, make)
+            ->Unit(benchmark::kMillisecond);
     for (auto& n : curbside::content::contentTextureNames())
         benchmark::RegisterBenchmark(("Paint/" + n).c_str(), BM_PaintOne, n)->Unit(benchmark::kMillisecond);
     benchmark::RunSpecifiedBenchmarks();

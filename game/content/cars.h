@@ -15,12 +15,12 @@ struct CarSpec {
     const char* model;
     CarShape shape;
     uint32_t paint;
-    float mass;          ///< kg
-    eng::Vec3 bodySize;  ///< chassis box (w, h, l), m
+    float mass;         ///< kg
+    eng::Vec3 bodySize; ///< chassis box (w, h, l), m
     float wheelBase, trackWidth, wheelRadius, suspensionRest;
-    float steeringLock;  ///< degrees
+    float steeringLock; ///< degrees
     float engineForce, reverseForce, brakeForce;
-    float maxSpeed;      ///< m/s
+    float maxSpeed; ///< m/s
 };
 
 /// The garage's ten cars, index 1..10 at [index - 1].

@@ -11,7 +11,9 @@ Rect Rect::intersect(const Rect& o) const {
     return {std::max(x0, o.x0), std::max(z0, o.z0), std::min(x1, o.x1), std::min(z1, o.z1)};
 }
 
-Rect cityBounds() { return {925, 465, 1045, 600}; }
+Rect cityBounds() {
+    return {925, 465, 1045, 600};
+}
 
 Rect Street::area() const {
     Rect b = cityBounds();
@@ -21,8 +23,8 @@ Rect Street::area() const {
 
 const std::vector<Street>& streets() {
     static const std::vector<Street> s{
-        {true, 494, 6}, {true, 519, 6}, {true, 572, 6},
-        {false, 940, 6}, {false, 967, 6}, {false, 995, 6}, {false, 1022, 6},
+        {true, 494, 6},  {true, 519, 6},  {true, 572, 6},   {false, 940, 6},
+        {false, 967, 6}, {false, 995, 6}, {false, 1022, 6},
     };
     return s;
 }
@@ -41,7 +43,8 @@ const std::vector<Rect>& blocks() {
         std::sort(zs.begin(), zs.end());
         std::vector<Rect> out;
         for (size_t i = 0; i + 1 < xs.size(); i += 2)
-            for (size_t j = 0; j + 1 < zs.size(); j += 2) out.push_back({xs[i], zs[j], xs[i + 1], zs[j + 1]});
+            for (size_t j = 0; j + 1 < zs.size(); j += 2)
+                out.push_back({xs[i], zs[j], xs[i + 1], zs[j + 1]});
         return out;
     }();
     return b;
@@ -50,17 +53,17 @@ const std::vector<Rect>& blocks() {
 const std::vector<RoadArea>& roadAreas() {
     static const std::vector<RoadArea> a{
         // Kept free for the levels.
-        {{976.6f, 525, 989, 529}, false, false},     // perpendicular bays off the z = 519 street
-        {{973, 525, 975.2f, 546}, false, false},     // lay-by on the east side of x = 967
-        {{1028, 525, 1035, 560}, false, true},       // car park east of x = 1022
-        {{959, 525, 961, 552}, false, false},        // lay-by on the west side of x = 967
-        {{1014, 549, 1016, 566}, false, false},      // lay-by on the west side of x = 1022
+        {{976.6f, 525, 989, 529}, false, false}, // perpendicular bays off the z = 519 street
+        {{973, 525, 975.2f, 546}, false, false}, // lay-by on the east side of x = 967
+        {{1028, 525, 1035, 560}, false, true},   // car park east of x = 1022
+        {{959, 525, 961, 552}, false, false},    // lay-by on the west side of x = 967
+        {{1014, 549, 1016, 566}, false, false},  // lay-by on the west side of x = 1022
         // Kerbside parking with parked cars.
-        {{931.8f, 530, 934, 560}, true, false},      // west side of x = 940
-        {{1001, 530, 1003.2f, 552}, true, false},    // east side of x = 995
-        {{1003, 578, 1014, 580.2f}, true, true},     // north side of z = 572
-        {{948, 485.8f, 959, 488}, true, true},       // south side of z = 494
-        {{1030, 485.8f, 1043, 488}, true, true},     // south side of z = 494, far east
+        {{931.8f, 530, 934, 560}, true, false},   // west side of x = 940
+        {{1001, 530, 1003.2f, 552}, true, false}, // east side of x = 995
+        {{1003, 578, 1014, 580.2f}, true, true},  // north side of z = 572
+        {{948, 485.8f, 959, 488}, true, true},    // south side of z = 494
+        {{1030, 485.8f, 1043, 488}, true, true},  // south side of z = 494, far east
     };
     return a;
 }
@@ -93,7 +96,10 @@ std::vector<Rect> subtract(const Rect& r, const std::vector<Rect>& holes) {
                 continue;
             }
             Rect i = p.intersect(h);
-            Rect pieces[4] = {{p.x0, p.z0, p.x1, i.z0}, {p.x0, i.z1, p.x1, p.z1}, {p.x0, i.z0, i.x0, i.z1}, {i.x1, i.z0, p.x1, i.z1}};
+            Rect pieces[4] = {{p.x0, p.z0, p.x1, i.z0},
+                              {p.x0, i.z1, p.x1, p.z1},
+                              {p.x0, i.z0, i.x0, i.z1},
+                              {i.x1, i.z0, p.x1, i.z1}};
             for (auto& q : pieces)
                 if (!q.empty()) next.push_back(q);
         }

@@ -29,7 +29,7 @@ struct ClearZone {
 };
 
 struct Street {
-    bool eastWest;    ///< runs along x (its centre is a z value) or along z (centre is x)
+    bool eastWest; ///< runs along x (its centre is a z value) or along z (centre is x)
     float center;
     float halfWidth;
     /// The street's surface as a rectangle clipped to the city bounds.

@@ -42,10 +42,32 @@ struct District {
 
 District district(int variant) {
     if (variant == 1)
-        return {1, "pavement", "roof", {"facade_stone", "facade_office", "facade_brick", "facade_plaster", "facade_modern"},
-                {"shop1", "shop2", "shop3", "shop4", "shop5", "shop6"}, 0.65f, 0.14f, 0.0f, 2, 7, false, false, 12};
-    return {2, "pavement_dark", "roof_dark", {"facade_warehouse", "facade_industrial", "facade_flats", "facade_warehouse"},
-            {"shop_bar", "shop_garage", "shop_fish"}, 0.3f, 0.0f, 0.2f, 2, 5, true, true, 30};
+        return {1,
+                "pavement",
+                "roof",
+                {"facade_stone", "facade_office", "facade_brick", "facade_plaster", "facade_modern"},
+                {"shop1", "shop2", "shop3", "shop4", "shop5", "shop6"},
+                0.65f,
+                0.14f,
+                0.0f,
+                2,
+                7,
+                false,
+                false,
+                12};
+    return {2,
+            "pavement_dark",
+            "roof_dark",
+            {"facade_warehouse", "facade_industrial", "facade_flats", "facade_warehouse"},
+            {"shop_bar", "shop_garage", "shop_fish"},
+            0.3f,
+            0.0f,
+            0.2f,
+            2,
+            5,
+            true,
+            true,
+            30};
 }
 
 bool onBounds(float v) {
@@ -110,16 +132,20 @@ class CityBuilder {
             if (touches(r, {z.center, z.radius + margin})) return false;
         return true;
     }
-    bool pointClear(float x, float z, float radius) const { return standsClear({x - radius, z - radius, x + radius, z + radius}); }
+    bool pointClear(float x, float z, float radius) const {
+        return standsClear({x - radius, z - radius, x + radius, z + radius});
+    }
 
     void ground() {
         Rect b = cityBounds();
-        float x0 = b.x0 - 60, x1 = b.x1 + 60, z0 = b.z0 - 60, z1 = m_d.variant == 2 ? b.z1 + kQuayDepth : b.z1 + 60;
+        float x0 = b.x0 - 60, x1 = b.x1 + 60, z0 = b.z0 - 60,
+              z1 = m_d.variant == 2 ? b.z1 + kQuayDepth : b.z1 + 60;
         float w = x1 - x0, d = z1 - z0;
         Entry road("Road");
         road.position({(x0 + x1) / 2, kRoadY, (z0 + z1) / 2})
             .scale({w, 1, d})
-            .mesh("plane", look(rgb(0xffffff), m_d.variant == 1 ? "asphalt" : "asphalt_worn", {w / 4, d / 4}), true)
+            .mesh("plane", look(rgb(0xffffff), m_d.variant == 1 ? "asphalt" : "asphalt_worn", {w / 4, d / 4}),
+                  true)
             .collider({1, 0.5f, 1}, {0, -0.25f, 0});
         add(road.get());
     }
@@ -161,7 +187,8 @@ class CityBuilder {
                     if (len < 3) continue;
                     float mid = (seg.x + seg.y) / 2;
                     float x = s.eastWest ? mid : s.center, z = s.eastWest ? s.center : mid;
-                    add(groundQuad(id("LaneLine"), x, kPaintY, z, {0.15f, len}, yaw, look(rgb(0xffffff), "road_dash", {1, len / 6})));
+                    add(groundQuad(id("LaneLine"), x, kPaintY, z, {0.15f, len}, yaw,
+                                   look(rgb(0xffffff), "road_dash", {1, len / 6})));
                 }
             }
             // Zebra crossings and stop lines at both sides of every crossing.
@@ -214,15 +241,20 @@ class CityBuilder {
             float roadYaw;
             float inward;
         };
-        Edge edges[4] = {{true, p.z0, {p.x0, p.x1}, 180, 1}, {true, p.z1, {p.x0, p.x1}, 0, -1},
-                         {false, p.x0, {p.z0, p.z1}, 270, 1}, {false, p.x1, {p.z0, p.z1}, 90, -1}};
+        Edge edges[4] = {{true, p.z0, {p.x0, p.x1}, 180, 1},
+                         {true, p.z1, {p.x0, p.x1}, 0, -1},
+                         {false, p.x0, {p.z0, p.z1}, 270, 1},
+                         {false, p.x1, {p.z0, p.z1}, 90, -1}};
         for (auto& e : edges) {
             if (onBounds(e.at)) continue;
             std::vector<Vec2> shared;
             for (auto& s : siblings) {
                 if (&s == &p) continue;
-                bool touching = e.alongX ? (std::fabs(s.z1 - e.at) < 0.01f || std::fabs(s.z0 - e.at) < 0.01f) && s.x0 < e.span.y && s.x1 > e.span.x
-                                         : (std::fabs(s.x1 - e.at) < 0.01f || std::fabs(s.x0 - e.at) < 0.01f) && s.z0 < e.span.y && s.z1 > e.span.x;
+                bool touching = e.alongX
+                                    ? (std::fabs(s.z1 - e.at) < 0.01f || std::fabs(s.z0 - e.at) < 0.01f) &&
+                                          s.x0 < e.span.y && s.x1 > e.span.x
+                                    : (std::fabs(s.x1 - e.at) < 0.01f || std::fabs(s.x0 - e.at) < 0.01f) &&
+                                          s.z0 < e.span.y && s.z1 > e.span.x;
                 if (touching) shared.push_back(e.alongX ? Vec2{s.x0, s.x1} : Vec2{s.z0, s.z1});
             }
             for (auto run : cutIntervals({e.span}, shared)) {
@@ -240,7 +272,8 @@ class CityBuilder {
     }
 
     void roadAreaContents() {
-        const uint32_t paints[] = {0xc0392b, 0x2c3e50, 0xecf0f1, 0x7f8c8d, 0x2980b9, 0x16a085, 0x8e44ad, 0xd35400, 0x1b1b1b, 0xbdc3c7};
+        const uint32_t paints[] = {0xc0392b, 0x2c3e50, 0xecf0f1, 0x7f8c8d, 0x2980b9,
+                                   0x16a085, 0x8e44ad, 0xd35400, 0x1b1b1b, 0xbdc3c7};
         for (auto& a : roadAreas()) {
             const Rect& r = a.rect;
             if (!a.parkedCars) {
@@ -253,7 +286,8 @@ class CityBuilder {
             float paintYaw = bayPaintYaw(a.alongX, roadOnPlus);
             float across = a.alongX ? r.cz() : r.cx();
             add(groundQuad(id("BayPaint"), a.alongX ? r.cx() : across, kPaintY, a.alongX ? across : r.cz(),
-                           {len, std::min(depth + 0.3f, 2.3f)}, paintYaw, look(rgb(0xffffff), "kerbside_bays", {len / 6, 1})));
+                           {len, std::min(depth + 0.3f, 2.3f)}, paintYaw,
+                           look(rgb(0xffffff), "kerbside_bays", {len / 6, 1})));
             // Right-hand traffic: parked cars face the way the near lane runs.
             float carYaw = a.alongX ? (roadOnPlus ? 90.0f : 270.0f) : (roadOnPlus ? 180.0f : 0.0f);
             int slots = int(len / 6);
@@ -265,7 +299,8 @@ class CityBuilder {
                 Vec3 g = a.alongX ? Vec3{along, kRoadY, across + off} : Vec3{across + off, kRoadY, along};
                 int model = m_rng.irange(1, 10);
                 if (model == 5 || model == 6) model = 2; // long pickups and vans stay off the short bays
-                add(parkedCarEntry(id("ParkedCar"), g, carYaw + m_rng.range(-1.5f, 1.5f), model, rgb(paints[m_rng.irange(0, 9)]), ""));
+                add(parkedCarEntry(id("ParkedCar"), g, carYaw + m_rng.range(-1.5f, 1.5f), model,
+                                   rgb(paints[m_rng.irange(0, 9)]), ""));
             }
         }
     }
@@ -301,7 +336,8 @@ class CityBuilder {
                 float cAlong = areaAlongX ? r.cx() : r.cz();
                 float across = areaAlongX ? a.y : a.x;
                 float yaw = bayPaintYaw(areaAlongX, roadOnPlusSide(r, areaAlongX));
-                add(groundQuad(id("BayPaint"), areaAlongX ? cAlong : across, kPaintY, areaAlongX ? across : cAlong, {len, 2.3f}, yaw,
+                add(groundQuad(id("BayPaint"), areaAlongX ? cAlong : across, kPaintY,
+                               areaAlongX ? across : cAlong, {len, 2.3f}, yaw,
                                look(rgb(0xffffff), "kerbside_bays", {len / 6, 1})));
             } else {
                 // Perpendicular bays 2.8 m apart, one of them the spot itself.
@@ -315,7 +351,8 @@ class CityBuilder {
                 float mid = (from + to) / 2;
                 float across = areaAlongX ? a.y : a.x;
                 float yaw = areaAlongX ? 0.0f : 90.0f;
-                add(groundQuad(id("BayPaint"), areaAlongX ? mid : across, kPaintY, areaAlongX ? across : mid, {to - from, kSpotLength}, yaw,
+                add(groundQuad(id("BayPaint"), areaAlongX ? mid : across, kPaintY, areaAlongX ? across : mid,
+                               {to - from, kSpotLength}, yaw,
                                look(rgb(0xffffff), "lot_bays", {float(n), 1})));
             }
             return;
@@ -331,7 +368,8 @@ class CityBuilder {
             if (!onBounds(blk.z0)) zone.z0 += kPavementWidth;
             if (!onBounds(blk.z1)) zone.z1 -= kPavementWidth;
             std::vector<Rect> holes;
-            for (auto& h : holesOf(blk)) holes.push_back({h.x0 - 2.5f, h.z0 - 2.5f, h.x1 + 2.5f, h.z1 + 2.5f});
+            for (auto& h : holesOf(blk))
+                holes.push_back({h.x0 - 2.5f, h.z0 - 2.5f, h.x1 + 2.5f, h.z1 + 2.5f});
             for (auto& part : subtract(zone, holes)) {
                 if (part.width() < 4 || part.depth() < 4) continue;
                 bool alongX = part.width() >= part.depth();
@@ -356,7 +394,8 @@ class CityBuilder {
         }
         Rect best{};
         for (auto& p : subtract(lot, cuts))
-            if (p.width() >= 4 && p.depth() >= 4 && p.width() * p.depth() > best.width() * best.depth()) best = p;
+            if (p.width() >= 4 && p.depth() >= 4 && p.width() * p.depth() > best.width() * best.depth())
+                best = p;
         return best;
     }
 
@@ -365,7 +404,8 @@ class CityBuilder {
         if (lot.empty()) return;
         float area = lot.width() * lot.depth();
         if (m_d.parkChance > 0 && area > 70 && m_rng.chance(m_d.parkChance)) return park(lot);
-        if (m_d.yardChance > 0 && lot.width() > 7 && lot.depth() > 7 && m_rng.chance(m_d.yardChance)) return yard(lot);
+        if (m_d.yardChance > 0 && lot.width() > 7 && lot.depth() > 7 && m_rng.chance(m_d.yardChance))
+            return yard(lot);
         building(lot, blk);
     }
 
@@ -380,16 +420,25 @@ class CityBuilder {
         float inset = 0.2f;
         Rect r = lot.inset(inset);
         std::string name = id("Building");
-        add(staticBox(name, {r.cx(), base + h / 2, r.cz()}, {r.width(), h, r.depth()},
-                      look(rgb(0xffffff), m_d.roof, {r.width() / 4, r.depth() / 4}), true)
-                .get());
+        // The walls are the facade quads, so the building's own box is only its collider; the
+        // roof is a plane on top (drawing the box as well would paint every wall twice).
+        Entry core(name);
+        core.position({r.cx(), base + h / 2, r.cz()}).scale({r.width(), h, r.depth()}).collider();
+        add(core.get());
+        Entry roof(id("Roof"));
+        roof.position({r.cx(), base + h, r.cz()})
+            .scale({r.width(), 1, r.depth()})
+            .mesh("plane", look(rgb(0xffffff), m_d.roof, {r.width() / 4, r.depth() / 4}), true);
+        add(roof.get());
         float tint = m_rng.range(0.9f, 1.0f);
         Color wall{tint, tint, tint * m_rng.range(0.96f, 1.02f), 1};
         struct Side {
             float x, z, yaw, len;
             bool street;
         };
-        auto faces = [&](float at, float b0, float b1) { return std::fabs(at - b0) < kPavementWidth + 3 || std::fabs(at - b1) < kPavementWidth + 3; };
+        auto faces = [&](float at, float b0, float b1) {
+            return std::fabs(at - b0) < kPavementWidth + 3 || std::fabs(at - b1) < kPavementWidth + 3;
+        };
         Side sides[4] = {
             {r.cx(), r.z0 - 0.02f, 180, r.width(), faces(r.z0, blk.z0, blk.z0) && !onBounds(blk.z0)},
             {r.cx(), r.z1 + 0.02f, 0, r.width(), faces(r.z1, blk.z1, blk.z1) && !onBounds(blk.z1)},
@@ -400,17 +449,25 @@ class CityBuilder {
         for (auto& s : sides) {
             float y0 = base;
             if (shops) {
-                Look sl = look(rgb(0xffffff), s.street ? shopTex : "wall", s.street ? Vec2{std::max(1.0f, std::round(s.len / 8)), 1} : Vec2{s.len / 2, 2});
+                Look sl =
+                    look(rgb(0xffffff), s.street ? shopTex : "wall",
+                         s.street ? Vec2{std::max(1.0f, std::round(s.len / 8)), 1} : Vec2{s.len / 2, 2});
                 if (s.street && m_d.lit) sl.emission = {0.18f, 0.15f, 0.1f, 1};
                 Entry shop(id("ShopFront"));
-                shop.position({s.x, base + kShopFloor / 2, s.z}).euler({0, s.yaw, 0}).scale({s.len, kShopFloor, 1}).mesh("quad", sl, true);
+                shop.position({s.x, base + kShopFloor / 2, s.z})
+                    .euler({0, s.yaw, 0})
+                    .scale({s.len, kShopFloor, 1})
+                    .mesh("quad", sl, true);
                 add(shop.get());
                 y0 += kShopFloor;
             }
             float fh = base + h - y0;
             Vec2 tiling{s.len / 12, fh / 12.8f};
             Entry f(id("Facade"));
-            f.position({s.x, y0 + fh / 2, s.z}).euler({0, s.yaw, 0}).scale({s.len, fh, 1}).mesh("quad", look(wall, facadeTex, tiling), true);
+            f.position({s.x, y0 + fh / 2, s.z})
+                .euler({0, s.yaw, 0})
+                .scale({s.len, fh, 1})
+                .mesh("quad", look(wall, facadeTex, tiling), true);
             add(f.get());
             if (m_d.lit && s.street) {
                 Look g = look(rgb(0xffffff), facadeTex + "_glow", tiling);
@@ -420,15 +477,20 @@ class CityBuilder {
                 float ox = s.yaw == 90 ? 0.02f : (s.yaw == 270 ? -0.02f : 0.0f);
                 float oz = s.yaw == 0 ? 0.02f : (s.yaw == 180 ? -0.02f : 0.0f);
                 Entry gl(id("WindowGlow"));
-                gl.position({s.x + ox, y0 + fh / 2, s.z + oz}).euler({0, s.yaw, 0}).scale({s.len, fh, 1}).mesh("quad", g, true);
+                gl.position({s.x + ox, y0 + fh / 2, s.z + oz})
+                    .euler({0, s.yaw, 0})
+                    .scale({s.len, fh, 1})
+                    .mesh("quad", g, true);
                 add(gl.get());
             }
         }
         // Rooftop plant on some roofs.
         if (r.width() > 6 && r.depth() > 6 && m_rng.chance(0.6f)) {
             float uw = m_rng.range(1.5f, 3.0f), ud = m_rng.range(1.5f, 3.0f), uh = m_rng.range(1.0f, 2.2f);
-            add(staticBox(id("RoofUnit"), {r.cx() + m_rng.range(-1.5f, 1.5f), base + h + uh / 2, r.cz() + m_rng.range(-1.5f, 1.5f)},
-                          {uw, uh, ud}, look(rgb(0xa9afb5), "metal"), false)
+            add(staticBox(
+                    id("RoofUnit"),
+                    {r.cx() + m_rng.range(-1.5f, 1.5f), base + h + uh / 2, r.cz() + m_rng.range(-1.5f, 1.5f)},
+                    {uw, uh, ud}, look(rgb(0xa9afb5), "metal"), false)
                     .get());
         }
     }
@@ -436,15 +498,18 @@ class CityBuilder {
     void park(const Rect& lot) {
         Rect g = lot.inset(0.3f);
         Entry grass(id("Lawn"));
-        grass.position({g.cx(), kKerbTopY + 0.01f, g.cz()}).scale({g.width(), 1, g.depth()})
+        grass.position({g.cx(), kKerbTopY + 0.01f, g.cz()})
+            .scale({g.width(), 1, g.depth()})
             .mesh("plane", look(rgb(0xffffff), "grass", {g.width() / 2, g.depth() / 2}), true);
         add(grass.get());
         int trees = std::max(2, int(lot.width() * lot.depth() / 45));
         for (int i = 0; i < trees; ++i) {
             float x = m_rng.range(g.x0 + 1.5f, g.x1 - 1.5f), z = m_rng.range(g.z0 + 1.5f, g.z1 - 1.5f);
-            if (pointClear(x, z, 2)) add(treeEntry(id("Tree"), {x, kKerbTopY, z}, m_rng.range(5, 8), m_d.darkTrees));
+            if (pointClear(x, z, 2))
+                add(treeEntry(id("Tree"), {x, kKerbTopY, z}, m_rng.range(5, 8), m_d.darkTrees));
         }
-        if (g.width() > 4 && pointClear(g.cx(), g.cz(), 2)) add(benchEntry(id("Bench"), {g.cx(), kKerbTopY, g.cz()}, m_rng.chance(0.5f) ? 0.0f : 180.0f));
+        if (g.width() > 4 && pointClear(g.cx(), g.cz(), 2))
+            add(benchEntry(id("Bench"), {g.cx(), kKerbTopY, g.cz()}, m_rng.chance(0.5f) ? 0.0f : 180.0f));
     }
 
     void yard(const Rect& lot) {
@@ -455,16 +520,42 @@ class CityBuilder {
         int rows = std::max(1, int(wid / 2.8f)), cols = std::max(1, int(len / 6.6f));
         for (int c = 0; c < cols; ++c)
             for (int rr = 0; rr < rows; ++rr) {
-                float a = (alongX ? g.x0 : g.z0) + 3.3f + c * 6.6f, b = (alongX ? g.z0 : g.x0) + 1.4f + rr * 2.8f;
+                float a = (alongX ? g.x0 : g.z0) + 3.3f + c * 6.6f,
+                      b = (alongX ? g.z0 : g.x0) + 1.4f + rr * 2.8f;
                 float x = alongX ? a : b, z = alongX ? b : a;
                 int stack = m_rng.irange(1, 2);
                 for (int s = 0; s < stack; ++s)
-                    add(containerEntry(id("Container"), {x, kKerbTopY + s * 2.6f, z}, alongX ? 90.0f : 0.0f, rgb(paints[m_rng.irange(0, 5)])));
+                    add(containerEntry(id("Container"), {x, kKerbTopY + s * 2.6f, z}, alongX ? 90.0f : 0.0f,
+                                       rgb(paints[m_rng.irange(0, 5)])));
             }
     }
 
     void furniture() {
-        int busStops = 0;
+        // Bus stops go in the middle of the longest kerbs.
+        std::vector<size_t> order(m_kerbRuns.size());
+        for (size_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+            return m_kerbRuns[a].span.y - m_kerbRuns[a].span.x > m_kerbRuns[b].span.y - m_kerbRuns[b].span.x;
+        });
+        std::vector<Vec3> stops;
+        int wanted = m_d.variant == 1 ? 3 : 2;
+        for (size_t k : order) {
+            if (int(stops.size()) >= wanted) break;
+            const KerbRun& run = m_kerbRuns[k];
+            float inward = (run.roadYaw == 0 || run.roadYaw == 90) ? -1.0f : 1.0f;
+            float mid = (run.span.x + run.span.y) / 2, c = run.at + inward * 1.9f;
+            Vec3 p = run.alongX ? Vec3{mid, kKerbTopY, c} : Vec3{c, kKerbTopY, mid};
+            bool farApart = std::all_of(stops.begin(), stops.end(),
+                                        [&](Vec3 q) { return std::hypot(q.x - p.x, q.z - p.z) > 30; });
+            if (!farApart || !pointClear(p.x, p.z, 3)) continue;
+            add(busStopEntry(id("BusStop"), p, run.roadYaw));
+            stops.push_back(p);
+        }
+        auto nearStop = [&](Vec3 p) {
+            return std::any_of(stops.begin(), stops.end(),
+                               [&](Vec3 q) { return std::hypot(q.x - p.x, q.z - p.z) < 3.5f; });
+        };
         float spacing = m_d.variant == 1 ? 8.0f : 9.0f;
         for (auto& run : m_kerbRuns) {
             float len = run.span.y - run.span.x;
@@ -473,14 +564,6 @@ class CityBuilder {
                 float c = run.at + inward * in;
                 return run.alongX ? Vec3{along, kKerbTopY, c} : Vec3{c, kKerbTopY, along};
             };
-            if (busStops < 3 && len > 30 && m_rng.chance(0.35f)) {
-                Vec3 p = at((run.span.x + run.span.y) / 2, 1.9f);
-                if (pointClear(p.x, p.z, 3)) {
-                    add(busStopEntry(id("BusStop"), p, run.roadYaw));
-                    ++busStops;
-                    continue;
-                }
-            }
             // Along the kerb, in turn: a lamp, a tree, a bench or a bin (the evening district
             // has fewer trees and more lamps).
             int slots = std::max(1, int((len - 4) / spacing));
@@ -489,13 +572,15 @@ class CityBuilder {
             for (int i = 0; i <= slots; ++i) {
                 float along = run.span.x + 2 + step * i;
                 int kind = (i + phase) % 3;
+                if (nearStop(at(along, 1.5f))) continue;
                 if (kind == 1 && !m_rng.chance(m_d.variant == 1 ? 0.45f : 0.25f)) continue;
                 if (kind == 0) {
                     Vec3 p = at(along, 0.5f);
                     if (pointClear(p.x, p.z, 1.2f)) add(lampEntry(id("Lamp"), p, run.roadYaw, m_d.lit));
                 } else if (kind == 1) {
                     Vec3 t = at(along, 1.0f);
-                    if (pointClear(t.x, t.z, 2.2f)) add(treeEntry(id("Tree"), t, m_rng.range(5.5f, 7.5f), m_d.darkTrees));
+                    if (pointClear(t.x, t.z, 2.2f))
+                        add(treeEntry(id("Tree"), t, m_rng.range(5.5f, 7.5f), m_d.darkTrees));
                 } else if (m_rng.chance(0.5f)) {
                     Vec3 b = at(along, 2.2f);
                     if (pointClear(b.x, b.z, 1.5f)) add(benchEntry(id("Bench"), b, run.roadYaw));
@@ -528,7 +613,8 @@ class CityBuilder {
                     int phase;
                 } corners[2] = {{X - hx, Z - hz, 270, 2}, {X + hx, Z + hz, 90, 2}};
                 for (auto& c : corners)
-                    if (onPavement(c.x, c.z) && pointClear(c.x, c.z, 1)) add(trafficLightEntry(id("TrafficLight"), {c.x, kKerbTopY, c.z}, c.yaw, c.phase));
+                    if (onPavement(c.x, c.z) && pointClear(c.x, c.z, 1))
+                        add(trafficLightEntry(id("TrafficLight"), {c.x, kKerbTopY, c.z}, c.yaw, c.phase));
             }
         }
     }
@@ -555,7 +641,8 @@ class CityBuilder {
         auto row = [&](bool alongX, float from, float to, float near, float far) {
             std::vector<Vec2> gaps;
             for (auto& s : streets())
-                if (s.eastWest != alongX) gaps.push_back({s.center - s.halfWidth - 1, s.center + s.halfWidth + 1});
+                if (s.eastWest != alongX)
+                    gaps.push_back({s.center - s.halfWidth - 1, s.center + s.halfWidth + 1});
             for (auto piece : cutIntervals({{from, to}}, gaps)) {
                 int count = std::max(1, int((piece.y - piece.x) / 16));
                 float w = (piece.y - piece.x) / count;
@@ -563,10 +650,14 @@ class CityBuilder {
                     float a = piece.x + i * w;
                     float d = std::fabs(far - near), h = std::round(m_rng.range(5, 11)) * kFloor;
                     float c = (near + far) / 2;
-                    Vec3 pos = alongX ? Vec3{a + w / 2, kRoadY + h / 2, c} : Vec3{c, kRoadY + h / 2, a + w / 2};
+                    Vec3 pos =
+                        alongX ? Vec3{a + w / 2, kRoadY + h / 2, c} : Vec3{c, kRoadY + h / 2, a + w / 2};
                     Vec3 sz = alongX ? Vec3{w - 0.6f, h, d} : Vec3{d, h, w - 0.6f};
-                    const std::string& tex = m_d.facades[size_t(m_rng.irange(0, int(m_d.facades.size()) - 1))];
-                    add(staticBox(id("Backdrop"), pos, sz, look(rgb(0xe0e0e0), tex, {(w - 0.6f) / 12, h / 12.8f}), true).get());
+                    const std::string& tex =
+                        m_d.facades[size_t(m_rng.irange(0, int(m_d.facades.size()) - 1))];
+                    add(staticBox(id("Backdrop"), pos, sz,
+                                  look(rgb(0xe0e0e0), tex, {(w - 0.6f) / 12, h / 12.8f}), true)
+                            .get());
                 }
             }
         };
@@ -582,25 +673,39 @@ class CityBuilder {
         Rect b = cityBounds();
         float qz = b.z1 + kQuayDepth;
         Entry water("Harbour");
-        water.position({b.cx(), -1.6f, qz + 100}).scale({b.width() + 160, 1, 200})
+        water.position({b.cx(), -1.6f, qz + 100})
+            .scale({b.width() + 160, 1, 200})
             .mesh("plane", look(rgb(0xffffff), "water", {40, 50}), true);
         add(water.get());
-        add(staticBox("QuayWall", {b.cx(), -1.0f, qz + 0.3f}, {b.width() + 120, 1.6f, 0.6f}, look(rgb(0x8d8a84), "wall", {60, 1}), true).get());
-        add(staticBox("QuayEdge", {b.cx(), -0.2f, qz + 0.3f}, {b.width() + 120, 0.2f, 0.8f}, look(rgb(0xe0c04a), "hazard_stripes", {80, 1}), false).get());
-        for (float x = b.x0 - 40; x < b.x1 + 40; x += 14) add(bollardEntry(id("QuayBollard"), {x, kRoadY, qz - 0.5f}, ""));
+        add(staticBox("QuayWall", {b.cx(), -1.0f, qz + 0.3f}, {b.width() + 120, 1.6f, 0.6f},
+                      look(rgb(0x8d8a84), "wall", {60, 1}), true)
+                .get());
+        add(staticBox("QuayEdge", {b.cx(), -0.2f, qz + 0.3f}, {b.width() + 120, 0.2f, 0.8f},
+                      look(rgb(0xe0c04a), "hazard_stripes", {80, 1}), false)
+                .get());
+        for (float x = b.x0 - 40; x < b.x1 + 40; x += 14)
+            add(bollardEntry(id("QuayBollard"), {x, kRoadY, qz - 0.5f}, ""));
         // A gantry crane straddling the quay, its boom out over the water.
         float cx = 985, legH = 16;
         Look steel = look(rgb(0xd35400));
         for (float dx : {-6.0f, 6.0f})
-            for (float dz : {-8.0f, -1.5f}) add(staticBox(id("CraneLeg"), {cx + dx, kRoadY + legH / 2, qz + dz}, {0.8f, legH, 0.8f}, steel, true).get());
+            for (float dz : {-8.0f, -1.5f})
+                add(staticBox(id("CraneLeg"), {cx + dx, kRoadY + legH / 2, qz + dz}, {0.8f, legH, 0.8f},
+                              steel, true)
+                        .get());
         add(staticBox("CraneBeam", {cx, kRoadY + legH + 0.6f, qz + 12}, {13, 1.2f, 42}, steel, false).get());
-        add(staticBox("CraneCab", {cx, kRoadY + legH - 1.2f, qz + 14}, {3, 2.4f, 3}, look(rgb(0xf0f0f0), "metal"), false).get());
+        add(staticBox("CraneCab", {cx, kRoadY + legH - 1.2f, qz + 14}, {3, 2.4f, 3},
+                      look(rgb(0xf0f0f0), "metal"), false)
+                .get());
         // A moored ship with its deck cargo.
         add(staticBox("ShipHull", {960, -0.8f, qz + 10}, {60, 5, 12}, look(rgb(0x23395b)), false).get());
         add(staticBox("ShipDeck", {960, 1.8f, qz + 10}, {58, 0.3f, 11.4f}, look(rgb(0xa04030)), false).get());
-        add(staticBox("ShipBridge", {936, 5.0f, qz + 10}, {8, 6, 10}, look(rgb(0xf2f2f2), "facade_modern", {0.7f, 0.5f}), false).get());
+        add(staticBox("ShipBridge", {936, 5.0f, qz + 10}, {8, 6, 10},
+                      look(rgb(0xf2f2f2), "facade_modern", {0.7f, 0.5f}), false)
+                .get());
         for (int i = 0; i < 5; ++i)
-            add(containerEntry(id("ShipBox"), {950.0f + i * 7, 1.95f, qz + 10}, 0, rgb(i % 2 ? 0x1f618d : 0xb03a2e)));
+            add(containerEntry(id("ShipBox"), {950.0f + i * 7, 1.95f, qz + 10}, 0,
+                               rgb(i % 2 ? 0x1f618d : 0xb03a2e)));
     }
 
     District m_d;

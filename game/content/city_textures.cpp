@@ -23,7 +23,7 @@ struct FacadeStyle {
     float wx0 = 14, wy0 = 10, wx1 = 50, wy1 = 50; ///< window inside a 64 x 64 bay
     bool arched = false;
     bool sill = true;
-    bool band = false;     ///< a horizontal band at each floor line
+    bool band = false; ///< a horizontal band at each floor line
     bool shutters = false;
     Rgba shutter = hex(0x4d7a5a);
     float litShare = 0.25f;
@@ -42,7 +42,8 @@ float brickPattern(int x, int y, uint32_t seed) {
 Rgba wallAt(const FacadeStyle& s, int x, int y) {
     float n = fbm(x / 20.0f, y / 20.0f, 3, s.seed, 13);
     switch (s.wall) {
-    case Wall::Brick: return shade(s.wallColor, brickPattern(x, y, s.seed) * (0.92f + 0.1f * n));
+    case Wall::Brick:
+        return shade(s.wallColor, brickPattern(x, y, s.seed) * (0.92f + 0.1f * n));
     case Wall::Stone: {
         int row = y / 16;
         int xs = x + (row % 2) * 24;
@@ -62,7 +63,8 @@ Rgba wallAt(const FacadeStyle& s, int x, int y) {
         return shade(s.wallColor, 0.78f + 0.22f * rib + 0.06f * n);
     }
     case Wall::Plaster:
-    default: return shade(s.wallColor, 0.93f + 0.1f * n);
+    default:
+        return shade(s.wallColor, 0.93f + 0.1f * n);
     }
 }
 
@@ -94,7 +96,8 @@ Raster facade(const FacadeStyle& s, bool glowOnly) {
     Raster r(256, 256, glowOnly ? withAlpha(hex(0xffd080), 0) : Rgba{});
     if (!glowOnly)
         for (int y = 0; y < 256; ++y)
-            for (int x = 0; x < 256; ++x) r.at(x, y) = wallAt(s, x, y);
+            for (int x = 0; x < 256; ++x)
+                r.at(x, y) = wallAt(s, x, y);
     // Which windows are lit, decided once so a facade and its night overlay agree; at least
     // two are lit so every overlay shows something.
     Rng rng(s.seed * 7919u + 3);
@@ -106,9 +109,11 @@ Raster facade(const FacadeStyle& s, bool glowOnly) {
         warmth[i] = rng.uniform();
         litCount += litWindow[i];
     }
-    for (int i = 5; litCount < 2; i += 6) litCount += !litWindow[i % 16], litWindow[i % 16] = true;
+    for (int i = 5; litCount < 2; i += 6)
+        litCount += !litWindow[i % 16], litWindow[i % 16] = true;
     for (int floor = 0; floor < 4; ++floor) {
-        if (!glowOnly && s.band) r.fillRect(0, floor * 64.0f + 58, 256, floor * 64.0f + 64, solid(shade(s.wallColor, 0.8f)));
+        if (!glowOnly && s.band)
+            r.fillRect(0, floor * 64.0f + 58, 256, floor * 64.0f + 64, solid(shade(s.wallColor, 0.8f)));
         for (int bay = 0; bay < 4; ++bay) {
             float ox = bay * 64.0f, oy = floor * 64.0f;
             bool lit = litWindow[floor * 4 + bay];
@@ -124,8 +129,9 @@ Raster facade(const FacadeStyle& s, bool glowOnly) {
                     return std::max(win(x, y), -bars);
                 };
                 if (lit)
-                    r.fillSdf(x0, y0, x1, y1, pane,
-                              [=](float x, float y) { return litAt((x - x0) / (x1 - x0), (y - y0) / (y1 - y0), warm); });
+                    r.fillSdf(x0, y0, x1, y1, pane, [=](float x, float y) {
+                        return litAt((x - x0) / (x1 - x0), (y - y0) / (y1 - y0), warm);
+                    });
                 continue;
             }
             if (s.shutters) {
@@ -133,7 +139,9 @@ Raster facade(const FacadeStyle& s, bool glowOnly) {
                 r.fillRect(x1 + 1, y0, x1 + 9, y1, solid(s.shutter));
             }
             // Frame, then glass (lit or reflecting), then glazing bars.
-            r.fillSdf(x0 - 3, y0 - 3, x1 + 3, y1 + 3, [win](float x, float y) { return win(x, y) - 3; }, solid(s.frame));
+            r.fillSdf(
+                x0 - 3, y0 - 3, x1 + 3, y1 + 3, [win](float x, float y) { return win(x, y) - 3; },
+                solid(s.frame));
             r.fillSdf(x0, y0, x1, y1, win, [=](float x, float y) {
                 float u = (x - x0) / (x1 - x0), v = (y - y0) / (y1 - y0);
                 return lit ? litAt(u, v, warm) : glassAt(u, v);
@@ -146,14 +154,22 @@ Raster facade(const FacadeStyle& s, bool glowOnly) {
     return r;
 }
 
-const FacadeStyle kStone{Wall::Stone, hex(0xe6dcc6), hex(0xf7f3ea), 16, 8, 48, 50, false, true, true, false, {}, 0.2f, 101};
-const FacadeStyle kOffice{Wall::Glass, hex(0x6f8fa6), hex(0xd7dde2), 2, 4, 62, 56, false, false, true, false, {}, 0.18f, 102};
-const FacadeStyle kBrickLight{Wall::Brick, hex(0xc98b5e), hex(0xf2efe8), 16, 12, 48, 50, false, true, false, false, {}, 0.25f, 103};
-const FacadeStyle kPlaster{Wall::Plaster, hex(0xf1e6d3), hex(0xffffff), 18, 12, 46, 48, false, true, false, true, hex(0x4f7f66), 0.22f, 104};
-const FacadeStyle kModern{Wall::Concrete, hex(0xf0f0ee), hex(0x3b3f45), 6, 12, 58, 48, false, false, true, false, {}, 0.2f, 105};
-const FacadeStyle kWarehouse{Wall::Brick, hex(0x8e4a35), hex(0x3a3530), 16, 14, 48, 54, true, true, true, false, {}, 0.45f, 106};
-const FacadeStyle kIndustrial{Wall::Corrugated, hex(0x9aa3a8), hex(0x4a4f55), 8, 8, 56, 26, false, false, false, false, {}, 0.4f, 107};
-const FacadeStyle kFlats{Wall::Concrete, hex(0xb9b2a6), hex(0x5a5650), 12, 12, 52, 46, false, true, true, false, {}, 0.55f, 108};
+const FacadeStyle kStone{Wall::Stone, hex(0xe6dcc6), hex(0xf7f3ea), 16,    8,  48,   50,
+                         false,       true,          true,          false, {}, 0.2f, 101};
+const FacadeStyle kOffice{Wall::Glass, hex(0x6f8fa6), hex(0xd7dde2), 2,     4,  62,    56,
+                          false,       false,         true,          false, {}, 0.18f, 102};
+const FacadeStyle kBrickLight{Wall::Brick, hex(0xc98b5e), hex(0xf2efe8), 16,    12, 48,    50,
+                              false,       true,          false,         false, {}, 0.25f, 103};
+const FacadeStyle kPlaster{Wall::Plaster, hex(0xf1e6d3), hex(0xffffff), 18,    12, 46, 48, false, true,
+                           false,         true,          hex(0x4f7f66), 0.22f, 104};
+const FacadeStyle kModern{Wall::Concrete, hex(0xf0f0ee), hex(0x3b3f45), 6,     12, 58,   48,
+                          false,          false,         true,          false, {}, 0.2f, 105};
+const FacadeStyle kWarehouse{Wall::Brick, hex(0x8e4a35), hex(0x3a3530), 16,    14, 48,    54,
+                             true,        true,          true,          false, {}, 0.45f, 106};
+const FacadeStyle kIndustrial{
+    Wall::Corrugated, hex(0x9aa3a8), hex(0x4a4f55), 8, 8, 56, 26, false, false, false, false, {}, 0.4f, 107};
+const FacadeStyle kFlats{Wall::Concrete, hex(0xb9b2a6), hex(0x5a5650), 12,    12, 52,    46,
+                         false,          true,          true,          false, {}, 0.55f, 108};
 
 void addFacade(const std::string& name, const FacadeStyle& s) {
     addTexture(name, [s] { return facade(s, false); });
@@ -181,13 +197,15 @@ Raster shopFront(const ShopStyle& s) {
     drawTextFit(r, s.sign, 128, 15, 220, ts);
     if (s.garageDoor) {
         r.fillRect(20, 36, 236, 128, solid(hex(0xb9bcc0)));
-        for (float y = 40; y < 128; y += 8) r.fillRect(20, y, 236, y + 2, solid(hex(0x8d9196)));
+        for (float y = 40; y < 128; y += 8)
+            r.fillRect(20, y, 236, y + 2, solid(hex(0x8d9196)));
         return r;
     }
     // Awning with stripes.
     for (int i = 0; i < 16; ++i) {
         Rgba c = (i % 2) ? hex(0xf7f5ef) : s.awning;
-        r.fillPolygon({{i * 16.0f, 30}, {i * 16.0f + 16, 30}, {i * 16.0f + 17, 48}, {i * 16.0f - 1, 48}}, solid(c));
+        r.fillPolygon({{i * 16.0f, 30}, {i * 16.0f + 16, 30}, {i * 16.0f + 17, 48}, {i * 16.0f - 1, 48}},
+                      solid(c));
     }
     for (int i = 0; i < 16; ++i)
         r.fillCircle(i * 16.0f + 8, 48, 8, solid((i % 2) ? hex(0xf7f5ef) : s.awning));
@@ -197,10 +215,12 @@ Raster shopFront(const ShopStyle& s) {
         Rng rng(std::hash<std::string>{}(s.sign) + uint64_t(x0));
         for (float x = x0 + 6; x < x1 - 10; x += rng.range(10, 18)) {
             float h = rng.range(8, 22);
-            r.fillRoundRect(x, 112 - h, x + rng.range(6, 10), 112, 2, solid(hex(0x5a87b0 + uint32_t(rng.irange(0, 5)) * 0x201008)));
+            r.fillRoundRect(x, 112 - h, x + rng.range(6, 10), 112, 2,
+                            solid(hex(0x5a87b0 + uint32_t(rng.irange(0, 5)) * 0x201008)));
         }
         r.fillRect(x0, 108, x1, 118, solid(shade(s.frame, 0.7f)));
-        r.fillPolygon({{x0 + 4, 60}, {x0 + 22, 60}, {x0 + 8, 106}, {x0 + 4, 106}}, solid(withAlpha(hex(0xffffff), 0.25f)));
+        r.fillPolygon({{x0 + 4, 60}, {x0 + 22, 60}, {x0 + 8, 106}, {x0 + 4, 106}},
+                      solid(withAlpha(hex(0xffffff), 0.25f)));
         r.strokeRoundRect(x0, 58, x1, 118, 0, 4, solid(s.frame));
     };
     window(8, 100);
@@ -331,13 +351,21 @@ void registerCityTextures() {
         {"AUTO REPAIR", hex(0xf1c40f), hex(0x2c3e50), hex(0x555a60), true},
         {"FISH MARKET", hex(0x2980b9), hex(0x0e4d64), hex(0x3b4045)},
     };
-    const char* shopNames[] = {"shop1", "shop2", "shop3", "shop4", "shop5", "shop6", "shop_bar", "shop_garage", "shop_fish"};
-    for (size_t i = 0; i < std::size(shops); ++i) addTexture(shopNames[i], [s = shops[i]] { return shopFront(s); });
+    const char* shopNames[] = {"shop1", "shop2",    "shop3",       "shop4",    "shop5",
+                               "shop6", "shop_bar", "shop_garage", "shop_fish"};
+    for (size_t i = 0; i < std::size(shops); ++i)
+        addTexture(shopNames[i], [s = shops[i]] { return shopFront(s); });
 
     addTexture("roof", [] { return roofGravel(hex(0x8c8a86), 111); });
     addTexture("roof_dark", [] { return roofGravel(hex(0x55575a), 112); });
-    addTexture("brick", [] { return facade({Wall::Brick, hex(0xa0523a), {}, 0, 0, 0, 0, false, false, false, false, {}, 0, 113}, false); });
-    addTexture("wall", [] { return facade({Wall::Concrete, hex(0xc4c0b8), {}, 0, 0, 0, 0, false, false, false, false, {}, 0, 114}, false); });
+    addTexture("brick", [] {
+        return facade({Wall::Brick, hex(0xa0523a), {}, 0, 0, 0, 0, false, false, false, false, {}, 0, 113},
+                      false);
+    });
+    addTexture("wall", [] {
+        return facade({Wall::Concrete, hex(0xc4c0b8), {}, 0, 0, 0, 0, false, false, false, false, {}, 0, 114},
+                      false);
+    });
     addTexture("metal", [] { return simpleNoise(64, 64, hex(0xa9afb5), hex(0xc9ced3), 8, 115, 0.05f); });
     addTexture("barrier_stripes", [] { return stripes(256, 64, hex(0xd62828), hex(0xf5f5f2), 48); });
     addTexture("hazard_stripes", [] { return stripes(256, 64, hex(0xf4c20d), hex(0x222222), 48); });

@@ -29,8 +29,9 @@ Box3 transformBox(const eng::Mat4& m, eng::Vec3 lo, eng::Vec3 hi) {
 
 void walk(const json& e, const eng::Mat4& parent, const std::string& prefix, const std::string& rootName,
           const std::string& rootTag, std::vector<Part>& out) {
-    eng::Mat4 local = eng::Mat4::trs(vec(e, "position", {0, 0, 0}), eng::Quat::fromEuler(vec(e, "euler", {0, 0, 0})),
-                                     vec(e, "scale", {1, 1, 1}));
+    eng::Mat4 local =
+        eng::Mat4::trs(vec(e, "position", {0, 0, 0}), eng::Quat::fromEuler(vec(e, "euler", {0, 0, 0})),
+                       vec(e, "scale", {1, 1, 1}));
     eng::Mat4 world = parent * local;
     std::string path = prefix + e.value("name", std::string("?"));
     if (e.contains("components"))
@@ -46,7 +47,8 @@ void walk(const json& e, const eng::Mat4& parent, const std::string& prefix, con
                 p.texture = c.value("texture", "");
                 if (c.contains("color")) {
                     auto& col = c["color"];
-                    p.color = {col[0].get<float>(), col[1].get<float>(), col[2].get<float>(), col.size() > 3 ? col[3].get<float>() : 1.0f};
+                    p.color = {col[0].get<float>(), col[1].get<float>(), col[2].get<float>(),
+                               col.size() > 3 ? col[3].get<float>() : 1.0f};
                 }
                 p.isStatic = c.value("static", false);
                 p.unlit = c.value("unlit", false);
@@ -64,14 +66,16 @@ void walk(const json& e, const eng::Mat4& parent, const std::string& prefix, con
             }
         }
     if (e.contains("children"))
-        for (auto& ch : e["children"]) walk(ch, world, path + "/", rootName, rootTag, out);
+        for (auto& ch : e["children"])
+            walk(ch, world, path + "/", rootName, rootTag, out);
 }
 
 } // namespace
 
 std::vector<Part> flatten(const json& entries) {
     std::vector<Part> out;
-    for (auto& e : entries) walk(e, eng::Mat4::identity(), "", e.value("name", ""), e.value("tag", ""), out);
+    for (auto& e : entries)
+        walk(e, eng::Mat4::identity(), "", e.value("name", ""), e.value("tag", ""), out);
     return out;
 }
 
@@ -91,7 +95,11 @@ int countTriangles(const json& entries) {
             for (auto& c : e["components"])
                 if (c.value("type", "") == "MeshRenderer") {
                     std::string m = c.value("mesh", "box");
-                    n += m == "box" ? 12 : m == "quad" || m == "plane" ? 2 : m == "wedge" ? 8 : m == "cylinder" ? 80 : 396;
+                    n += m == "box"                    ? 12
+                         : m == "quad" || m == "plane" ? 2
+                         : m == "wedge"                ? 8
+                         : m == "cylinder"             ? 80
+                                                       : 396;
                 }
         if (e.contains("children")) n += countTriangles(e["children"]);
     }

@@ -26,12 +26,12 @@ struct Part {
     std::string tag;      ///< own tag
     bool isCollider = false;
     bool isTrigger = false;
-    std::string mesh;     ///< primitive name for meshes
+    std::string mesh; ///< primitive name for meshes
     std::string texture;
     eng::Color color{1, 1, 1, 1};
     bool isStatic = false;
     bool unlit = false;
-    Box3 box;             ///< world bounds
+    Box3 box; ///< world bounds
 };
 
 /// Every MeshRenderer and BoxCollider under ENTRIES (a JSON array of object entries).

@@ -27,7 +27,9 @@ class Params {
         const json& v = m_e[key];
         if (!v.is_number_integer()) fail(key, "must be a whole number");
         int i = v.get<int>();
-        if (i < lo || i > hi) fail(key, "must be " + std::to_string(lo) + " to " + std::to_string(hi) + ", not " + std::to_string(i));
+        if (i < lo || i > hi)
+            fail(key, "must be " + std::to_string(lo) + " to " + std::to_string(hi) + ", not " +
+                          std::to_string(i));
         return i;
     }
     float number(const char* key, float def) {
@@ -63,14 +65,16 @@ class Params {
         if (!v.is_array() || (v.size() != 3 && v.size() != 4)) fail(key, "must be [r, g, b] or [r, g, b, a]");
         for (auto& c : v)
             if (!c.is_number()) fail(key, "must be [r, g, b] or [r, g, b, a]");
-        return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v.size() == 4 ? v[3].get<float>() : 1.0f};
+        return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>(),
+                v.size() == 4 ? v[3].get<float>() : 1.0f};
     }
     /// Marks KEY as read by the caller.
     void skip(const char* key) { m_used.insert(key); }
     /// Fails on any key the generator did not read.
     void done() {
         for (auto& [k, v] : m_e.items())
-            if (k != "generate" && !m_used.count(k)) throw std::invalid_argument(m_gen + " has no parameter '" + k + "'");
+            if (k != "generate" && !m_used.count(k))
+                throw std::invalid_argument(m_gen + " has no parameter '" + k + "'");
     }
 
   private:
@@ -102,7 +106,8 @@ json playerCar(const json& e) {
     p.done();
     json car = playerCarEntry(index, name, pos, yaw, active);
     // The scene may add its own components to the car (the game's sensors and records).
-    for (auto& c : extra) car["components"].push_back(c);
+    for (auto& c : extra)
+        car["components"].push_back(c);
     return json::array({car});
 }
 
@@ -142,7 +147,8 @@ json barrier(const json& e) {
     float length = p.number("length", 2.5f);
     std::string tag = p.text("tag", "obstacle");
     p.done();
-    if (length < 0.5f || length > 20) throw std::invalid_argument("barrier parameter 'length' must be 0.5 to 20 m");
+    if (length < 0.5f || length > 20)
+        throw std::invalid_argument("barrier parameter 'length' must be 0.5 to 20 m");
     return json::array({barrierEntry(name, pos, yaw, length, tag)});
 }
 

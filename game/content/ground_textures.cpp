@@ -76,8 +76,10 @@ Raster slabs(Rgba base, float grout, int count, uint32_t seed) {
             float n = fbm(x / 16.0f, y / 16.0f, 3, seed + 3, 16);
             float k = tint * (0.9f + 0.16f * n);
             int lx = x % cell, ly = y % cell;
-            if (lx < 2 || ly < 2) k *= grout;
-            else if (lx < 4 || ly < 4) k *= 1.05f;
+            if (lx < 2 || ly < 2)
+                k *= grout;
+            else if (lx < 4 || ly < 4)
+                k *= 1.05f;
             r.at(x, y) = shade(base, k);
         }
     return r;

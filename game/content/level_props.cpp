@@ -37,7 +37,9 @@ class Props {
     void roadBlock(float x, float z, float yaw, float length) {
         m_list.push_back(roadBlockEntry(name("RoadBlock"), {x, kRoadY, z}, yaw, length, kTag));
     }
-    void bollard(float x, float z, float ground = kRoadY) { m_list.push_back(bollardEntry(name("Bollard"), {x, ground, z}, kTag)); }
+    void bollard(float x, float z, float ground = kRoadY) {
+        m_list.push_back(bollardEntry(name("Bollard"), {x, ground, z}, kTag));
+    }
     void planter(float x, float z, float size, float ground = kRoadY) {
         m_list.push_back(planterEntry(name("Planter"), {x, ground, z}, size, kTag));
     }
@@ -59,8 +61,9 @@ class Props {
 };
 
 // Paints for the parked cars, so rows never look cloned.
-constexpr uint32_t kRed = 0xb8322a, kBlue = 0x2c5aa0, kSilver = 0xc3c7cc, kBlack = 0x1f2226, kWhite = 0xeceff1,
-                   kGreen = 0x2f7d4f, kBeige = 0xd8c9a3, kTeal = 0x16a085, kMaroon = 0x7b2d26, kGray = 0x6c7378;
+constexpr uint32_t kRed = 0xb8322a, kBlue = 0x2c5aa0, kSilver = 0xc3c7cc, kBlack = 0x1f2226,
+                   kWhite = 0xeceff1, kGreen = 0x2f7d4f, kBeige = 0xd8c9a3, kTeal = 0x16a085,
+                   kMaroon = 0x7b2d26, kGray = 0x6c7378;
 
 json level1() {
     // Forward into a bay 9 m ahead: cones mark the far half and the end, the entry stays open.

@@ -27,10 +27,13 @@ const std::array<LevelInfo, 15>& levelTable() {
 }
 
 const LevelInfo& levelInfo(int level) {
-    if (level < 1 || level > 15) throw std::out_of_range("no level " + std::to_string(level) + " (levels are 1 to 15)");
+    if (level < 1 || level > 15)
+        throw std::out_of_range("no level " + std::to_string(level) + " (levels are 1 to 15)");
     return levelTable()[size_t(level - 1)];
 }
 
-int cityVariantOf(int level) { return level > 10 ? 2 : 1; }
+int cityVariantOf(int level) {
+    return level > 10 ? 2 : 1;
+}
 
 } // namespace curbside::content

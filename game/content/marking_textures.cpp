@@ -24,7 +24,9 @@ void wear(Raster& r, uint32_t seed) {
     });
 }
 
-Raster blank() { return Raster(kW, kH, withAlpha(kPaint, 0)); }
+Raster blank() {
+    return Raster(kW, kH, withAlpha(kPaint, 0));
+}
 
 void uBay(Raster& r, float inset = 0) {
     Paint p = solid(kPaint);
@@ -61,12 +63,13 @@ Raster letterBay() {
     float bowlR = 42, bowlCy = top + bowlR;
     r.fillRect(cx, top, cx + 30, top + stem, p);
     r.fillRect(cx, bowlCy + bowlR - stem, cx + 30, bowlCy + bowlR, p);
-    r.fillSdf(cx + 20, top - 2, cx + 30 + bowlR + 12, top + bowlR * 2 + 2,
-              [=](float x, float y) {
-                  if (x < cx + 30) return 1e9f;
-                  return std::fabs(std::hypot(x - (cx + 30), y - bowlCy) - (bowlR - stem / 2)) - stem / 2;
-              },
-              p);
+    r.fillSdf(
+        cx + 20, top - 2, cx + 30 + bowlR + 12, top + bowlR * 2 + 2,
+        [=](float x, float y) {
+            if (x < cx + 30) return 1e9f;
+            return std::fabs(std::hypot(x - (cx + 30), y - bowlCy) - (bowlR - stem / 2)) - stem / 2;
+        },
+        p);
     wear(r, 13);
     return r;
 }
@@ -92,12 +95,13 @@ Raster hatchedBay() {
     r.fillRect(0, endY, kW, endY + kLine * 0.8f, p);
     for (float x = -endY; x < kW; x += 26) {
         float x0 = x, y0 = endY, x1 = x + endY, y1 = 0;
-        r.fillSdf(0, 0, kW, endY,
-                  [=](float px, float py) {
-                      if (px < kLine || px > kW - kLine || py < kLine || py > endY) return 1e9f;
-                      return sdSegment(px, py, {x0, y0}, {x1, y1}, 4.5f);
-                  },
-                  p);
+        r.fillSdf(
+            0, 0, kW, endY,
+            [=](float px, float py) {
+                if (px < kLine || px > kW - kLine || py < kLine || py > endY) return 1e9f;
+                return sdSegment(px, py, {x0, y0}, {x1, y1}, 4.5f);
+            },
+            p);
     }
     wear(r, 15);
     return r;
@@ -111,7 +115,8 @@ Raster spotFill(Rgba c) {
         float glow = std::exp(-edge / 40.0f);
         return withAlpha(mix(c, hex(0xffffff), 0.15f * glow), c.a * (0.55f + 0.45f * glow));
     });
-    r.strokeRoundRect(m + 8, m + 8, kW - m - 8, kH - m - 8, 14, 14, solid(withAlpha(mix(c, hex(0xffffff), 0.35f), 0.95f)));
+    r.strokeRoundRect(m + 8, m + 8, kW - m - 8, kH - m - 8, 14, 14,
+                      solid(withAlpha(mix(c, hex(0xffffff), 0.35f), 0.95f)));
     return r;
 }
 

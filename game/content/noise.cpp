@@ -11,7 +11,9 @@ uint64_t Rng::next() {
     return z ^ (z >> 31);
 }
 
-float Rng::uniform() { return float(next() >> 40) / float(1ull << 24); }
+float Rng::uniform() {
+    return float(next() >> 40) / float(1ull << 24);
+}
 
 int Rng::irange(int lo, int hi) {
     if (hi <= lo) return lo;
@@ -42,7 +44,8 @@ float valueNoise(float x, float y, uint32_t seed, int period) {
 float fbm(float x, float y, int octaves, uint32_t seed, int period) {
     float sum = 0, weight = 0.5f, total = 0, freq = 1;
     for (int i = 0; i < octaves; ++i) {
-        sum += weight * valueNoise(x * freq, y * freq, seed + uint32_t(i) * 101u, period > 0 ? int(period * freq) : 0);
+        sum += weight *
+               valueNoise(x * freq, y * freq, seed + uint32_t(i) * 101u, period > 0 ? int(period * freq) : 0);
         total += weight;
         weight *= 0.5f;
         freq *= 2;

@@ -16,8 +16,8 @@ Entry root(const std::string& name, Vec3 ground, float yaw, const std::string& t
     return e;
 }
 
-void piece(Entry& parent, const std::string& name, const std::string& mesh, Vec3 pos, Vec3 size, const Look& l,
-           Vec3 euler = {0, 0, 0}) {
+void piece(Entry& parent, const std::string& name, const std::string& mesh, Vec3 pos, Vec3 size,
+           const Look& l, Vec3 euler = {0, 0, 0}) {
     Entry e(name);
     e.position(pos).euler(euler).scale(size).mesh(mesh, l, true);
     parent.child(e);
@@ -37,7 +37,8 @@ json coneEntry(const std::string& name, Vec3 ground, const std::string& tag) {
     Color orange = rgb(0xf26a1b);
     piece(e, "base", "box", {0, 0.02f, 0}, {0.44f, 0.04f, 0.44f}, look(rgb(0xc4501a)));
     piece(e, "lower", "cylinder", {0, 0.2f, 0}, {0.3f, 0.32f, 0.3f}, look(orange));
-    piece(e, "band", "cylinder", {0, 0.42f, 0}, {0.23f, 0.14f, 0.23f}, glow(rgb(0xf4f4f0), {0.1f, 0.1f, 0.1f, 1}));
+    piece(e, "band", "cylinder", {0, 0.42f, 0}, {0.23f, 0.14f, 0.23f},
+          glow(rgb(0xf4f4f0), {0.1f, 0.1f, 0.1f, 1}));
     piece(e, "tip", "cylinder", {0, 0.61f, 0}, {0.15f, 0.26f, 0.15f}, look(orange));
     return e.get();
 }
@@ -50,9 +51,12 @@ json barrierEntry(const std::string& name, Vec3 ground, float yaw, float length,
         piece(e, "leg", "box", {x, 0.5f, 0}, {0.08f, 1.0f, 0.08f}, metal);
         piece(e, "foot", "box", {x, 0.03f, 0}, {0.12f, 0.06f, 0.45f}, metal);
     }
-    piece(e, "board", "box", {0, 0.82f, 0}, {length, 0.25f, 0.05f}, look(rgb(0xffffff), "barrier_stripes", {length / 1.5f, 1}));
-    piece(e, "boardLow", "box", {0, 0.45f, 0}, {length * 0.96f, 0.18f, 0.05f}, look(rgb(0xffffff), "barrier_stripes", {length / 1.5f, 1}));
-    piece(e, "lamp", "box", {-length / 2 + 0.15f, 1.03f, 0}, {0.12f, 0.08f, 0.08f}, glow(rgb(0xffa726), {0.6f, 0.3f, 0.02f, 1}));
+    piece(e, "board", "box", {0, 0.82f, 0}, {length, 0.25f, 0.05f},
+          look(rgb(0xffffff), "barrier_stripes", {length / 1.5f, 1}));
+    piece(e, "boardLow", "box", {0, 0.45f, 0}, {length * 0.96f, 0.18f, 0.05f},
+          look(rgb(0xffffff), "barrier_stripes", {length / 1.5f, 1}));
+    piece(e, "lamp", "box", {-length / 2 + 0.15f, 1.03f, 0}, {0.12f, 0.08f, 0.08f},
+          glow(rgb(0xffa726), {0.6f, 0.3f, 0.02f, 1}));
     return e.get();
 }
 
@@ -60,7 +64,8 @@ json bollardEntry(const std::string& name, Vec3 ground, const std::string& tag) 
     Entry e = root(name, ground, 0, tag);
     e.collider({0.26f, 0.9f, 0.26f}, {0, 0.45f, 0});
     piece(e, "post", "cylinder", {0, 0.45f, 0}, {0.2f, 0.9f, 0.2f}, look(rgb(0x3a3f45)));
-    piece(e, "band", "cylinder", {0, 0.74f, 0}, {0.21f, 0.08f, 0.21f}, glow(rgb(0xf2f2f2), {0.12f, 0.12f, 0.12f, 1}));
+    piece(e, "band", "cylinder", {0, 0.74f, 0}, {0.21f, 0.08f, 0.21f},
+          glow(rgb(0xf2f2f2), {0.12f, 0.12f, 0.12f, 1}));
     piece(e, "cap", "cylinder", {0, 0.92f, 0}, {0.16f, 0.04f, 0.16f}, look(rgb(0x2d3136)));
     return e.get();
 }
@@ -70,15 +75,18 @@ json planterEntry(const std::string& name, Vec3 ground, float size, const std::s
     e.collider({size, 0.6f, size}, {0, 0.3f, 0});
     piece(e, "tub", "box", {0, 0.3f, 0}, {size, 0.6f, size}, look(rgb(0xb5b0a8), "wall", {size / 2, 0.3f}));
     piece(e, "soil", "box", {0, 0.6f, 0}, {size * 0.86f, 0.04f, size * 0.86f}, look(rgb(0x4a3526)));
-    piece(e, "shrub", "sphere", {0, 0.6f + size * 0.3f, 0}, {size * 0.85f, size * 0.7f, size * 0.85f}, look(rgb(0xffffff), "foliage"));
+    piece(e, "shrub", "sphere", {0, 0.6f + size * 0.3f, 0}, {size * 0.85f, size * 0.7f, size * 0.85f},
+          look(rgb(0xffffff), "foliage"));
     return e.get();
 }
 
 json roadBlockEntry(const std::string& name, Vec3 ground, float yaw, float length, const std::string& tag) {
     Entry e = root(name, ground, yaw, tag);
     e.collider({length, 0.8f, 0.6f}, {0, 0.4f, 0});
-    piece(e, "base", "box", {0, 0.15f, 0}, {length, 0.3f, 0.6f}, look(rgb(0xc9c5bd), "wall", {length / 2, 0.2f}));
-    piece(e, "top", "box", {0, 0.55f, 0}, {length, 0.5f, 0.3f}, look(rgb(0xffffff), "barrier_stripes", {length / 1.2f, 1}));
+    piece(e, "base", "box", {0, 0.15f, 0}, {length, 0.3f, 0.6f},
+          look(rgb(0xc9c5bd), "wall", {length / 2, 0.2f}));
+    piece(e, "top", "box", {0, 0.55f, 0}, {length, 0.5f, 0.3f},
+          look(rgb(0xffffff), "barrier_stripes", {length / 1.2f, 1}));
     return e.get();
 }
 
@@ -90,9 +98,14 @@ json lampEntry(const std::string& name, Vec3 ground, float yaw, bool lit) {
     piece(e, "arm", "box", {0, 5.1f, 0.7f}, {0.08f, 0.08f, 1.5f}, pole);
     Color emission = lit ? Color{1.0f, 0.85f, 0.55f, 1} : Color{0.15f, 0.14f, 0.12f, 1};
     Entry head("head");
-    head.position({0, 5.0f, 1.4f}).scale({0.32f, 0.14f, 0.55f}).mesh("box", glow(rgb(0xfff2d0), emission), true);
+    head.position({0, 5.0f, 1.4f})
+        .scale({0.32f, 0.14f, 0.55f})
+        .mesh("box", glow(rgb(0xfff2d0), emission), true);
     if (lit)
-        head.component({{"type", "LensFlare"}, {"brightness", 0.8}, {"color", toJson(Color{1, 0.82f, 0.55f, 1})}, {"size", 2.2}});
+        head.component({{"type", "LensFlare"},
+                        {"brightness", 0.8},
+                        {"color", toJson(Color{1, 0.82f, 0.55f, 1})},
+                        {"size", 2.2}});
     e.child(head);
     return e.get();
 }
@@ -104,7 +117,8 @@ json treeEntry(const std::string& name, Vec3 ground, float height, bool dark) {
     piece(e, "trunk", "cylinder", {0, trunkH / 2, 0}, {0.26f, trunkH, 0.26f}, look(rgb(0xffffff), "bark"));
     std::string leaves = dark ? "foliage_dark" : "foliage";
     float crown = height * 0.6f;
-    piece(e, "crown", "sphere", {0, trunkH + crown * 0.4f, 0}, {crown, crown * 0.9f, crown}, look(rgb(0xffffff), leaves));
+    piece(e, "crown", "sphere", {0, trunkH + crown * 0.4f, 0}, {crown, crown * 0.9f, crown},
+          look(rgb(0xffffff), leaves));
     return e.get();
 }
 
@@ -134,7 +148,8 @@ json busStopEntry(const std::string& name, Vec3 ground, float yaw) {
     Look ad = look(rgb(0xffffff), "poster");
     ad.emission = {0.25f, 0.25f, 0.25f, 1};
     piece(e, "poster", "box", {-1.78f, 1.3f, -0.3f}, {0.06f, 1.8f, 0.9f}, ad);
-    piece(e, "sign", "box", {1.95f, 2.0f, 0.4f}, {0.06f, 0.5f, 0.5f}, glow(rgb(0x2f8fe0), {0.05f, 0.12f, 0.3f, 1}));
+    piece(e, "sign", "box", {1.95f, 2.0f, 0.4f}, {0.06f, 0.5f, 0.5f},
+          glow(rgb(0x2f8fe0), {0.05f, 0.12f, 0.3f, 1}));
     return e.get();
 }
 

@@ -19,7 +19,8 @@ json bollardEntry(const std::string& name, eng::Vec3 ground, const std::string& 
 /// A square concrete planter with a shrub, SIZE metres wide.
 json planterEntry(const std::string& name, eng::Vec3 ground, float size, const std::string& tag);
 /// A concrete road block (jersey barrier) LENGTH metres long across its yaw.
-json roadBlockEntry(const std::string& name, eng::Vec3 ground, float yaw, float length, const std::string& tag);
+json roadBlockEntry(const std::string& name, eng::Vec3 ground, float yaw, float length,
+                    const std::string& tag);
 
 /// A street lamp whose arm reaches toward YAW; LIT adds a warm glow and a lens flare.
 json lampEntry(const std::string& name, eng::Vec3 ground, float yaw, bool lit);

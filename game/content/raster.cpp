@@ -6,20 +6,27 @@
 namespace curbside::content {
 
 namespace {
-float clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
+float clamp01(float v) {
+    return v < 0 ? 0 : (v > 1 ? 1 : v);
+}
 } // namespace
 
 Rgba hex(uint32_t rgb, float a) {
-    return {float((rgb >> 16) & 0xff) / 255.0f, float((rgb >> 8) & 0xff) / 255.0f, float(rgb & 0xff) / 255.0f, a};
+    return {float((rgb >> 16) & 0xff) / 255.0f, float((rgb >> 8) & 0xff) / 255.0f, float(rgb & 0xff) / 255.0f,
+            a};
 }
 
 Rgba mix(Rgba x, Rgba y, float t) {
     return {x.r + (y.r - x.r) * t, x.g + (y.g - x.g) * t, x.b + (y.b - x.b) * t, x.a + (y.a - x.a) * t};
 }
 
-Rgba shade(Rgba c, float k) { return {clamp01(c.r * k), clamp01(c.g * k), clamp01(c.b * k), c.a}; }
+Rgba shade(Rgba c, float k) {
+    return {clamp01(c.r * k), clamp01(c.g * k), clamp01(c.b * k), c.a};
+}
 
-Rgba withAlpha(Rgba c, float a) { return {c.r, c.g, c.b, a}; }
+Rgba withAlpha(Rgba c, float a) {
+    return {c.r, c.g, c.b, a};
+}
 
 Paint solid(Rgba c) {
     return [c](float, float) { return c; };
@@ -30,10 +37,14 @@ Paint vgradient(float y0, float y1, Rgba top, Rgba bottom) {
 }
 
 Paint rgradient(float cx, float cy, float r, Rgba inner, Rgba outer) {
-    return [=](float x, float y) { return mix(inner, outer, clamp01(std::hypot(x - cx, y - cy) / std::max(1e-3f, r))); };
+    return [=](float x, float y) {
+        return mix(inner, outer, clamp01(std::hypot(x - cx, y - cy) / std::max(1e-3f, r)));
+    };
 }
 
-Raster::Raster(int w, int h, Rgba clear) : m_w(std::max(1, w)), m_h(std::max(1, h)), m_px(size_t(m_w) * m_h, clear) {}
+Raster::Raster(int w, int h, Rgba clear)
+    : m_w(std::max(1, w)), m_h(std::max(1, h)), m_px(size_t(m_w) * m_h, clear) {
+}
 
 void Raster::blend(int x, int y, Rgba c, float coverage) {
     if (x < 0 || y < 0 || x >= m_w || y >= m_h) return;
@@ -55,7 +66,8 @@ void Raster::blend(int x, int y, Rgba c, float coverage) {
 
 void Raster::fill(const Paint& paint) {
     for (int y = 0; y < m_h; ++y)
-        for (int x = 0; x < m_w; ++x) blend(x, y, paint(x + 0.5f, y + 0.5f));
+        for (int x = 0; x < m_w; ++x)
+            blend(x, y, paint(x + 0.5f, y + 0.5f));
 }
 
 void Raster::fillSdf(float x0, float y0, float x1, float y1, const Sdf& sdf, const Paint& paint) {
@@ -94,7 +106,7 @@ float sdPolygon(float x, float y, const std::vector<P2>& v) {
         float h = clamp01((wx * ex + wy * ey) / std::max(1e-9f, ex * ex + ey * ey));
         float bx = wx - ex * h, by = wy - ey * h;
         d = std::min(d, bx * bx + by * by);
-        bool c1 = y >= v[i].y, c2 = y < v[j].y, c3 = ex * wy > ey * wx;
+        bool c1 = y >= v[i].y, c2 = y<v[j].y, c3 = ex * wy> ey * wx;
         if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
     }
     return s * std::sqrt(d);
@@ -102,19 +114,22 @@ float sdPolygon(float x, float y, const std::vector<P2>& v) {
 
 void Raster::fillRect(float x0, float y0, float x1, float y1, const Paint& paint) {
     float cx = (x0 + x1) / 2, cy = (y0 + y1) / 2, hx = (x1 - x0) / 2, hy = (y1 - y0) / 2;
-    fillSdf(x0, y0, x1, y1, [=](float x, float y) { return sdRoundBox(x, y, cx, cy, hx, hy, 0); }, paint);
+    fillSdf(
+        x0, y0, x1, y1, [=](float x, float y) { return sdRoundBox(x, y, cx, cy, hx, hy, 0); }, paint);
 }
 
 void Raster::fillRoundRect(float x0, float y0, float x1, float y1, float radius, const Paint& paint) {
     float cx = (x0 + x1) / 2, cy = (y0 + y1) / 2, hx = (x1 - x0) / 2, hy = (y1 - y0) / 2;
-    fillSdf(x0, y0, x1, y1, [=](float x, float y) { return sdRoundBox(x, y, cx, cy, hx, hy, radius); }, paint);
+    fillSdf(
+        x0, y0, x1, y1, [=](float x, float y) { return sdRoundBox(x, y, cx, cy, hx, hy, radius); }, paint);
 }
 
 void Raster::strokeRoundRect(float x0, float y0, float x1, float y1, float radius, float width,
                              const Paint& paint) {
     float cx = (x0 + x1) / 2, cy = (y0 + y1) / 2, hx = (x1 - x0) / 2, hy = (y1 - y0) / 2, hw = width / 2;
-    fillSdf(x0 - hw, y0 - hw, x1 + hw, y1 + hw,
-            [=](float x, float y) { return std::fabs(sdRoundBox(x, y, cx, cy, hx, hy, radius)) - hw; }, paint);
+    fillSdf(
+        x0 - hw, y0 - hw, x1 + hw, y1 + hw,
+        [=](float x, float y) { return std::fabs(sdRoundBox(x, y, cx, cy, hx, hy, radius)) - hw; }, paint);
 }
 
 void Raster::softShadow(float x0, float y0, float x1, float y1, float radius, float blur, Rgba c) {
@@ -131,20 +146,24 @@ void Raster::softShadow(float x0, float y0, float x1, float y1, float radius, fl
 }
 
 void Raster::fillCircle(float cx, float cy, float r, const Paint& paint) {
-    fillSdf(cx - r, cy - r, cx + r, cy + r, [=](float x, float y) { return std::hypot(x - cx, y - cy) - r; }, paint);
+    fillSdf(
+        cx - r, cy - r, cx + r, cy + r, [=](float x, float y) { return std::hypot(x - cx, y - cy) - r; },
+        paint);
 }
 
 void Raster::strokeCircle(float cx, float cy, float r, float width, const Paint& paint) {
     float hw = width / 2, e = r + hw;
-    fillSdf(cx - e, cy - e, cx + e, cy + e,
-            [=](float x, float y) { return std::fabs(std::hypot(x - cx, y - cy) - r) - hw; }, paint);
+    fillSdf(
+        cx - e, cy - e, cx + e, cy + e,
+        [=](float x, float y) { return std::fabs(std::hypot(x - cx, y - cy) - r) - hw; }, paint);
 }
 
 void Raster::line(float x0, float y0, float x1, float y1, float width, const Paint& paint) {
     float r = width / 2;
     P2 a{x0, y0}, b{x1, y1};
-    fillSdf(std::min(x0, x1) - r, std::min(y0, y1) - r, std::max(x0, x1) + r, std::max(y0, y1) + r,
-            [=](float x, float y) { return sdSegment(x, y, a, b, r); }, paint);
+    fillSdf(
+        std::min(x0, x1) - r, std::min(y0, y1) - r, std::max(x0, x1) + r, std::max(y0, y1) + r,
+        [=](float x, float y) { return sdSegment(x, y, a, b, r); }, paint);
 }
 
 void Raster::polyline(const std::vector<P2>& pts, float width, const Paint& paint) {
@@ -154,13 +173,15 @@ void Raster::polyline(const std::vector<P2>& pts, float width, const Paint& pain
     for (auto& p : pts) {
         x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
     }
-    fillSdf(x0 - r, y0 - r, x1 + r, y1 + r,
-            [&pts, r](float x, float y) {
-                float d = 1e9f;
-                for (size_t i = 1; i < pts.size(); ++i) d = std::min(d, sdSegment(x, y, pts[i - 1], pts[i], r));
-                return d;
-            },
-            paint);
+    fillSdf(
+        x0 - r, y0 - r, x1 + r, y1 + r,
+        [&pts, r](float x, float y) {
+            float d = 1e9f;
+            for (size_t i = 1; i < pts.size(); ++i)
+                d = std::min(d, sdSegment(x, y, pts[i - 1], pts[i], r));
+            return d;
+        },
+        paint);
 }
 
 void Raster::fillPolygon(const std::vector<P2>& pts, const Paint& paint) {
@@ -169,17 +190,20 @@ void Raster::fillPolygon(const std::vector<P2>& pts, const Paint& paint) {
     for (auto& p : pts) {
         x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
     }
-    fillSdf(x0, y0, x1, y1, [&pts](float x, float y) { return sdPolygon(x, y, pts); }, paint);
+    fillSdf(
+        x0, y0, x1, y1, [&pts](float x, float y) { return sdPolygon(x, y, pts); }, paint);
 }
 
 void Raster::multiplyAlpha(const std::function<float(float x, float y)>& mask) {
     for (int y = 0; y < m_h; ++y)
-        for (int x = 0; x < m_w; ++x) at(x, y).a *= clamp01(mask(x + 0.5f, y + 0.5f));
+        for (int x = 0; x < m_w; ++x)
+            at(x, y).a *= clamp01(mask(x + 0.5f, y + 0.5f));
 }
 
 void Raster::draw(const Raster& src, int x, int y, float opacity) {
     for (int j = 0; j < src.height(); ++j)
-        for (int i = 0; i < src.width(); ++i) blend(x + i, y + j, src.at(i, j), opacity);
+        for (int i = 0; i < src.width(); ++i)
+            blend(x + i, y + j, src.at(i, j), opacity);
 }
 
 eng::TextureImage Raster::toImage() const {

@@ -62,7 +62,8 @@ class Raster {
     void fillRect(float x0, float y0, float x1, float y1, const Paint& paint);
     void fillRoundRect(float x0, float y0, float x1, float y1, float radius, const Paint& paint);
     /// An outline of WIDTH pixels centred on the rounded rectangle's edge.
-    void strokeRoundRect(float x0, float y0, float x1, float y1, float radius, float width, const Paint& paint);
+    void strokeRoundRect(float x0, float y0, float x1, float y1, float radius, float width,
+                         const Paint& paint);
     /// A blurred rounded-rectangle shadow: full colour inside, fading over BLUR pixels at the edge.
     void softShadow(float x0, float y0, float x1, float y1, float radius, float blur, Rgba c);
     void fillCircle(float cx, float cy, float r, const Paint& paint);

@@ -4,12 +4,19 @@
 
 namespace curbside::content {
 
-json toJson(eng::Vec3 v) { return json::array({v.x, v.y, v.z}); }
-json toJson(eng::Vec2 v) { return json::array({v.x, v.y}); }
-json toJson(eng::Color c) { return json::array({c.r, c.g, c.b, c.a}); }
+json toJson(eng::Vec3 v) {
+    return json::array({v.x, v.y, v.z});
+}
+json toJson(eng::Vec2 v) {
+    return json::array({v.x, v.y});
+}
+json toJson(eng::Color c) {
+    return json::array({c.r, c.g, c.b, c.a});
+}
 
 eng::Color rgb(uint32_t hex, float a) {
-    return {float((hex >> 16) & 0xff) / 255.0f, float((hex >> 8) & 0xff) / 255.0f, float(hex & 0xff) / 255.0f, a};
+    return {float((hex >> 16) & 0xff) / 255.0f, float((hex >> 8) & 0xff) / 255.0f, float(hex & 0xff) / 255.0f,
+            a};
 }
 
 Look look(eng::Color color, const std::string& texture, eng::Vec2 tiling) {
@@ -20,7 +27,9 @@ Look look(eng::Color color, const std::string& texture, eng::Vec2 tiling) {
     return l;
 }
 
-Entry::Entry(const std::string& name) { m_j = json{{"name", name}}; }
+Entry::Entry(const std::string& name) {
+    m_j = json{{"name", name}};
+}
 
 Entry& Entry::position(eng::Vec3 p) {
     m_j["position"] = toJson(p);
@@ -67,7 +76,9 @@ Entry& Entry::component(json c) {
     return *this;
 }
 
-Entry& Entry::child(const Entry& e) { return child(e.get()); }
+Entry& Entry::child(const Entry& e) {
+    return child(e.get());
+}
 Entry& Entry::child(json e) {
     m_j["children"].push_back(std::move(e));
     return *this;
@@ -80,7 +91,8 @@ Entry staticBox(const std::string& name, eng::Vec3 center, eng::Vec3 size, const
     return e;
 }
 
-Entry groundQuad(const std::string& name, float x, float y, float z, eng::Vec2 size, float yaw, const Look& l) {
+Entry groundQuad(const std::string& name, float x, float y, float z, eng::Vec2 size, float yaw,
+                 const Look& l) {
     Entry e(name);
     Look g = l;
     g.transparent = true;

@@ -62,7 +62,8 @@ class Entry {
 Entry staticBox(const std::string& name, eng::Vec3 center, eng::Vec3 size, const Look& l, bool solid);
 /// A flat ground paint quad lying face-up at height Y, centred at (x, z), SIZE (across, along),
 /// its long axis turned to YAW degrees.
-Entry groundQuad(const std::string& name, float x, float y, float z, eng::Vec2 size, float yaw, const Look& l);
+Entry groundQuad(const std::string& name, float x, float y, float z, eng::Vec2 size, float yaw,
+                 const Look& l);
 
 /// World position of a point given in a frame at ORIGIN turned by YAW degrees (local +z is
 /// the yaw direction, local +x its right-hand side).

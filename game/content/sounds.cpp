@@ -31,8 +31,10 @@ float n(const char* name) {
     static const int offsets[7] = {9, 11, 0, 2, 4, 5, 7}; // A B C D E F G
     int semis = offsets[name[0] - 'A'];
     int i = 1;
-    if (name[i] == '#') ++semis, ++i;
-    else if (name[i] == 'b') --semis, ++i;
+    if (name[i] == '#')
+        ++semis, ++i;
+    else if (name[i] == 'b')
+        --semis, ++i;
     int octave = name[i] - '0';
     return midiHz(float(12 * (octave + 1) + semis));
 }
@@ -40,7 +42,7 @@ float n(const char* name) {
 // ---- music ----
 
 struct Chord {
-    const char* root;  ///< bass note
+    const char* root; ///< bass note
     const char* tones[4];
 };
 
@@ -58,7 +60,8 @@ void drums(Buffer& out, double beat, int beats) {
     kick.wave = Wave::Sine, kick.attack = 0.001f, kick.decay = 0.22f, kick.sustain = 0, kick.release = 0.02f;
     kick.glideFrom = 3.2f, kick.glideTime = 0.07f, kick.gain = 0.75f;
     Voice snare;
-    snare.wave = Wave::Noise, snare.attack = 0.001f, snare.decay = 0.13f, snare.sustain = 0, snare.release = 0.02f;
+    snare.wave = Wave::Noise, snare.attack = 0.001f, snare.decay = 0.13f, snare.sustain = 0,
+    snare.release = 0.02f;
     snare.lowPassHz = 6000, snare.highPassHz = 400, snare.gain = 0.35f, snare.seed = 7;
     Voice snareBody = kick;
     snareBody.glideFrom = 1.4f, snareBody.decay = 0.08f, snareBody.gain = 0.25f;
@@ -67,7 +70,8 @@ void drums(Buffer& out, double beat, int beats) {
     hat.highPassHz = 7000, hat.gain = 0.16f, hat.seed = 11;
     for (int b = 0; b < beats; ++b) {
         double t = b * beat;
-        if (b % 2 == 0) note(out, t, 0.24, 52, kick);
+        if (b % 2 == 0)
+            note(out, t, 0.24, 52, kick);
         else {
             note(out, t, 0.15, 0, snare);
             note(out, t, 0.1, 190, snareBody);
@@ -81,8 +85,9 @@ eng::AudioClip musicIngame() {
     const double bpm = 120, beat = 60 / bpm;
     const int bars = 8;
     const Chord prog[bars] = {
-        {"C2", {"C4", "E4", "G4", nullptr}}, {"G2", {"B3", "D4", "G4", nullptr}}, {"A2", {"C4", "E4", "A4", nullptr}},
-        {"F2", {"C4", "F4", "A4", nullptr}}, {"C2", {"C4", "E4", "G4", nullptr}}, {"G2", {"B3", "D4", "G4", nullptr}},
+        {"C2", {"C4", "E4", "G4", nullptr}}, {"G2", {"B3", "D4", "G4", nullptr}},
+        {"A2", {"C4", "E4", "A4", nullptr}}, {"F2", {"C4", "F4", "A4", nullptr}},
+        {"C2", {"C4", "E4", "G4", nullptr}}, {"G2", {"B3", "D4", "G4", nullptr}},
         {"F2", {"C4", "F4", "A4", nullptr}}, {"G2", {"B3", "D4", "F4", "G4"}},
     };
     // The tune in eighth notes, "-" a rest, "." holds the note before.
@@ -98,8 +103,10 @@ eng::AudioClip musicIngame() {
     stab.wave = Wave::Square, stab.duty = 0.3f, stab.attack = 0.003f, stab.decay = 0.08f, stab.sustain = 0.3f;
     stab.release = 0.06f, stab.lowPassHz = 2200, stab.gain = 0.09f;
     Voice lead;
-    lead.wave = Wave::Square, lead.duty = 0.5f, lead.attack = 0.004f, lead.decay = 0.12f, lead.sustain = 0.45f;
-    lead.release = 0.08f, lead.lowPassHz = 3200, lead.gain = 0.16f, lead.vibratoHz = 5.5f, lead.vibratoDepth = 0.004f;
+    lead.wave = Wave::Square, lead.duty = 0.5f, lead.attack = 0.004f, lead.decay = 0.12f,
+    lead.sustain = 0.45f;
+    lead.release = 0.08f, lead.lowPassHz = 3200, lead.gain = 0.16f, lead.vibratoHz = 5.5f,
+    lead.vibratoDepth = 0.004f;
     for (int bar = 0; bar < bars; ++bar) {
         double t0 = bar * 4 * beat;
         const Chord& c = prog[bar];
@@ -115,7 +122,8 @@ eng::AudioClip musicIngame() {
             const char* tn = tune[bar][e];
             if (tn[0] == '-' || tn[0] == '.') continue;
             int hold = 1;
-            while (e + hold < 8 && tune[bar][e + hold][0] == '.') ++hold;
+            while (e + hold < 8 && tune[bar][e + hold][0] == '.')
+                ++hold;
             note(out, t0 + e * beat / 2, hold * beat / 2 * 0.85, n(tn), lead);
         }
     }
@@ -142,19 +150,24 @@ eng::AudioClip musicMenu() {
     bell.wave = Wave::Sine, bell.attack = 0.003f, bell.decay = 0.6f, bell.sustain = 0, bell.release = 0.3f;
     bell.harmonic2 = 0.25f, bell.gain = 0.16f;
     Voice bass;
-    bass.wave = Wave::Sine, bass.attack = 0.02f, bass.decay = 0.4f, bass.sustain = 0.6f, bass.release = 0.3f, bass.gain = 0.22f;
+    bass.wave = Wave::Sine, bass.attack = 0.02f, bass.decay = 0.4f, bass.sustain = 0.6f, bass.release = 0.3f,
+    bass.gain = 0.22f;
     Voice shaker;
-    shaker.wave = Wave::Noise, shaker.attack = 0.01f, shaker.decay = 0.05f, shaker.sustain = 0, shaker.release = 0.02f;
+    shaker.wave = Wave::Noise, shaker.attack = 0.01f, shaker.decay = 0.05f, shaker.sustain = 0,
+    shaker.release = 0.02f;
     shaker.highPassHz = 5000, shaker.gain = 0.05f, shaker.seed = 5;
     const int arp[8] = {0, 1, 2, 3, 2, 1, 2, 3};
     for (int bar = 0; bar < bars; ++bar) {
         double t0 = bar * 4 * beat;
         const Chord& c = prog[bar];
-        for (const char* tn : c.tones) note(out, t0, 4 * beat * 0.92, n(tn), pad);
+        for (const char* tn : c.tones)
+            note(out, t0, 4 * beat * 0.92, n(tn), pad);
         note(out, t0, 1.8 * beat, n(c.root), bass);
         note(out, t0 + 2 * beat, 1.5 * beat, n(c.root), bass, 0.8f);
-        for (int e = 0; e < 8; ++e) note(out, t0 + e * beat / 2, 0.2, n(c.tones[arp[e]]) * 2, bell, e % 2 ? 0.6f : 0.9f);
-        for (int b = 0; b < 4; ++b) note(out, t0 + b * beat + beat / 2, 0.05, 0, shaker);
+        for (int e = 0; e < 8; ++e)
+            note(out, t0 + e * beat / 2, 0.2, n(c.tones[arp[e]]) * 2, bell, e % 2 ? 0.6f : 0.9f);
+        for (int b = 0; b < 4; ++b)
+            note(out, t0 + b * beat + beat / 2, 0.05, 0, shaker);
     }
     foldLoop(out, size_t(bars * 4 * beat * kRate + 0.5));
     removeDc(out);
@@ -171,7 +184,8 @@ eng::AudioClip crash() {
     thud.glideFrom = 2.6f, thud.glideTime = 0.12f, thud.gain = 1.0f;
     note(out, 0, 0.35, 48, thud);
     Voice crunch;
-    crunch.wave = Wave::Noise, crunch.attack = 0.001f, crunch.decay = 0.22f, crunch.sustain = 0, crunch.release = 0.05f;
+    crunch.wave = Wave::Noise, crunch.attack = 0.001f, crunch.decay = 0.22f, crunch.sustain = 0,
+    crunch.release = 0.05f;
     crunch.lowPassHz = 3000, crunch.highPassHz = 200, crunch.gain = 0.8f, crunch.seed = 3;
     note(out, 0.005, 0.25, 0, crunch);
     // Bits of debris and a metal ring.
@@ -183,8 +197,10 @@ eng::AudioClip crash() {
         note(out, bits[i], 0.05, 0, bit, 1.0f - float(i) * 0.15f);
     }
     Voice ring;
-    ring.wave = Wave::Sine, ring.attack = 0.002f, ring.decay = 0.45f, ring.sustain = 0, ring.release = 0.1f, ring.gain = 0.07f;
-    for (float hz : {523.0f, 887.0f, 1312.0f}) note(out, 0.01, 0.5, hz, ring);
+    ring.wave = Wave::Sine, ring.attack = 0.002f, ring.decay = 0.45f, ring.sustain = 0, ring.release = 0.1f,
+    ring.gain = 0.07f;
+    for (float hz : {523.0f, 887.0f, 1312.0f})
+        note(out, 0.01, 0.5, hz, ring);
     return oneShot(std::move(out));
 }
 
@@ -205,7 +221,8 @@ eng::AudioClip popup() {
     pop.glideFrom = 0.35f, pop.glideTime = 0.06f, pop.gain = 0.6f;
     note(out, 0, 0.1, 1200, pop);
     Voice sparkle;
-    sparkle.wave = Wave::Sine, sparkle.attack = 0.002f, sparkle.decay = 0.18f, sparkle.sustain = 0, sparkle.release = 0.05f;
+    sparkle.wave = Wave::Sine, sparkle.attack = 0.002f, sparkle.decay = 0.18f, sparkle.sustain = 0,
+    sparkle.release = 0.05f;
     sparkle.harmonic2 = 0.2f, sparkle.gain = 0.3f;
     note(out, 0.05, 0.2, n("G6"), sparkle);
     note(out, 0.09, 0.2, n("C7"), sparkle, 0.7f);
@@ -228,16 +245,20 @@ eng::AudioClip levelFail() {
 eng::AudioClip levelComplete() {
     Buffer out;
     Voice brass;
-    brass.wave = Wave::Square, brass.duty = 0.3f, brass.attack = 0.01f, brass.decay = 0.1f, brass.sustain = 0.7f;
-    brass.release = 0.15f, brass.lowPassHz = 3500, brass.gain = 0.22f, brass.vibratoHz = 6, brass.vibratoDepth = 0.005f;
+    brass.wave = Wave::Square, brass.duty = 0.3f, brass.attack = 0.01f, brass.decay = 0.1f,
+    brass.sustain = 0.7f;
+    brass.release = 0.15f, brass.lowPassHz = 3500, brass.gain = 0.22f, brass.vibratoHz = 6,
+    brass.vibratoDepth = 0.005f;
     note(out, 0.00, 0.11, n("C5"), brass);
     note(out, 0.13, 0.11, n("E5"), brass);
     note(out, 0.26, 0.11, n("G5"), brass);
     brass.release = 0.4f;
     note(out, 0.39, 0.7, n("C6"), brass);
-    for (const char* tn : {"C5", "E5", "G5"}) note(out, 0.39, 0.7, n(tn), brass, 0.55f);
+    for (const char* tn : {"C5", "E5", "G5"})
+        note(out, 0.39, 0.7, n(tn), brass, 0.55f);
     Voice shimmer;
-    shimmer.wave = Wave::Noise, shimmer.attack = 0.2f, shimmer.decay = 0.5f, shimmer.sustain = 0, shimmer.release = 0.2f;
+    shimmer.wave = Wave::Noise, shimmer.attack = 0.2f, shimmer.decay = 0.5f, shimmer.sustain = 0,
+    shimmer.release = 0.2f;
     shimmer.highPassHz = 6000, shimmer.gain = 0.12f, shimmer.seed = 9;
     note(out, 0.3, 0.7, 0, shimmer);
     return oneShot(std::move(out));
@@ -246,10 +267,12 @@ eng::AudioClip levelComplete() {
 eng::AudioClip click() {
     Buffer out;
     Voice tick;
-    tick.wave = Wave::Sine, tick.attack = 0.0005f, tick.decay = 0.018f, tick.sustain = 0, tick.release = 0.005f, tick.gain = 0.7f;
+    tick.wave = Wave::Sine, tick.attack = 0.0005f, tick.decay = 0.018f, tick.sustain = 0,
+    tick.release = 0.005f, tick.gain = 0.7f;
     note(out, 0, 0.025, 2200, tick);
     Voice snap;
-    snap.wave = Wave::Noise, snap.attack = 0.0005f, snap.decay = 0.006f, snap.sustain = 0, snap.release = 0.003f;
+    snap.wave = Wave::Noise, snap.attack = 0.0005f, snap.decay = 0.006f, snap.sustain = 0,
+    snap.release = 0.003f;
     snap.highPassHz = 2000, snap.gain = 0.4f, snap.seed = 13;
     note(out, 0, 0.01, 0, snap);
     out.resize(size_t(0.05 * kRate), 0.0f);
@@ -259,7 +282,8 @@ eng::AudioClip click() {
 eng::AudioClip coin() {
     Buffer out;
     Voice v;
-    v.wave = Wave::Square, v.duty = 0.5f, v.attack = 0.002f, v.decay = 0.25f, v.sustain = 0.15f, v.release = 0.15f;
+    v.wave = Wave::Square, v.duty = 0.5f, v.attack = 0.002f, v.decay = 0.25f, v.sustain = 0.15f,
+    v.release = 0.15f;
     v.lowPassHz = 6000, v.gain = 0.3f;
     note(out, 0, 0.07, n("B5"), v);
     note(out, 0.075, 0.3, n("E6"), v);
@@ -286,7 +310,8 @@ eng::AudioClip engineLoop() {
         // A pulse per firing: sharp rise, slower fall, built from its harmonics.
         double x = 0;
         const double amp[6] = {1.0, 0.7, 0.45, 0.3, 0.18, 0.1};
-        for (int h = 0; h < 6; ++h) x += amp[h] * std::sin(kTau * ph * (h + 1) + h * 0.7);
+        for (int h = 0; h < 6; ++h)
+            x += amp[h] * std::sin(kTau * ph * (h + 1) + h * 0.7);
         double lope = 1 + 0.08 * std::sin(kTau * 3 * t);
         out[i] = float(x * lope * 0.25 + rumble[i] * 1.6);
     }
@@ -299,18 +324,27 @@ eng::AudioClip engineLoop() {
 
 const std::vector<std::pair<std::string, SoundMaker>>& soundMakers() {
     static const std::vector<std::pair<std::string, SoundMaker>> m{
-        {"music_ingame", musicIngame}, {"music_menu", musicMenu},         {"sfx_crash", crash},
-        {"sfx_hint", hint},            {"sfx_popup", popup},              {"sfx_levelfail", levelFail},
-        {"sfx_levelcomplete", levelComplete}, {"sfx_click", click},       {"sfx_coin", coin},
+        {"music_ingame", musicIngame},
+        {"music_menu", musicMenu},
+        {"sfx_crash", crash},
+        {"sfx_hint", hint},
+        {"sfx_popup", popup},
+        {"sfx_levelfail", levelFail},
+        {"sfx_levelcomplete", levelComplete},
+        {"sfx_click", click},
+        {"sfx_coin", coin},
         {"engine_loop", engineLoop},
     };
     return m;
 }
 
-bool soundLoops(const std::string& name) { return name == "music_ingame" || name == "music_menu" || name == "engine_loop"; }
+bool soundLoops(const std::string& name) {
+    return name == "music_ingame" || name == "music_menu" || name == "engine_loop";
+}
 
 void registerSounds() {
-    for (auto& [name, make] : soundMakers()) eng::AudioLibrary::add(name, make);
+    for (auto& [name, make] : soundMakers())
+        eng::AudioLibrary::add(name, make);
 }
 
 } // namespace curbside::content

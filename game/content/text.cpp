@@ -59,8 +59,10 @@ const Font& font(bool bold) {
                                          stbtt_GetFontOffsetForIndex(fonts[i].data.data(), 0)) != 0;
         }
         if (!fonts[i].ok)
-            std::fprintf(stderr, "[content] no DejaVu Sans%s font found through fontconfig ('%s'); sprites have no text\n",
-                         bold ? " Bold" : "", path.c_str());
+            std::fprintf(
+                stderr,
+                "[content] no DejaVu Sans%s font found through fontconfig ('%s'); sprites have no text\n",
+                bold ? " Bold" : "", path.c_str());
     }
     return fonts[i];
 }
@@ -70,11 +72,15 @@ std::vector<int> decodeUtf8(const std::string& s) {
     for (size_t i = 0; i < s.size();) {
         unsigned char c = s[i];
         int cp = c, extra = 0;
-        if (c >= 0xF0) cp = c & 0x07, extra = 3;
-        else if (c >= 0xE0) cp = c & 0x0F, extra = 2;
-        else if (c >= 0xC0) cp = c & 0x1F, extra = 1;
+        if (c >= 0xF0)
+            cp = c & 0x07, extra = 3;
+        else if (c >= 0xE0)
+            cp = c & 0x0F, extra = 2;
+        else if (c >= 0xC0)
+            cp = c & 0x1F, extra = 1;
         ++i;
-        for (int k = 0; k < extra && i < s.size(); ++k, ++i) cp = (cp << 6) | (s[i] & 0x3F);
+        for (int k = 0; k < extra && i < s.size(); ++k, ++i)
+            cp = (cp << 6) | (s[i] & 0x3F);
         out.push_back(cp);
     }
     return out;
@@ -84,12 +90,16 @@ std::vector<int> decodeUtf8(const std::string& s) {
 struct Mask {
     int w = 0, h = 0;
     std::vector<float> v;
-    float at(int x, int y) const { return (x < 0 || y < 0 || x >= w || y >= h) ? 0.0f : v[size_t(y) * w + x]; }
+    float at(int x, int y) const {
+        return (x < 0 || y < 0 || x >= w || y >= h) ? 0.0f : v[size_t(y) * w + x];
+    }
 };
 
 } // namespace
 
-bool fontAvailable() { return font(true).ok; }
+bool fontAvailable() {
+    return font(true).ok;
+}
 
 float textWidth(const std::string& text, float size, bool bold) {
     const Font& f = font(bold);
@@ -177,7 +187,8 @@ void drawText(Raster& r, const std::string& text, float x, float y, const TextSt
         int off = int(std::lround(st.shadowOffset));
         for (int yy = 0; yy < m.h; ++yy)
             for (int xx = 0; xx < m.w; ++xx)
-                if (float c = body.at(xx - off, yy - off); c > 0) r.blend(originX + xx, originY + yy, st.shadow, c);
+                if (float c = body.at(xx - off, yy - off); c > 0)
+                    r.blend(originX + xx, originY + yy, st.shadow, c);
     }
     if (st.outlineWidth > 0)
         for (int yy = 0; yy < m.h; ++yy)

@@ -11,12 +11,12 @@
 namespace curbside::content {
 
 struct TextStyle {
-    float size = 32;             ///< pixel height of the font (ascent to descent)
+    float size = 32; ///< pixel height of the font (ascent to descent)
     Rgba color{1, 1, 1, 1};
     bool bold = true;
-    float outlineWidth = 0;      ///< pixels; 0 draws no outline
+    float outlineWidth = 0; ///< pixels; 0 draws no outline
     Rgba outline{0, 0, 0, 1};
-    float shadowOffset = 0;      ///< pixels down and right; 0 draws no shadow
+    float shadowOffset = 0; ///< pixels down and right; 0 draws no shadow
     Rgba shadow{0, 0, 0, 0.45f};
     const Paint* paint = nullptr; ///< when set, fills the glyphs instead of COLOR (e.g. a gradient)
 };

@@ -38,7 +38,8 @@ bool paintTexture(const std::string& name, Raster& out) {
 std::vector<std::string> contentTextureNames() {
     std::lock_guard lock(g_mutex);
     std::vector<std::string> out;
-    for (auto& [k, v] : painters()) out.push_back(k);
+    for (auto& [k, v] : painters())
+        out.push_back(k);
     return out;
 }
 

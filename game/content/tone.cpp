@@ -24,9 +24,12 @@ double blep(double t, double dt) {
 
 double osc(Wave w, double phase, double dt, float duty, uint32_t& rng) {
     switch (w) {
-    case Wave::Sine: return std::sin(kTau * phase);
-    case Wave::Triangle: return 1 - 4 * std::fabs(phase - 0.5);
-    case Wave::Saw: return 2 * phase - 1 - blep(phase, dt);
+    case Wave::Sine:
+        return std::sin(kTau * phase);
+    case Wave::Triangle:
+        return 1 - 4 * std::fabs(phase - 0.5);
+    case Wave::Saw:
+        return 2 * phase - 1 - blep(phase, dt);
     case Wave::Square: {
         double v = phase < duty ? 1 : -1;
         v += blep(phase, dt);
@@ -52,7 +55,9 @@ struct TwoPole {
 
 } // namespace
 
-float midiHz(float n) { return 440.0f * std::pow(2.0f, (n - 69) / 12.0f); }
+float midiHz(float n) {
+    return 440.0f * std::pow(2.0f, (n - 69) / 12.0f);
+}
 
 void note(Buffer& out, double start, double hold, float hz, const Voice& v, float velocity) {
     size_t s0 = size_t(std::max(0.0, start) * kRate);
@@ -104,36 +109,46 @@ void note(Buffer& out, double start, double hold, float hz, const Voice& v, floa
 
 void foldLoop(Buffer& b, size_t length) {
     if (b.size() < length) b.resize(length, 0.0f);
-    for (size_t i = length; i < b.size(); ++i) b[i % length] += b[i];
+    for (size_t i = length; i < b.size(); ++i)
+        b[i % length] += b[i];
     b.resize(length);
 }
 
 void normalize(Buffer& b, float peak) {
     float m = 0;
-    for (float s : b) m = std::max(m, std::fabs(s));
+    for (float s : b)
+        m = std::max(m, std::fabs(s));
     if (m > 1e-9f)
-        for (float& s : b) s *= peak / m;
+        for (float& s : b)
+            s *= peak / m;
 }
 
 void fadeEnds(Buffer& b, float inSeconds, float outSeconds) {
-    size_t in = std::min(b.size(), size_t(inSeconds * kRate)), out = std::min(b.size(), size_t(outSeconds * kRate));
-    for (size_t i = 0; i < in; ++i) b[i] *= float(i) / float(in);
-    for (size_t i = 0; i < out; ++i) b[b.size() - 1 - i] *= float(i) / float(out);
+    size_t in = std::min(b.size(), size_t(inSeconds * kRate)),
+           out = std::min(b.size(), size_t(outSeconds * kRate));
+    for (size_t i = 0; i < in; ++i)
+        b[i] *= float(i) / float(in);
+    for (size_t i = 0; i < out; ++i)
+        b[b.size() - 1 - i] *= float(i) / float(out);
 }
 
 void removeDc(Buffer& b) {
     if (b.empty()) return;
     double sum = 0;
-    for (float s : b) sum += s;
+    for (float s : b)
+        sum += s;
     float mean = float(sum / double(b.size()));
-    for (float& s : b) s -= mean;
+    for (float& s : b)
+        s -= mean;
 }
 
 void lowPass(Buffer& b, float hz, bool looped) {
     TwoPole lp(hz);
     if (looped)
-        for (float s : b) lp.run(s); // settle the filter on the loop's own end
-    for (float& s : b) s = float(lp.run(s));
+        for (float s : b)
+            lp.run(s); // settle the filter on the loop's own end
+    for (float& s : b)
+        s = float(lp.run(s));
 }
 
 } // namespace curbside::content::tone

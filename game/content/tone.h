@@ -22,15 +22,15 @@ struct Voice {
     Wave wave = Wave::Sine;
     float attack = 0.005f, decay = 0.1f, sustain = 0.7f, release = 0.08f; ///< seconds / level
     float gain = 0.3f;
-    float duty = 0.5f;       ///< square waves
-    float lowPassHz = 0;     ///< 0: no filter; else a two-pole low-pass
-    float highPassHz = 0;    ///< 0: no filter; else a one-pole high-pass
-    float glideFrom = 1;     ///< the pitch starts at this multiple and glides to 1
-    float glideTime = 0;     ///< seconds
+    float duty = 0.5f;                     ///< square waves
+    float lowPassHz = 0;                   ///< 0: no filter; else a two-pole low-pass
+    float highPassHz = 0;                  ///< 0: no filter; else a one-pole high-pass
+    float glideFrom = 1;                   ///< the pitch starts at this multiple and glides to 1
+    float glideTime = 0;                   ///< seconds
     float vibratoHz = 0, vibratoDepth = 0; ///< depth as a pitch ratio (0.01 = 1 %)
-    float detune = 0;        ///< adds a second oscillator this ratio sharp (chorus)
-    float harmonic2 = 0;     ///< adds the octave above at this level (bells, organs)
-    uint32_t seed = 1;       ///< noise voices
+    float detune = 0;                      ///< adds a second oscillator this ratio sharp (chorus)
+    float harmonic2 = 0;                   ///< adds the octave above at this level (bells, organs)
+    uint32_t seed = 1;                     ///< noise voices
 };
 
 /// Renders one note of HZ starting at START seconds, held HOLD seconds then released, and

@@ -16,7 +16,8 @@ constexpr float kTau = 6.2831853f;
 const Rgba kWhite = hex(0xffffff);
 
 /// A row of building silhouettes along BASE, heights between H0 and H1, with window dots.
-void skyline(Raster& r, float base, float h0, float h1, Rgba body, Rgba windows, uint32_t seed, float windowChance) {
+void skyline(Raster& r, float base, float h0, float h1, Rgba body, Rgba windows, uint32_t seed,
+             float windowChance) {
     Rng rng(seed);
     for (float x = -10; x < r.width();) {
         float w = rng.range(26, 60), h = rng.range(h0, h1);
@@ -33,7 +34,8 @@ void road(Raster& r, float y0) {
     float w = float(r.width()), h = float(r.height());
     r.fillRect(0, y0 - 6, w, y0, solid(hex(0xb9b7b1)));
     r.fillRect(0, y0, w, h, vgradient(y0, h, hex(0x4b4e54), hex(0x33353a)));
-    for (float x = 10; x < w; x += 64) r.fillRect(x, (y0 + h) / 2 - 2, x + 34, (y0 + h) / 2 + 2, solid(hex(0xf2f2ea)));
+    for (float x = 10; x < w; x += 64)
+        r.fillRect(x, (y0 + h) / 2 - 2, x + 34, (y0 + h) / 2 + 2, solid(hex(0xf2f2ea)));
 }
 
 Raster splashBg() {
@@ -115,7 +117,8 @@ Raster doneMark() {
 
 void keyCap(Raster& r, float cx, float cy, float s, const std::string& label) {
     r.fillRoundRect(cx - s / 2, cy - s / 2 + 4, cx + s / 2, cy + s / 2 + 4, 10, solid(hex(0x8892a0)));
-    r.fillRoundRect(cx - s / 2, cy - s / 2, cx + s / 2, cy + s / 2, 10, vgradient(cy - s / 2, cy + s / 2, hex(0xffffff), hex(0xd9e0e8)));
+    r.fillRoundRect(cx - s / 2, cy - s / 2, cx + s / 2, cy + s / 2, 10,
+                    vgradient(cy - s / 2, cy + s / 2, hex(0xffffff), hex(0xd9e0e8)));
     TextStyle ts;
     ts.size = s * 0.55f;
     ts.color = hex(0x2a3a50);
@@ -123,7 +126,8 @@ void keyCap(Raster& r, float cx, float cy, float s, const std::string& label) {
 }
 
 /// A tutorial page: title band, an illustration box on the left and the explanation.
-Raster helpCardText(const std::string& title, const std::string& text, int page, void (*art)(Raster&, float, float)) {
+Raster helpCardText(const std::string& title, const std::string& text, int page,
+                    void (*art)(Raster&, float, float)) {
     Raster r(512, 320, withAlpha(hex(0xffffff), 0));
     panel(r, 6, 6, 506, 314, 30, hex(0xffffff), hex(0xe3ecf5), hex(0x1f4f8f));
     Tone t = toneBlue();
@@ -152,8 +156,10 @@ void artSteer(Raster& r, float cx, float cy) {
 }
 
 void artPedals(Raster& r, float cx, float cy) {
-    r.fillRoundRect(cx - 70, cy - 72, cx - 14, cy + 20, 10, vgradient(cy - 72, cy + 20, hex(0xff8a7a), hex(0xb02a22)));
-    r.fillRoundRect(cx + 10, cy - 80, cx + 60, cy + 20, 10, vgradient(cy - 80, cy + 20, hex(0x8ef06a), hex(0x1f7a23)));
+    r.fillRoundRect(cx - 70, cy - 72, cx - 14, cy + 20, 10,
+                    vgradient(cy - 72, cy + 20, hex(0xff8a7a), hex(0xb02a22)));
+    r.fillRoundRect(cx + 10, cy - 80, cx + 60, cy + 20, 10,
+                    vgradient(cy - 80, cy + 20, hex(0x8ef06a), hex(0x1f7a23)));
     buttonText(r, "BRAKE", cx - 42, cy - 26, 14, 52);
     buttonText(r, "GAS", cx + 35, cy - 30, 16, 46);
     keyCap(r, cx - 28, cy + 58, 44, "\u2193");
@@ -190,8 +196,12 @@ Raster banner(const std::string& text, const Tone& t, int icon) {
     glossyRect(r, 4, 4, 508, 108, 44, t);
     glossyDisc(r, 58, 52, 38, {hex(0xffffff), hex(0xf0f4f8), shade(t.dark, 1.1f)});
     switch (icon) {
-    case 0: iconArrow(r, 58, 52, 90, t.dark, false); break;
-    case 1: iconArrow(r, 58, 52, 90, t.dark, true); break;
+    case 0:
+        iconArrow(r, 58, 52, 90, t.dark, false);
+        break;
+    case 1:
+        iconArrow(r, 58, 52, 90, t.dark, true);
+        break;
     case 2: {
         TextStyle ts;
         ts.size = 52;
@@ -199,7 +209,9 @@ Raster banner(const std::string& text, const Tone& t, int icon) {
         drawText(r, "!", 58, 52, ts);
         break;
     }
-    default: iconClock(r, 58, 52, 66, hex(0xffffff), t.base); break;
+    default:
+        iconClock(r, 58, 52, 66, hex(0xffffff), t.base);
+        break;
     }
     buttonText(r, text, 292, 50, 34, 380, withAlpha(t.dark, 0.95f));
     return r;
@@ -212,8 +224,10 @@ Raster postcard(int index) {
     r.fillRoundRect(0, 0, 250, 186, 10, solid(hex(0xfbfaf6)));
     Raster photo(226, 146);
     bool evening = index % 4 == 0;
-    photo.fill(vgradient(0, 90, evening ? hex(0xf08a4b) : hex(0x6fb8f2), evening ? hex(0xffd8a0) : hex(0xd8ecfa)));
-    const uint32_t walls[] = {0xe6dcc6, 0xc98b5e, 0xf1e6d3, 0x9fb4c4, 0xd9c3a5, 0xb9b2a6, 0xe8d2c2, 0xa0523a, 0xcfd8d0, 0xe0c890};
+    photo.fill(
+        vgradient(0, 90, evening ? hex(0xf08a4b) : hex(0x6fb8f2), evening ? hex(0xffd8a0) : hex(0xd8ecfa)));
+    const uint32_t walls[] = {0xe6dcc6, 0xc98b5e, 0xf1e6d3, 0x9fb4c4, 0xd9c3a5,
+                              0xb9b2a6, 0xe8d2c2, 0xa0523a, 0xcfd8d0, 0xe0c890};
     Rng rng(uint64_t(index) * 31 + 7);
     for (float x = -8; x < 226;) {
         float w = rng.range(40, 70), h = rng.range(50, 85);
@@ -221,14 +235,16 @@ Raster postcard(int index) {
         photo.fillRect(x, 98 - h, x + w, 98, solid(wall));
         for (float wy = 98 - h + 8; wy < 88; wy += 14)
             for (float wx = x + 6; wx < x + w - 8; wx += 12)
-                photo.fillRect(wx, wy, wx + 6, wy + 8, solid(rng.chance(0.25f) ? hex(0xffd27a) : hex(0x5d7f99)));
+                photo.fillRect(wx, wy, wx + 6, wy + 8,
+                               solid(rng.chance(0.25f) ? hex(0xffd27a) : hex(0x5d7f99)));
         x += w + 2;
     }
     photo.fillRect(0, 98, 226, 106, solid(hex(0xc9c6bf)));
     photo.fillRect(0, 106, 226, 146, solid(hex(0x4b4e54)));
     photo.fillRect(40, 108, 44, 146, solid(hex(0xf2f2ea)));
     photo.fillRect(184, 108, 188, 146, solid(hex(0xf2f2ea)));
-    const uint32_t cars[] = {0xe8453c, 0x2f8fe0, 0xf5c518, 0x3cc23a, 0x8e44ad, 0xf59a23, 0x1abc9c, 0x34495e, 0xecf0f1, 0xd35400};
+    const uint32_t cars[] = {0xe8453c, 0x2f8fe0, 0xf5c518, 0x3cc23a, 0x8e44ad,
+                             0xf59a23, 0x1abc9c, 0x34495e, 0xecf0f1, 0xd35400};
     iconCarSide(photo, 114, 118, 132, hex(cars[(index - 1) % 10]));
     r.draw(photo, 12, 12);
     TextStyle ts;
@@ -267,23 +283,34 @@ void registerUiCards() {
     addTexture("logo_curbside", logo);
     addTexture("loading_bg", loadingBg);
     addTexture("wait_dot_ring", [] { return dotRing(true, hex(0xffffff)); });
-    addTexture("wait_dot_bg", [] { return discBg({0.1f, 0.15f, 0.25f, 0.75f}, {0.03f, 0.05f, 0.1f, 0.75f}, {1, 1, 1, 0.25f}); });
+    addTexture("wait_dot_bg", [] {
+        return discBg({0.1f, 0.15f, 0.25f, 0.75f}, {0.03f, 0.05f, 0.1f, 0.75f}, {1, 1, 1, 0.25f});
+    });
     addTexture("done_bg", [] { return discBg(hex(0x6fe05a), hex(0x27a13a), hex(0x1a6e25)); });
     addTexture("done_dots", [] { return dotRing(false, hex(0xffffff)); });
     addTexture("done_mark", doneMark);
 
-    addTexture("help1", [] { return helpCardText("STEER", "Steer with the wheel or the arrow keys.", 1, artSteer); });
-    addTexture("help2", [] { return helpCardText("GAS & BRAKE", "Press the gas and brake pedals, or Up and Down.", 2, artPedals); });
-    addTexture("help3", [] { return helpCardText("PARK", "Park inside the marked bay, facing the arrow.", 3, artPark); });
-    addTexture("help4", [] { return helpCardText("WATCH THE TIME", "Park before the timer runs out!", 4, artTime); });
-    addTexture("help5", [] { return helpCardText("AVOID OBSTACLES", "Don't hit anything: 3 hits and you fail.", 5, artObstacles); });
+    addTexture("help1",
+               [] { return helpCardText("STEER", "Steer with the wheel or the arrow keys.", 1, artSteer); });
+    addTexture("help2", [] {
+        return helpCardText("GAS & BRAKE", "Press the gas and brake pedals, or Up and Down.", 2, artPedals);
+    });
+    addTexture("help3", [] {
+        return helpCardText("PARK", "Park inside the marked bay, facing the arrow.", 3, artPark);
+    });
+    addTexture("help4",
+               [] { return helpCardText("WATCH THE TIME", "Park before the timer runs out!", 4, artTime); });
+    addTexture("help5", [] {
+        return helpCardText("AVOID OBSTACLES", "Don't hit anything: 3 hits and you fail.", 5, artObstacles);
+    });
     addTexture("help6", [] { return banner("Reverse into the spot!", toneBlue(), 0); });
     addTexture("help7", [] { return banner("Drive into the marked spot!", toneGreen(), 1); });
     addTexture("help8", [] { return banner("Careful! You hit an obstacle", toneRed(), 2); });
     addTexture("help9", [] { return banner("Hurry! 10 seconds left", toneOrange(), 3); });
     addTexture("help_bg", [] { return Raster(8, 8, {0.02f, 0.03f, 0.06f, 0.65f}); });
 
-    for (int i = 1; i <= 10; ++i) addTexture("yourpic" + std::to_string(i), [i] { return postcard(i); });
+    for (int i = 1; i <= 10; ++i)
+        addTexture("yourpic" + std::to_string(i), [i] { return postcard(i); });
     addTexture("share_earn_panel", shareEarn);
 }
 

@@ -11,12 +11,24 @@ namespace {
 constexpr float kTau = 6.2831853f;
 }
 
-Tone toneGreen() { return {hex(0x8ef06a), hex(0x3cc23a), hex(0x1f7a23)}; }
-Tone toneBlue() { return {hex(0x7cc8ff), hex(0x2f8fe0), hex(0x1a4f96)}; }
-Tone toneRed() { return {hex(0xff8a7a), hex(0xe8453c), hex(0x9a1f1a)}; }
-Tone toneOrange() { return {hex(0xffd070), hex(0xf59a23), hex(0xa85a0c)}; }
-Tone toneGray() { return {hex(0xd6dadf), hex(0x98a0a8), hex(0x5a6169)}; }
-Tone toneYellow() { return {hex(0xfff29a), hex(0xffcc2e), hex(0xb07f06)}; }
+Tone toneGreen() {
+    return {hex(0x8ef06a), hex(0x3cc23a), hex(0x1f7a23)};
+}
+Tone toneBlue() {
+    return {hex(0x7cc8ff), hex(0x2f8fe0), hex(0x1a4f96)};
+}
+Tone toneRed() {
+    return {hex(0xff8a7a), hex(0xe8453c), hex(0x9a1f1a)};
+}
+Tone toneOrange() {
+    return {hex(0xffd070), hex(0xf59a23), hex(0xa85a0c)};
+}
+Tone toneGray() {
+    return {hex(0xd6dadf), hex(0x98a0a8), hex(0x5a6169)};
+}
+Tone toneYellow() {
+    return {hex(0xfff29a), hex(0xffcc2e), hex(0xb07f06)};
+}
 
 void glossyRect(Raster& r, float x0, float y0, float x1, float y1, float radius, const Tone& t) {
     float h = y1 - y0;
@@ -39,25 +51,31 @@ void glossyDisc(Raster& r, float cx, float cy, float rad, const Tone& t) {
     float inner = rad - std::max(2.0f, rad * 0.07f);
     float lift = rad * 0.06f;
     r.fillCircle(cx, cy - lift, inner, vgradient(cy - inner, cy + inner, t.light, t.base));
-    r.fillSdf(cx - inner, cy - inner, cx + inner, cy, [=](float x, float y) {
-        float e = std::hypot((x - cx) / (inner * 0.78f), (y - (cy - inner * 0.42f)) / (inner * 0.5f)) - 1;
-        return e * inner * 0.4f;
-    }, vgradient(cy - inner, cy, {1, 1, 1, 0.5f}, {1, 1, 1, 0.06f}));
+    r.fillSdf(
+        cx - inner, cy - inner, cx + inner, cy,
+        [=](float x, float y) {
+            float e = std::hypot((x - cx) / (inner * 0.78f), (y - (cy - inner * 0.42f)) / (inner * 0.5f)) - 1;
+            return e * inner * 0.4f;
+        },
+        vgradient(cy - inner, cy, {1, 1, 1, 0.5f}, {1, 1, 1, 0.06f}));
 }
 
-void panel(Raster& r, float x0, float y0, float x1, float y1, float radius, Rgba top, Rgba bottom, Rgba border,
-           float titleH, const Tone* titleTone, const std::string& title) {
+void panel(Raster& r, float x0, float y0, float x1, float y1, float radius, Rgba top, Rgba bottom,
+           Rgba border, float titleH, const Tone* titleTone, const std::string& title) {
     r.softShadow(x0 + 2, y0 + 8, x1 - 2, y1 - 2, radius, 10, {0, 0, 0, 0.3f});
     r.fillRoundRect(x0, y0, x1, y1 - 8, radius, solid(border));
     float b = std::max(4.0f, radius * 0.2f);
     r.fillRoundRect(x0 + b, y0 + b, x1 - b, y1 - 8 - b, radius - b, vgradient(y0, y1, top, bottom));
     if (titleH > 0 && titleTone) {
-        glossyRect(r, x0 + b + 10, y0 + b + 8, x1 - b - 10, y0 + b + 8 + titleH, std::min(radius, titleH / 2), *titleTone);
-        buttonText(r, title, (x0 + x1) / 2, y0 + b + 8 + titleH * 0.44f, titleH * 0.5f, (x1 - x0) - 2 * b - 60);
+        glossyRect(r, x0 + b + 10, y0 + b + 8, x1 - b - 10, y0 + b + 8 + titleH, std::min(radius, titleH / 2),
+                   *titleTone);
+        buttonText(r, title, (x0 + x1) / 2, y0 + b + 8 + titleH * 0.44f, titleH * 0.5f,
+                   (x1 - x0) - 2 * b - 60);
     }
 }
 
-void buttonText(Raster& r, const std::string& text, float cx, float cy, float size, float maxW, Rgba outline) {
+void buttonText(Raster& r, const std::string& text, float cx, float cy, float size, float maxW,
+                Rgba outline) {
     TextStyle ts;
     ts.size = size;
     ts.color = hex(0xffffff);
@@ -68,8 +86,8 @@ void buttonText(Raster& r, const std::string& text, float cx, float cy, float si
     drawTextFit(r, text, cx, cy, maxW, ts);
 }
 
-int wrappedText(Raster& r, const std::string& text, float x, float y, float maxW, float lineH, const TextStyle& st,
-                Align align) {
+int wrappedText(Raster& r, const std::string& text, float x, float y, float maxW, float lineH,
+                const TextStyle& st, Align align) {
     std::istringstream in(text);
     std::vector<std::string> lines;
     std::string word, line;
@@ -83,7 +101,8 @@ int wrappedText(Raster& r, const std::string& text, float x, float y, float maxW
         }
     }
     if (!line.empty()) lines.push_back(line);
-    for (size_t i = 0; i < lines.size(); ++i) drawTextFit(r, lines[i], x, y + float(i) * lineH, maxW, st, align);
+    for (size_t i = 0; i < lines.size(); ++i)
+        drawTextFit(r, lines[i], x, y + float(i) * lineH, maxW, st, align);
     return int(lines.size());
 }
 
@@ -103,32 +122,40 @@ void iconPause(Raster& r, float cx, float cy, float s, Rgba c) {
 void iconPlay(Raster& r, float cx, float cy, float s, Rgba c) {
     float h = s * 0.32f;
     std::vector<P2> tri{{cx - h * 0.8f, cy - h}, {cx + h * 1.1f, cy}, {cx - h * 0.8f, cy + h}};
-    r.fillSdf(cx - h, cy - h - 4, cx + h * 1.2f, cy + h + 4, [tri, s](float x, float y) { return sdPolygon(x, y, tri) - s * 0.03f; }, solid(c));
+    r.fillSdf(
+        cx - h, cy - h - 4, cx + h * 1.2f, cy + h + 4,
+        [tri, s](float x, float y) { return sdPolygon(x, y, tri) - s * 0.03f; }, solid(c));
 }
 
 void iconHome(Raster& r, float cx, float cy, float s, Rgba c) {
     float w = s * 0.5f;
-    r.fillPolygon({{cx, cy - s * 0.36f}, {cx + w * 0.72f, cy - s * 0.02f}, {cx - w * 0.72f, cy - s * 0.02f}}, solid(c));
+    r.fillPolygon({{cx, cy - s * 0.36f}, {cx + w * 0.72f, cy - s * 0.02f}, {cx - w * 0.72f, cy - s * 0.02f}},
+                  solid(c));
     r.fillRect(cx - w * 0.5f, cy - s * 0.04f, cx + w * 0.5f, cy + s * 0.3f, solid(c));
     r.fillRect(cx + w * 0.22f, cy - s * 0.32f, cx + w * 0.38f, cy - s * 0.12f, solid(c));
-    r.fillRoundRect(cx - w * 0.14f, cy + s * 0.08f, cx + w * 0.14f, cy + s * 0.3f, 2, solid({0, 0, 0, 0.35f}));
+    r.fillRoundRect(cx - w * 0.14f, cy + s * 0.08f, cx + w * 0.14f, cy + s * 0.3f, 2,
+                    solid({0, 0, 0, 0.35f}));
 }
 
 void iconReplay(Raster& r, float cx, float cy, float s, Rgba c) {
     float rad = s * 0.26f, wdt = s * 0.1f;
-    r.fillSdf(cx - rad - wdt, cy - rad - wdt, cx + rad + wdt, cy + rad + wdt, [=](float x, float y) {
-        float ang = std::atan2(y - cy, x - cx);
-        float ring = std::fabs(std::hypot(x - cx, y - cy) - rad) - wdt / 2;
-        // Leave a gap at the upper left where the arrow head sits.
-        if (ang < -1.9f && ang > -3.0f) return 1e9f;
-        return ring;
-    }, solid(c));
+    r.fillSdf(
+        cx - rad - wdt, cy - rad - wdt, cx + rad + wdt, cy + rad + wdt,
+        [=](float x, float y) {
+            float ang = std::atan2(y - cy, x - cx);
+            float ring = std::fabs(std::hypot(x - cx, y - cy) - rad) - wdt / 2;
+            // Leave a gap at the upper left where the arrow head sits.
+            if (ang < -1.9f && ang > -3.0f) return 1e9f;
+            return ring;
+        },
+        solid(c));
     // Arrow head at the gap's lower end, pointing on round the circle into the gap.
     float a = -3.0f;
     P2 p{cx + rad * std::cos(a), cy + rad * std::sin(a)};
     P2 t{-std::sin(a), std::cos(a)}, n{std::cos(a), std::sin(a)};
     float hs = s * 0.16f;
-    r.fillPolygon({{p.x + t.x * hs, p.y + t.y * hs}, {p.x + n.x * hs * 0.9f, p.y + n.y * hs * 0.9f},
+    r.fillPolygon({{p.x + t.x * hs, p.y + t.y * hs},
+                   {p.x + n.x * hs * 0.9f, p.y + n.y * hs * 0.9f},
                    {p.x - n.x * hs * 0.9f, p.y - n.y * hs * 0.9f}},
                   solid(c));
 }
@@ -137,31 +164,38 @@ void iconShare(Raster& r, float cx, float cy, float s, Rgba c) {
     P2 a{cx + s * 0.2f, cy - s * 0.22f}, b{cx - s * 0.22f, cy}, d{cx + s * 0.2f, cy + s * 0.22f};
     r.line(a.x, a.y, b.x, b.y, s * 0.07f, solid(c));
     r.line(d.x, d.y, b.x, b.y, s * 0.07f, solid(c));
-    for (P2 p : {a, b, d}) r.fillCircle(p.x, p.y, s * 0.1f, solid(c));
+    for (P2 p : {a, b, d})
+        r.fillCircle(p.x, p.y, s * 0.1f, solid(c));
 }
 
 void iconArrow(Raster& r, float cx, float cy, float s, Rgba c, bool right) {
     float d = right ? 1.0f : -1.0f;
-    std::vector<P2> pts{{cx - d * s * 0.12f, cy - s * 0.26f}, {cx + d * s * 0.18f, cy}, {cx - d * s * 0.12f, cy + s * 0.26f}};
+    std::vector<P2> pts{
+        {cx - d * s * 0.12f, cy - s * 0.26f}, {cx + d * s * 0.18f, cy}, {cx - d * s * 0.12f, cy + s * 0.26f}};
     r.polyline(pts, s * 0.13f, solid(c));
 }
 
 void iconSpeaker(Raster& r, float cx, float cy, float s, Rgba c, bool on) {
     float x0 = cx - s * 0.3f;
     r.fillRoundRect(x0, cy - s * 0.1f, x0 + s * 0.14f, cy + s * 0.1f, 2, solid(c));
-    r.fillPolygon({{x0 + s * 0.1f, cy - s * 0.1f}, {x0 + s * 0.3f, cy - s * 0.26f}, {x0 + s * 0.3f, cy + s * 0.26f},
+    r.fillPolygon({{x0 + s * 0.1f, cy - s * 0.1f},
+                   {x0 + s * 0.3f, cy - s * 0.26f},
+                   {x0 + s * 0.3f, cy + s * 0.26f},
                    {x0 + s * 0.1f, cy + s * 0.1f}},
                   solid(c));
     float ox = x0 + s * 0.34f;
     if (on) {
         for (int i = 0; i < 2; ++i) {
             float rad = s * (0.12f + 0.12f * i);
-            r.fillSdf(ox, cy - rad - 4, ox + rad + 4, cy + rad + 4, [=](float x, float y) {
-                if (x < ox) return 1e9f;
-                float ang = std::atan2(y - cy, x - ox);
-                if (std::fabs(ang) > 0.9f) return 1e9f;
-                return std::fabs(std::hypot(x - ox, y - cy) - rad) - s * 0.035f;
-            }, solid(c));
+            r.fillSdf(
+                ox, cy - rad - 4, ox + rad + 4, cy + rad + 4,
+                [=](float x, float y) {
+                    if (x < ox) return 1e9f;
+                    float ang = std::atan2(y - cy, x - ox);
+                    if (std::fabs(ang) > 0.9f) return 1e9f;
+                    return std::fabs(std::hypot(x - ox, y - cy) - rad) - s * 0.035f;
+                },
+                solid(c));
         }
     } else {
         float xc = ox + s * 0.16f, k = s * 0.1f;
@@ -181,7 +215,9 @@ void iconBars(Raster& r, float cx, float cy, float s, Rgba c, int level) {
 }
 
 void iconTick(Raster& r, float cx, float cy, float s, Rgba c, float width) {
-    r.polyline({{cx - s * 0.28f, cy + s * 0.02f}, {cx - s * 0.08f, cy + s * 0.22f}, {cx + s * 0.3f, cy - s * 0.22f}}, width, solid(c));
+    r.polyline(
+        {{cx - s * 0.28f, cy + s * 0.02f}, {cx - s * 0.08f, cy + s * 0.22f}, {cx + s * 0.3f, cy - s * 0.22f}},
+        width, solid(c));
 }
 
 void iconClock(Raster& r, float cx, float cy, float s, Rgba face, Rgba ring) {
@@ -202,10 +238,14 @@ void iconClock(Raster& r, float cx, float cy, float s, Rgba face, Rgba ring) {
 
 void iconStar(Raster& r, float cx, float cy, float s, Rgba fill, Rgba edge) {
     auto outer = starPoints(cx, cy + s * 0.03f, s * 0.48f, s * 0.22f, 5);
-    r.fillSdf(cx - s / 2, cy - s / 2, cx + s / 2, cy + s / 2, [outer, s](float x, float y) { return sdPolygon(x, y, outer) - s * 0.02f; }, solid(edge));
+    r.fillSdf(
+        cx - s / 2, cy - s / 2, cx + s / 2, cy + s / 2,
+        [outer, s](float x, float y) { return sdPolygon(x, y, outer) - s * 0.02f; }, solid(edge));
     auto inner = starPoints(cx, cy + s * 0.03f, s * 0.38f, s * 0.175f, 5);
-    r.fillSdf(cx - s / 2, cy - s / 2, cx + s / 2, cy + s / 2, [inner, s](float x, float y) { return sdPolygon(x, y, inner) - s * 0.015f; },
-              vgradient(cy - s * 0.4f, cy + s * 0.4f, mix(fill, hex(0xffffff), 0.35f), fill));
+    r.fillSdf(
+        cx - s / 2, cy - s / 2, cx + s / 2, cy + s / 2,
+        [inner, s](float x, float y) { return sdPolygon(x, y, inner) - s * 0.015f; },
+        vgradient(cy - s * 0.4f, cy + s * 0.4f, mix(fill, hex(0xffffff), 0.35f), fill));
     auto shine = starPoints(cx - s * 0.04f, cy - s * 0.02f, s * 0.18f, s * 0.08f, 5);
     r.fillPolygon(shine, solid({1, 1, 1, 0.35f}));
 }
@@ -218,9 +258,14 @@ void iconCoin(Raster& r, float cx, float cy, float s) {
     r.strokeCircle(cx, cy, rad * 0.66f, std::max(1.0f, s * 0.04f), solid(hex(0xd99a12)));
     auto star = starPoints(cx, cy + s * 0.02f, rad * 0.45f, rad * 0.2f, 5);
     r.fillPolygon(star, solid(hex(0xd98b0a)));
-    r.fillSdf(cx - rad, cy - rad, cx + rad, cy, [=](float x, float y) {
-        return std::hypot((x - cx + rad * 0.2f) / (rad * 0.5f), (y - cy + rad * 0.45f) / (rad * 0.22f)) * rad * 0.2f - rad * 0.2f;
-    }, solid({1, 1, 1, 0.45f}));
+    r.fillSdf(
+        cx - rad, cy - rad, cx + rad, cy,
+        [=](float x, float y) {
+            return std::hypot((x - cx + rad * 0.2f) / (rad * 0.5f), (y - cy + rad * 0.45f) / (rad * 0.22f)) *
+                       rad * 0.2f -
+                   rad * 0.2f;
+        },
+        solid({1, 1, 1, 0.45f}));
 }
 
 void iconCone(Raster& r, float cx, float cy, float s) {
@@ -231,13 +276,15 @@ void iconCone(Raster& r, float cx, float cy, float s) {
     float y0 = cy - s * 0.12f, y1 = cy + s * 0.02f;
     float k0 = (y0 - top) / (bot - top), k1 = (y1 - top) / (bot - top);
     auto half = [&](float k) { return s * 0.06f + (s * 0.24f) * k; };
-    r.fillPolygon({{cx - half(k0), y0}, {cx + half(k0), y0}, {cx + half(k1), y1}, {cx - half(k1), y1}}, solid(hex(0xf5f5f0)));
+    r.fillPolygon({{cx - half(k0), y0}, {cx + half(k0), y0}, {cx + half(k1), y1}, {cx - half(k1), y1}},
+                  solid(hex(0xf5f5f0)));
 }
 
 void iconWheel(Raster& r, float cx, float cy, float s, Rgba rim, Rgba spoke) {
     float rad = s * 0.46f, w = s * 0.09f;
     r.strokeCircle(cx, cy + s * 0.015f, rad - w / 2, w, solid({0, 0, 0, 0.3f}));
-    r.strokeCircle(cx, cy, rad - w / 2, w, vgradient(cy - rad, cy + rad, mix(rim, hex(0xffffff), 0.25f), rim));
+    r.strokeCircle(cx, cy, rad - w / 2, w,
+                   vgradient(cy - rad, cy + rad, mix(rim, hex(0xffffff), 0.25f), rim));
     for (float a : {kTau * 0.25f, kTau * (0.25f + 1.0f / 3), kTau * (0.25f + 2.0f / 3)}) {
         float ax = std::cos(a + kTau / 4), ay = std::sin(a + kTau / 4);
         r.line(cx, cy, cx + ax * (rad - w), cy + ay * (rad - w), s * 0.08f, solid(spoke));
@@ -250,14 +297,21 @@ void iconCarSide(Raster& r, float cx, float cy, float L, Rgba color) {
     float h = L * 0.28f;
     float x0 = cx - L / 2, x1 = cx + L / 2, yb = cy + h * 0.35f;
     Rgba dark = shade(color, 0.7f);
-    r.fillRoundRect(x0, cy - h * 0.15f, x1, yb, h * 0.22f, vgradient(cy - h * 0.15f, yb, mix(color, hex(0xffffff), 0.2f), dark));
-    std::vector<P2> cabin{{x0 + L * 0.22f, cy - h * 0.1f}, {x0 + L * 0.34f, cy - h * 0.62f}, {x0 + L * 0.66f, cy - h * 0.62f},
+    r.fillRoundRect(x0, cy - h * 0.15f, x1, yb, h * 0.22f,
+                    vgradient(cy - h * 0.15f, yb, mix(color, hex(0xffffff), 0.2f), dark));
+    std::vector<P2> cabin{{x0 + L * 0.22f, cy - h * 0.1f},
+                          {x0 + L * 0.34f, cy - h * 0.62f},
+                          {x0 + L * 0.66f, cy - h * 0.62f},
                           {x0 + L * 0.8f, cy - h * 0.1f}};
     r.fillPolygon(cabin, solid(color));
-    std::vector<P2> glass{{x0 + L * 0.27f, cy - h * 0.14f}, {x0 + L * 0.36f, cy - h * 0.52f}, {x0 + L * 0.49f, cy - h * 0.52f},
+    std::vector<P2> glass{{x0 + L * 0.27f, cy - h * 0.14f},
+                          {x0 + L * 0.36f, cy - h * 0.52f},
+                          {x0 + L * 0.49f, cy - h * 0.52f},
                           {x0 + L * 0.49f, cy - h * 0.14f}};
     r.fillPolygon(glass, vgradient(cy - h * 0.5f, cy, hex(0xcfe6f5), hex(0x5d7f99)));
-    std::vector<P2> glass2{{x0 + L * 0.52f, cy - h * 0.14f}, {x0 + L * 0.52f, cy - h * 0.52f}, {x0 + L * 0.64f, cy - h * 0.52f},
+    std::vector<P2> glass2{{x0 + L * 0.52f, cy - h * 0.14f},
+                           {x0 + L * 0.52f, cy - h * 0.52f},
+                           {x0 + L * 0.64f, cy - h * 0.52f},
                            {x0 + L * 0.75f, cy - h * 0.14f}};
     r.fillPolygon(glass2, vgradient(cy - h * 0.5f, cy, hex(0xcfe6f5), hex(0x5d7f99)));
     r.fillRoundRect(x1 - L * 0.05f, cy - h * 0.05f, x1 - L * 0.005f, cy + h * 0.08f, 2, solid(hex(0xfff2b0)));
@@ -271,11 +325,15 @@ void iconCarSide(Raster& r, float cx, float cy, float L, Rgba color) {
 void iconCarTop(Raster& r, float cx, float cy, float L, Rgba color) {
     float w = L * 0.46f;
     for (float dx : {-w / 2, w / 2 - w * 0.16f})
-        for (float dy : {-L * 0.32f, L * 0.2f}) r.fillRoundRect(cx + dx, cy + dy, cx + dx + w * 0.16f, cy + dy + L * 0.14f, 2, solid(hex(0x222222)));
-    r.fillRoundRect(cx - w / 2 + 2, cy - L / 2, cx + w / 2 - 2, cy + L / 2, w * 0.3f, vgradient(cy - L / 2, cy + L / 2, mix(color, hex(0xffffff), 0.2f), shade(color, 0.8f)));
+        for (float dy : {-L * 0.32f, L * 0.2f})
+            r.fillRoundRect(cx + dx, cy + dy, cx + dx + w * 0.16f, cy + dy + L * 0.14f, 2,
+                            solid(hex(0x222222)));
+    r.fillRoundRect(cx - w / 2 + 2, cy - L / 2, cx + w / 2 - 2, cy + L / 2, w * 0.3f,
+                    vgradient(cy - L / 2, cy + L / 2, mix(color, hex(0xffffff), 0.2f), shade(color, 0.8f)));
     r.fillRoundRect(cx - w * 0.36f, cy - L * 0.2f, cx + w * 0.36f, cy - L * 0.06f, 4, solid(hex(0x7fa2bb)));
     r.fillRoundRect(cx - w * 0.36f, cy + L * 0.2f, cx + w * 0.36f, cy + L * 0.3f, 4, solid(hex(0x6d8ea5)));
-    r.fillRoundRect(cx - w * 0.34f, cy - L * 0.05f, cx + w * 0.34f, cy + L * 0.19f, 4, solid(shade(color, 0.9f)));
+    r.fillRoundRect(cx - w * 0.34f, cy - L * 0.05f, cx + w * 0.34f, cy + L * 0.19f, 4,
+                    solid(shade(color, 0.9f)));
     r.fillCircle(cx - w * 0.32f, cy - L * 0.46f, L * 0.035f, solid(hex(0xfff2b0)));
     r.fillCircle(cx + w * 0.32f, cy - L * 0.46f, L * 0.035f, solid(hex(0xfff2b0)));
 }

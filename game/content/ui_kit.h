@@ -27,15 +27,15 @@ void glossyRect(Raster& r, float x0, float y0, float x1, float y1, float radius,
 void glossyDisc(Raster& r, float cx, float cy, float rad, const Tone& t);
 /// A panel: drop shadow, a border and a vertical gradient body, optionally a title band of
 /// height TITLEH in TITLETONE with TITLE written on it.
-void panel(Raster& r, float x0, float y0, float x1, float y1, float radius, Rgba top, Rgba bottom, Rgba border,
-           float titleH = 0, const Tone* titleTone = nullptr, const std::string& title = "");
+void panel(Raster& r, float x0, float y0, float x1, float y1, float radius, Rgba top, Rgba bottom,
+           Rgba border, float titleH = 0, const Tone* titleTone = nullptr, const std::string& title = "");
 /// Bold white text with a dark outline and shadow, centred at (cx, cy), fitted to MAXW.
 void buttonText(Raster& r, const std::string& text, float cx, float cy, float size, float maxW,
                 Rgba outline = {0, 0, 0, 0.55f});
 /// Writes TEXT wrapped into lines of at most MAXW pixels, first line centred at Y, lines
 /// LINEH apart, aligned as ALIGN at X. Returns the number of lines.
-int wrappedText(Raster& r, const std::string& text, float x, float y, float maxW, float lineH, const TextStyle& st,
-                Align align = Align::Center);
+int wrappedText(Raster& r, const std::string& text, float x, float y, float maxW, float lineH,
+                const TextStyle& st, Align align = Align::Center);
 
 /// A wide glossy button W x H with TEXT ("" for none).
 Raster textButton(int w, int h, const Tone& t, const std::string& text);

@@ -49,7 +49,8 @@ Raster toggle(const Tone& t, int kind, bool on, int level) {
 Raster hudPanel() {
     Raster r(256, 80, {0.05f, 0.08f, 0.12f, 0});
     r.fillRoundRect(2, 4, 254, 78, 30, solid({0, 0, 0, 0.25f}));
-    r.fillRoundRect(2, 2, 254, 74, 30, vgradient(2, 74, {0.12f, 0.18f, 0.28f, 0.82f}, {0.05f, 0.08f, 0.13f, 0.82f}));
+    r.fillRoundRect(2, 2, 254, 74, 30,
+                    vgradient(2, 74, {0.12f, 0.18f, 0.28f, 0.82f}, {0.05f, 0.08f, 0.13f, 0.82f}));
     r.strokeRoundRect(4, 4, 252, 72, 28, 3, solid({1, 1, 1, 0.25f}));
     r.fillRoundRect(12, 8, 244, 30, 14, solid({1, 1, 1, 0.07f}));
     return r;
@@ -84,7 +85,8 @@ Raster steeringWheel() {
     // Grip bumps along the rim.
     for (int i = 0; i < 36; ++i) {
         float a = i * kTau / 36;
-        r.fillCircle(128 + std::cos(a) * (rad - w / 2), 128 + std::sin(a) * (rad - w / 2), 3, solid({1, 1, 1, 0.06f}));
+        r.fillCircle(128 + std::cos(a) * (rad - w / 2), 128 + std::sin(a) * (rad - w / 2), 3,
+                     solid({1, 1, 1, 0.06f}));
     }
     r.strokeCircle(128, 128, rad - 5, 3, solid({1, 1, 1, 0.18f}));
     // Top marker so the turn angle reads.
@@ -108,8 +110,10 @@ Raster pedal(bool gas) {
     r.fillRoundRect(6, 10, w - 4.0f, h - 2.0f, 20, solid({0, 0, 0, 0.3f}));
     r.fillRoundRect(4, 4, w - 6.0f, h - 8.0f, 20, vgradient(4, h - 8.0f, hex(0xc7ccd2), hex(0x5d636b)));
     r.strokeRoundRect(6, 6, w - 8.0f, h - 10.0f, 18, 4, solid(shade(t.base, 0.9f)));
-    for (float y = 24; y < h - 24.0f; y += 18) r.fillRoundRect(20, y, w - 22.0f, y + 8, 4, solid({0, 0, 0, 0.28f}));
-    for (float y = 24; y < h - 24.0f; y += 18) r.fillRoundRect(20, y + 1, w - 22.0f, y + 4, 2, solid({1, 1, 1, 0.25f}));
+    for (float y = 24; y < h - 24.0f; y += 18)
+        r.fillRoundRect(20, y, w - 22.0f, y + 8, 4, solid({0, 0, 0, 0.28f}));
+    for (float y = 24; y < h - 24.0f; y += 18)
+        r.fillRoundRect(20, y + 1, w - 22.0f, y + 4, 2, solid({1, 1, 1, 0.25f}));
     buttonText(r, gas ? "GAS" : "BRAKE", w / 2.0f, h - 34.0f, 24, w - 24.0f, withAlpha(t.dark, 0.95f));
     return r;
 }
@@ -130,8 +134,10 @@ Raster titleWord(const std::string& text, Rgba top, Rgba bottom, Rgba outline) {
 
 Raster star(bool on) {
     Raster r(128, 128, withAlpha(hex(0xffcc2e), 0));
-    if (on) iconStar(r, 64, 64, 122, hex(0xffc21a), hex(0xb9740a));
-    else iconStar(r, 64, 64, 122, hex(0x8d949b), hex(0x4f555b));
+    if (on)
+        iconStar(r, 64, 64, 122, hex(0xffc21a), hex(0xb9740a));
+    else
+        iconStar(r, 64, 64, 122, hex(0x8d949b), hex(0x4f555b));
     return r;
 }
 
@@ -143,23 +149,22 @@ Raster coin() {
 
 Raster bigPanel(int w, int h, const std::string& title, const Tone& titleTone) {
     Raster r(w, h, withAlpha(hex(0xf3f6fa), 0));
-    panel(r, 6, 6, w - 6.0f, h - 6.0f, 36, hex(0xfdfdfd), hex(0xdfe7ef), hex(0x2a4b7c), title.empty() ? 0 : 78,
-          &titleTone, title);
+    panel(r, 6, 6, w - 6.0f, h - 6.0f, 36, hex(0xfdfdfd), hex(0xdfe7ef), hex(0x2a4b7c),
+          title.empty() ? 0 : 78, &titleTone, title);
     return r;
 }
 
 Raster resultsPanel() {
+    // A plain card: the result screen lays its own rows and labels over it.
     Raster r(512, 512, withAlpha(hex(0xf3f6fa), 0));
     panel(r, 6, 6, 506, 506, 40, hex(0xfdfdfd), hex(0xdce6f0), hex(0x2a4b7c));
-    // Inset strips where the score and coins sit.
-    r.fillRoundRect(40, 250, 472, 320, 20, solid({0.16f, 0.3f, 0.5f, 0.12f}));
-    r.fillRoundRect(40, 336, 472, 406, 20, solid({0.16f, 0.3f, 0.5f, 0.12f}));
     return r;
 }
 
 Raster darkPanel() {
     Raster r(256, 256, {0.05f, 0.07f, 0.1f, 0});
-    r.fillRoundRect(2, 2, 254, 254, 28, vgradient(0, 256, {0.12f, 0.16f, 0.24f, 0.88f}, {0.04f, 0.06f, 0.1f, 0.88f}));
+    r.fillRoundRect(2, 2, 254, 254, 28,
+                    vgradient(0, 256, {0.12f, 0.16f, 0.24f, 0.88f}, {0.04f, 0.06f, 0.1f, 0.88f}));
     r.strokeRoundRect(5, 5, 251, 251, 25, 3, solid({1, 1, 1, 0.2f}));
     return r;
 }
@@ -170,7 +175,9 @@ Raster stageNumberBg() {
     return r;
 }
 
-Raster flat(int w, int h, Rgba c) { return Raster(w, h, c); }
+Raster flat(int w, int h, Rgba c) {
+    return Raster(w, h, c);
+}
 
 } // namespace
 
@@ -184,9 +191,12 @@ void registerUiSprites() {
     addTexture("ui_pedal_gas", [] { return pedal(true); });
     addTexture("ui_pedal_brake", [] { return pedal(false); });
 
-    addTexture("title_welldone", [] { return titleWord("WELL DONE!", hex(0xfff27a), hex(0x7bd43a), hex(0x1c5a1e)); });
-    addTexture("title_timeisup", [] { return titleWord("TIME IS UP!", hex(0xffe066), hex(0xff7a1a), hex(0x7a2e06)); });
-    addTexture("title_youcrashed", [] { return titleWord("YOU CRASHED!", hex(0xffb08a), hex(0xe8302a), hex(0x5a0f0c)); });
+    addTexture("title_welldone",
+               [] { return titleWord("WELL DONE!", hex(0xfff27a), hex(0x7bd43a), hex(0x1c5a1e)); });
+    addTexture("title_timeisup",
+               [] { return titleWord("TIME IS UP!", hex(0xffe066), hex(0xff7a1a), hex(0x7a2e06)); });
+    addTexture("title_youcrashed",
+               [] { return titleWord("YOU CRASHED!", hex(0xffb08a), hex(0xe8302a), hex(0x5a0f0c)); });
     addTexture("btn_nextlevel", [] { return textButton(256, 96, toneGreen(), "NEXT LEVEL"); });
     addTexture("btn_tryagain", [] { return textButton(256, 96, toneOrange(), "TRY AGAIN"); });
     addTexture("btn_home", [] { return roundButton(toneBlue(), iconHome); });

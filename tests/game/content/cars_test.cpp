@@ -36,7 +36,8 @@ TEST(CarSpecs, TenCarsEachTunedDifferently) {
     for (auto& s : carSpecs()) {
         seen.insert({s.mass, s.engineForce, s.maxSpeed, s.bodySize.z});
         models.insert(s.model);
-        EXPECT_LT(s.wheelBase, s.bodySize.z - 2 * s.wheelRadius) << s.model << ": wheels stick out of the body";
+        EXPECT_LT(s.wheelBase, s.bodySize.z - 2 * s.wheelRadius)
+            << s.model << ": wheels stick out of the body";
         EXPECT_LT(s.trackWidth, s.bodySize.x) << s.model;
         EXPECT_GT(s.brakeForce, 0) << s.model;
     }
@@ -56,9 +57,12 @@ TEST_P(PlayerCar, HasControllerBodyWheelsAndMarkers) {
 
     const json* ctl = component(car, "CarController");
     ASSERT_NE(ctl, nullptr);
-    for (const char* f : {"mass", "bodySize", "wheelBase", "trackWidth", "wheelRadius", "suspensionRest", "steeringLock",
-                          "engineForce", "reverseForce", "brakeForce", "maxSpeed"})
+    for (const char* f : {"mass", "bodySize", "wheelBase", "trackWidth", "wheelRadius", "suspensionRest",
+                          "steeringLock", "engineForce", "reverseForce", "brakeForce", "maxSpeed"})
         EXPECT_TRUE(ctl->contains(f)) << f;
+    const json* hum = component(car, "EngineSound");
+    ASSERT_NE(hum, nullptr);
+    EXPECT_EQ((*hum)["clip"], "engine_loop");
     const json* body = component(car, "Rigidbody");
     ASSERT_NE(body, nullptr);
     EXPECT_EQ((*body)["mass"], (*ctl)["mass"]);
@@ -85,8 +89,10 @@ TEST_P(PlayerCar, HasControllerBodyWheelsAndMarkers) {
         const char* name;
         bool right;
         float z;
-    } markers[] = {{"front", true, l / 2 - 0.15f}, {"backwrong", false, l / 2 - 0.15f},
-                   {"back", true, -l / 2 + 0.15f}, {"frontwrong", false, -l / 2 + 0.15f}};
+    } markers[] = {{"front", true, l / 2 - 0.15f},
+                   {"backwrong", false, l / 2 - 0.15f},
+                   {"back", true, -l / 2 + 0.15f},
+                   {"frontwrong", false, -l / 2 + 0.15f}};
     for (auto& m : markers) {
         const json* o = child(car, m.name);
         ASSERT_NE(o, nullptr) << m.name;

@@ -3,12 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 
 #include "engine/render/texture_library.h"
 #include "game/content/city_layout.h"
-#include "game/content/entry_geometry.h"
 #include "game/content/city_set.h"
 #include "game/content/content.h"
+#include "game/content/entry_geometry.h"
 #include "game/content/level_table.h"
 
 using namespace curbside::content;
@@ -21,7 +22,9 @@ class CitySet : public ::testing::TestWithParam<int> {
     nlohmann::json entries() const { return nlohmann::json::array({citySetEntry(GetParam(), "City")}); }
 };
 
-bool standing(const Part& p) { return p.box.hi.y > kKerbTopY + 0.05f; }
+bool standing(const Part& p) {
+    return p.box.hi.y > kKerbTopY + 0.05f;
+}
 
 } // namespace
 
@@ -52,7 +55,8 @@ TEST_P(CitySet, KeepsLevelSpotsAndStartsClear) {
         if (!standing(p)) continue;
         for (auto& z : clearZones())
             EXPECT_GE(groundDistance(p.box, z.center.x, z.center.y), z.radius)
-                << p.path << " stands within " << z.radius << " m of (" << z.center.x << ", " << z.center.y << ")";
+                << p.path << " stands within " << z.radius << " m of (" << z.center.x << ", " << z.center.y
+                << ")";
     }
 }
 
@@ -79,7 +83,8 @@ TEST_P(CitySet, StreetsAreOpenFromEndToEnd) {
                 float x = s.eastWest ? t : s.center + off, z = s.eastWest ? s.center + off : t;
                 for (auto& p : parts)
                     if (p.isCollider && p.box.hi.y > kRoadY + 0.05f) {
-                        ASSERT_GT(groundDistance(p.box, x, z), 0.0f) << p.path << " blocks the street at (" << x << ", " << z << ")";
+                        ASSERT_GT(groundDistance(p.box, x, z), 0.0f)
+                            << p.path << " blocks the street at (" << x << ", " << z << ")";
                     }
             }
     }
@@ -112,8 +117,8 @@ TEST_P(CitySet, CoversTheDistrict) {
     bool ground = false;
     Rect b = cityBounds();
     for (auto& p : flatten(entries()))
-        if (p.isCollider && std::fabs(p.box.hi.y - kRoadY) < 0.01f && p.box.lo.x <= b.x0 && p.box.hi.x >= b.x1 &&
-            p.box.lo.z <= b.z0 && p.box.hi.z >= b.z1)
+        if (p.isCollider && std::fabs(p.box.hi.y - kRoadY) < 0.01f && p.box.lo.x <= b.x0 &&
+            p.box.hi.x >= b.x1 && p.box.lo.z <= b.z0 && p.box.hi.z >= b.z1)
             ground = true;
     EXPECT_TRUE(ground);
 }
@@ -128,4 +133,21 @@ TEST(CitySetVariants, DistrictsDifferAndOthersAreRefused) {
     // The evening district lights its lamps; the daytime one does not.
     EXPECT_NE(two.find("LensFlare"), std::string::npos);
     EXPECT_EQ(one.find("LensFlare"), std::string::npos);
+}
+
+TEST_P(CitySet, FurnishesItsStreets) {
+    std::map<std::string, int> roots;
+    auto city = entries();
+    for (auto& e : city[0]["children"]) {
+        std::string name = e["name"];
+        name.erase(name.find_last_not_of("0123456789") + 1);
+        ++roots[name];
+    }
+    EXPECT_GE(roots["Lamp"], 25);
+    EXPECT_GE(roots["BusStop"], 2);
+    EXPECT_GE(roots["Bench"], 5);
+    EXPECT_GE(roots["Tree"], GetParam() == 1 ? 20 : 5);
+    EXPECT_GE(roots["ParkedCar"], 5);
+    EXPECT_GE(roots["Zebra"], 20);
+    if (GetParam() == 2) EXPECT_GE(roots["Container"], 4);
 }

@@ -7,8 +7,8 @@
 #include <map>
 
 #include "game/content/city_layout.h"
-#include "game/content/entry_geometry.h"
 #include "game/content/city_set.h"
+#include "game/content/entry_geometry.h"
 #include "game/content/level_props.h"
 #include "game/content/level_table.h"
 
@@ -58,11 +58,14 @@ bool reachable(eng::Vec2 from, eng::Vec2 to, const std::vector<Box3>& blockers, 
     int W = int(b.width() / cell), H = int(b.depth() / cell);
     std::vector<char> blocked(size_t(W) * H, 0);
     for (auto& box : blockers) {
-        int i0 = std::max(0, int((box.lo.x - half - b.x0) / cell)), i1 = std::min(W - 1, int((box.hi.x + half - b.x0) / cell));
-        int j0 = std::max(0, int((box.lo.z - half - b.z0) / cell)), j1 = std::min(H - 1, int((box.hi.z + half - b.z0) / cell));
+        int i0 = std::max(0, int((box.lo.x - half - b.x0) / cell)),
+            i1 = std::min(W - 1, int((box.hi.x + half - b.x0) / cell));
+        int j0 = std::max(0, int((box.lo.z - half - b.z0) / cell)),
+            j1 = std::min(H - 1, int((box.hi.z + half - b.z0) / cell));
         for (int j = j0; j <= j1; ++j)
             for (int i = i0; i <= i1; ++i)
-                if (groundDistance(box, b.x0 + (i + 0.5f) * cell, b.z0 + (j + 0.5f) * cell) < half) blocked[size_t(j) * W + i] = 1;
+                if (groundDistance(box, b.x0 + (i + 0.5f) * cell, b.z0 + (j + 0.5f) * cell) < half)
+                    blocked[size_t(j) * W + i] = 1;
     }
     auto idx = [&](eng::Vec2 p) { return std::pair{int((p.x - b.x0) / cell), int((p.y - b.z0) / cell)}; };
     auto [si, sj] = idx(from);
@@ -141,7 +144,8 @@ TEST_P(LevelProps, StandFreeOfTheCityOnTheGround) {
             bool pavement = c.box.hi.y < 0;
             if (pavement && std::fabs(base - kKerbTopY) < 0.02f) continue; // props may stand on pavement
             Box3 shrunk = c.box;
-            EXPECT_FALSE(p.box.overlapsXZ(shrunk.lo.x + 0.01f, shrunk.lo.z + 0.01f, shrunk.hi.x - 0.01f, shrunk.hi.z - 0.01f))
+            EXPECT_FALSE(p.box.overlapsXZ(shrunk.lo.x + 0.01f, shrunk.lo.z + 0.01f, shrunk.hi.x - 0.01f,
+                                          shrunk.hi.z - 0.01f))
                 << "level " << l.level << ": " << p.path << " overlaps city part " << c.path;
         }
     }
@@ -150,8 +154,10 @@ TEST_P(LevelProps, StandFreeOfTheCityOnTheGround) {
 TEST_P(LevelProps, LeaveADrivableWayFromStartToSpot) {
     const LevelInfo& l = levelInfo(GetParam());
     std::vector<Box3> blockers;
-    for (auto& c : citySolids(cityVariantOf(l.level))) blockers.push_back(c.box);
-    for (auto& p : solids(flatten(levelPropEntries(l.level)))) blockers.push_back(p.box);
+    for (auto& c : citySolids(cityVariantOf(l.level)))
+        blockers.push_back(c.box);
+    for (auto& p : solids(flatten(levelPropEntries(l.level))))
+        blockers.push_back(p.box);
     EXPECT_TRUE(reachable({l.start.x, l.start.z}, l.anchor, blockers, kHalfCorridor))
         << "level " << l.level << ": no 3 m wide way from the start to the spot";
 }
@@ -162,7 +168,8 @@ TEST(LevelPropsRule, TheRouteCheckCatchesABlockedStreet) {
     // Walls across the street on both sides of level 1's start shut the car in.
     const LevelInfo& l = levelInfo(1);
     std::vector<Box3> blockers;
-    for (auto& c : citySolids(1)) blockers.push_back(c.box);
+    for (auto& c : citySolids(1))
+        blockers.push_back(c.box);
     for (float x : {981.0f, 990.0f}) {
         Box3 wall;
         wall.add({x, -0.25f, 487});

@@ -20,13 +20,16 @@ const eng::AudioClip& sound(const std::string& name) {
     return *c;
 }
 
-float seconds(const eng::AudioClip& c) { return float(c.samples.size()) / float(c.sampleRate); }
+float seconds(const eng::AudioClip& c) {
+    return float(c.samples.size()) / float(c.sampleRate);
+}
 
 /// Zero crossings per second over [t0, t1) seconds: a rough pitch.
 float crossingRate(const eng::AudioClip& c, float t0, float t1) {
     size_t a = size_t(t0 * c.sampleRate), b = std::min(c.samples.size(), size_t(t1 * c.sampleRate));
     int n = 0;
-    for (size_t i = a + 1; i < b; ++i) n += (c.samples[i - 1] < 0) != (c.samples[i] < 0);
+    for (size_t i = a + 1; i < b; ++i)
+        n += (c.samples[i - 1] < 0) != (c.samples[i] < 0);
     return float(n) / (t1 - t0);
 }
 
@@ -69,10 +72,12 @@ TEST(Sounds, LoopsJoinWithoutAClick) {
         const eng::AudioClip& c = sound(name);
         SCOPED_TRACE(name);
         std::vector<float> steps;
-        for (size_t i = 1; i < c.samples.size(); ++i) steps.push_back(std::fabs(c.samples[i] - c.samples[i - 1]));
+        for (size_t i = 1; i < c.samples.size(); ++i)
+            steps.push_back(std::fabs(c.samples[i] - c.samples[i - 1]));
         std::sort(steps.begin(), steps.end());
         float typicalLarge = steps[size_t(steps.size() * 0.999)];
-        EXPECT_LE(std::fabs(c.samples.front() - c.samples.back()), typicalLarge) << "a jump at the loop point";
+        EXPECT_LE(std::fabs(c.samples.front() - c.samples.back()), typicalLarge)
+            << "a jump at the loop point";
     }
     EXPECT_GE(seconds(sound("music_ingame")), 16.0f);
     EXPECT_LE(seconds(sound("music_ingame")), 32.0f);
@@ -91,7 +96,8 @@ TEST(Sounds, ShapesMatchTheirNames) {
     EXPECT_GT(crossingRate(hint, 0.02f, 0.14f), crossingRate(hint, 0.24f, 0.4f) * 1.2f);
     auto transients = [](const eng::AudioClip& c) {
         int n = 0;
-        for (size_t i = 1; i < c.samples.size(); ++i) n += std::fabs(c.samples[i] - c.samples[i - 1]) > 0.08f;
+        for (size_t i = 1; i < c.samples.size(); ++i)
+            n += std::fabs(c.samples[i] - c.samples[i - 1]) > 0.08f;
         return double(n) / c.samples.size();
     };
     EXPECT_LT(transients(sound("music_menu")), transients(sound("music_ingame")));

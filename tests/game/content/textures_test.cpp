@@ -32,7 +32,8 @@ class Textures : public ::testing::Test {
         double sum = 0;
         int n = 0;
         for (int y = int(v0 * i.height); y < int(v1 * i.height); ++y)
-            for (int x = 0; x < i.width; ++x, ++n) sum += i.rgba[(size_t(y) * i.width + x) * 4 + 3] / 255.0;
+            for (int x = 0; x < i.width; ++x, ++n)
+                sum += i.rgba[(size_t(y) * i.width + x) * 4 + 3] / 255.0;
         return n ? float(sum / n) : 0;
     }
 };
@@ -51,7 +52,8 @@ TEST_F(Textures, BayMarkingsAreClosedAtTheTopAndOpenElsewhere) {
         if (k != 3) EXPECT_EQ(alpha(i, 0.5f, 0.995f), 0.0f) << "the entry end is open";
     }
     auto& empty = img("parkrootempty");
-    for (size_t p = 3; p < empty.rgba.size(); p += 4) ASSERT_EQ(empty.rgba[p], 0);
+    for (size_t p = 3; p < empty.rgba.size(); p += 4)
+        ASSERT_EQ(empty.rgba[p], 0);
 }
 
 TEST_F(Textures, SpotFillsAreTranslucentInTheirColours) {
@@ -75,12 +77,15 @@ TEST_F(Textures, SpotFillsAreTranslucentInTheirColours) {
 }
 
 TEST_F(Textures, TilingTexturesHaveNoSeams) {
-    for (const char* name : {"asphalt", "asphalt_worn", "pavement", "pavement_dark", "grass", "foliage", "roof", "water"}) {
+    for (const char* name :
+         {"asphalt", "asphalt_worn", "pavement", "pavement_dark", "grass", "foliage", "roof", "water"}) {
         auto& i = img(name);
         SCOPED_TRACE(name);
         auto diff = [&](int x0, int y0, int x1, int y1) {
             float d = 0;
-            for (int c = 0; c < 3; ++c) d += std::fabs(i.rgba[(size_t(y0) * i.width + x0) * 4 + c] - i.rgba[(size_t(y1) * i.width + x1) * 4 + c]);
+            for (int c = 0; c < 3; ++c)
+                d += std::fabs(i.rgba[(size_t(y0) * i.width + x0) * 4 + c] -
+                               i.rgba[(size_t(y1) * i.width + x1) * 4 + c]);
             return d;
         };
         double wrapX = 0, insideX = 0, wrapY = 0, insideY = 0;
@@ -98,7 +103,8 @@ TEST_F(Textures, TilingTexturesHaveNoSeams) {
 }
 
 TEST_F(Textures, NightWindowsLineUpWithTheirFacades) {
-    for (const char* name : {"facade_stone", "facade_office", "facade_brick", "facade_warehouse", "facade_flats", "facade_industrial"}) {
+    for (const char* name : {"facade_stone", "facade_office", "facade_brick", "facade_warehouse",
+                             "facade_flats", "facade_industrial"}) {
         auto& f = img(name);
         auto& g = img(std::string(name) + "_glow");
         SCOPED_TRACE(name);
@@ -121,8 +127,9 @@ TEST_F(Textures, SpritesCarryTheirText) {
     struct Case {
         const char* name;
         bool whiteLetters; // white letters on a coloured face, or coloured letters on clear ground
-    } cases[] = {{"btn_nextlevel", true}, {"btn_tryagain", true}, {"btn_resume", true}, {"help6", true},
-                 {"title_welldone", false}, {"title_youcrashed", false}, {"logo_curbside", false}};
+    } cases[] = {{"btn_nextlevel", true}, {"btn_tryagain", true},    {"btn_resume", true},
+                 {"help6", true},         {"title_welldone", false}, {"title_youcrashed", false},
+                 {"logo_curbside", false}};
     for (auto& c : cases) {
         auto& i = img(c.name);
         SCOPED_TRACE(c.name);
@@ -130,7 +137,8 @@ TEST_F(Textures, SpritesCarryTheirText) {
         for (int y = int(i.height * 0.3f); y < int(i.height * 0.7f); ++y)
             for (int x = int(i.width * 0.3f); x < int(i.width * 0.8f); ++x) {
                 const uint8_t* p = &i.rgba[(size_t(y) * i.width + x) * 4];
-                bool hit = c.whiteLetters ? (p[3] > 200 && p[0] > 200 && p[1] > 200 && p[2] > 150) : p[3] > 200;
+                bool hit =
+                    c.whiteLetters ? (p[3] > 200 && p[0] > 200 && p[1] > 200 && p[2] > 150) : p[3] > 200;
                 letters += hit;
             }
         EXPECT_GT(letters, 40) << "no letters found";
@@ -145,5 +153,6 @@ TEST_F(Textures, FlatHelpersHaveExactValues) {
     EXPECT_EQ(d.rgba[0], 0);
     EXPECT_NEAR(d.rgba[3], 153, 1);
     // Sprites drawn on transparent ground keep transparent corners.
-    for (const char* name : {"btn_green", "star_on", "coin", "btn_pause", "ui_wheel"}) EXPECT_EQ(alpha(img(name), 0, 0), 0.0f) << name;
+    for (const char* name : {"btn_green", "star_on", "coin", "btn_pause", "ui_wheel"})
+        EXPECT_EQ(alpha(img(name), 0, 0), 0.0f) << name;
 }
