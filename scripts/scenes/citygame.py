@@ -82,11 +82,19 @@ def sprite_button(name, x, y, sprite, w, h, target, op, extra=None):
 def world():
     objs = []
     objs.append(obj("Sun", [{"type": "Light", "intensity": 0.9, "color": [1, 0.96, 0.88, 1],
-                             "ambient": [0.42, 0.45, 0.52, 1]},
-                            {"type": "RenderSettings", "fog": True, "fogStart": 70, "fogEnd": 320}],
+                             "ambient": [0.42, 0.45, 0.52, 1]}],
                     euler=[48, 35, 0]))
-    objs.append(obj("CitySet1", children=[{"generate": "citySet", "variant": 1, "name": "Downtown"}]))
-    objs.append(obj("CitySet2", children=[{"generate": "citySet", "variant": 2, "name": "Harbour"}], active=False))
+    # Each district brings its own sky and light colour: a bright day downtown, an evening by
+    # the harbour.
+    objs.append(obj("CitySet1", [
+        {"type": "RenderSettings", "fog": True, "fogStart": 70, "fogEnd": 320},
+        {"type": "DistrictLighting", "light": "Sun", "color": [1, 0.96, 0.88, 1], "ambient": [0.42, 0.45, 0.52, 1]},
+    ], children=[{"generate": "citySet", "variant": 1, "name": "Downtown"}]))
+    objs.append(obj("CitySet2", [
+        {"type": "RenderSettings", "fog": True, "fogStart": 60, "fogEnd": 280, "fogColor": [0.42, 0.36, 0.42, 1],
+         "skyTop": [0.12, 0.16, 0.35, 1], "skyHorizon": [0.95, 0.55, 0.35, 1]},
+        {"type": "DistrictLighting", "light": "Sun", "color": [1, 0.75, 0.55, 1], "ambient": [0.2, 0.22, 0.32, 1]},
+    ], children=[{"generate": "citySet", "variant": 2, "name": "Harbour"}], active=False))
     objs.append(obj("Anchors", children=[
         obj("parkingposs%d" % n, position=[x, ROAD_Y, z]) for n, (x, z) in ANCHORS.items()]))
     # The spot: its marking, and two triggers. A car parked the right way faces the set's -z,

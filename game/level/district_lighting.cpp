@@ -1,0 +1,23 @@
+#include "game/level/district_lighting.h"
+
+#include "engine/core/component_registry.h"
+#include "engine/core/fields.h"
+#include "engine/render/light.h"
+
+namespace curbside {
+
+ENG_REGISTER_COMPONENT(DistrictLighting);
+
+void DistrictLighting::bindFields(eng::FieldBinder& b) {
+    b.field("light", light);
+    b.field("color", color);
+    b.field("ambient", ambient);
+}
+
+void DistrictLighting::onEnable() {
+    if (!light) return;
+    light->color = color;
+    light->ambient = ambient;
+}
+
+} // namespace curbside

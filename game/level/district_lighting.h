@@ -1,0 +1,25 @@
+// DistrictLighting: the colour of daylight (or evening light) of one city district. When its
+// district becomes active it gives the scene light its colour and ambient; the intensity stays
+// with the parking controller, which uses it to show the state of the spot.
+#pragma once
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+
+namespace eng {
+class Light;
+}
+
+namespace curbside {
+
+class DistrictLighting : public eng::Component {
+  public:
+    eng::Light* light = nullptr;
+    eng::Color color{1, 0.96f, 0.88f, 1};
+    eng::Color ambient{0.42f, 0.45f, 0.52f, 1};
+
+    void bindFields(eng::FieldBinder& b) override;
+    void onEnable() override;
+};
+
+} // namespace curbside
