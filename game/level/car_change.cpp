@@ -14,6 +14,7 @@
 #include "game/level/level_table.h"
 #include "game/menu/menu.h"
 #include "game/startup/game_enum.h"
+#include "game/startup/game_services.h"
 #include "game/startup/startapp.h"
 
 namespace curbside {
@@ -22,8 +23,7 @@ ENG_REGISTER_COMPONENT(CarChange);
 ENG_REGISTER_COMPONENT(TopSpeedRecord);
 
 namespace {
-std::string tutorial() { return eng::Runtime::get().prefs().getString(GameEnum::tutorialmode); }
-bool firstRunRoad() { return tutorial() == "false" || !startapp::frommenuscene; }
+bool firstRunRoad() { return tutorialPending() || !startapp::frommenuscene; }
 } // namespace
 
 void CarChange::bindFields(eng::FieldBinder& b) {
@@ -56,7 +56,7 @@ void CarChange::awake() {
     for (int i = 1; i <= 10; ++i)
         if (cars[i] && cars[i]->activeInHierarchy() && cars[i]->getComponent<eng::CarController>())
             objects.push_back(cars[i]);
-    bool placeByLevel = tutorial() == "true" && startapp::frommenuscene;
+    bool placeByLevel = tutorialDone() && startapp::frommenuscene;
     for (eng::SceneObject* car : objects) {
         rt.console().log(eng::floatText(car->position().x) + "objects");
         if (!placeByLevel) continue;
@@ -81,7 +81,7 @@ void CarChange::camrotation() {
         cm->changeCounter = 0;
         cm->ChangeCamera();
     }
-    if (tutorial() == "false") {
+    if (tutorialPending()) {
         eng::DelayedCall::invoke(*this, "gamestart", 10.0f);
     } else if (!(Menu::mee && Menu::mee->Stagepopup)) {
         eng::DelayedCall::invoke(*this, "gamestart", 0.01f);

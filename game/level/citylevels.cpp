@@ -10,6 +10,7 @@
 #include "game/level/level_table.h"
 #include "game/menu/menu.h"
 #include "game/startup/game_enum.h"
+#include "game/startup/game_services.h"
 #include "game/startup/startapp.h"
 
 namespace curbside {
@@ -17,8 +18,6 @@ namespace curbside {
 ENG_REGISTER_COMPONENT(Citylevels);
 
 namespace {
-bool tutorialPending() { return eng::Runtime::get().prefs().getString(GameEnum::tutorialmode) == "false"; }
-bool tutorialDone() { return eng::Runtime::get().prefs().getString(GameEnum::tutorialmode) == "true"; }
 
 void setTexture(eng::SceneObject* o, const std::string& name) {
     if (!o) return;

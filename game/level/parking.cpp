@@ -19,6 +19,7 @@
 #include "game/level/crash.h"
 #include "game/menu/menu.h"
 #include "game/startup/game_enum.h"
+#include "game/startup/game_services.h"
 #include "game/startup/startapp.h"
 
 namespace curbside {
@@ -26,12 +27,11 @@ namespace curbside {
 ENG_REGISTER_COMPONENT(Parking);
 
 namespace {
-eng::PreferenceStore& prefs() { return eng::Runtime::get().prefs(); }
 eng::Tweener& tweens() { return eng::Runtime::get().tweener(); }
 eng::CarController* car() { return eng::CarController::current(); }
 
 void closeTutorial() {
-    if (prefs().getString(GameEnum::tutorialmode) == "false") prefs().setString(GameEnum::tutorialmode, "true");
+    if (tutorialPending()) prefs().setString(GameEnum::tutorialmode, "true");
 }
 
 void playOnce(const std::string& clip, float volume) {
@@ -88,7 +88,7 @@ void Parking::start() {
     ingamelight->intensity = 0.9f;
     waitcanvas->setEnabled(false);
     parkdonecanvas->setEnabled(false);
-    if (prefs().getString(GameEnum::tutorialmode) == "false") {
+    if (tutorialPending()) {
         ParkingHelp->setEnabled(true);
         Helpblackbg->setEnabled(true);
         Countdowntime = 45;

@@ -13,6 +13,7 @@
 #include "game/results/levelcomplete.h"
 #include "game/startup/game_configs.h"
 #include "game/startup/game_enum.h"
+#include "game/startup/game_services.h"
 #include "game/startup/startapp.h"
 
 namespace curbside {
@@ -20,11 +21,6 @@ namespace curbside {
 ENG_REGISTER_COMPONENT(pause);
 
 namespace {
-eng::PreferenceStore& prefs() { return eng::Runtime::get().prefs(); }
-bool tutorialDone() { return prefs().getString(GameEnum::tutorialmode) == "true"; }
-void showAd(const char* placement) {
-    if (GameConfigs::mee) GameConfigs::mee->ShowAd(placement);
-}
 void fade(AlphaScript* f, float alpha, float time) {
     if (f) f->fadeTo(alpha, time);
 }
@@ -111,14 +107,14 @@ void pause::PauseHome() {
     Levelcomplete::fromlvlfail = false;
     Levelcomplete::fromgame = true;
     startapp::LoadLevel = "Menu";
-    eng::Runtime::get().sceneLoader().load("Loading");
+    loadScene("Loading");
 }
 
 void pause::Pausereset() {
     showAd("pause");
     eng::Runtime::get().time().timeScale = 1;
     startapp::LoadLevel = "CityGame";
-    eng::Runtime::get().sceneLoader().load("Loading");
+    loadScene("Loading");
 }
 
 void pause::NextLvl() {
@@ -147,7 +143,7 @@ void pause::PlayGame() {
     if (!Menu::mee || !Stagepage->enabled()) return;
     showAd("levelselection");
     Menu::mee->Stagepopup = false;
-    eng::Runtime::get().sceneLoader().load("CityGame");
+    loadScene("CityGame");
 }
 
 } // namespace curbside

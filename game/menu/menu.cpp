@@ -7,6 +7,7 @@
 #include "engine/ui/label.h"
 #include "game/startup/game_configs.h"
 #include "game/startup/game_enum.h"
+#include "game/startup/game_services.h"
 #include "game/startup/startapp.h"
 
 namespace curbside {
@@ -46,10 +47,10 @@ void Menu::start() {
 }
 
 void Menu::PlayGame() {
-    if (GameConfigs::mee) GameConfigs::mee->ShowAd("menu");
+    showAd("menu");
     record().currentvehicle = 1;
     startapp::LoadLevel = "CityGame";
-    eng::Runtime::get().sceneLoader().load("Loading");
+    loadScene("Loading");
 }
 
 void Menu::More() { eng::Runtime::get().console().log("More...."); }

@@ -10,6 +10,7 @@
 #include "game/level/parking.h"
 #include "game/menu/menu.h"
 #include "game/startup/game_enum.h"
+#include "game/startup/game_services.h"
 #include "game/startup/startapp.h"
 
 namespace curbside {
@@ -17,7 +18,6 @@ namespace curbside {
 ENG_REGISTER_COMPONENT(ImageSpriteChangelvlcomplete);
 
 namespace {
-eng::PreferenceStore& prefs() { return eng::Runtime::get().prefs(); }
 void setSprite(eng::Image* img, const std::string& sprite) {
     if (img) img->sprite = sprite;
 }

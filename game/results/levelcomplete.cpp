@@ -19,6 +19,7 @@
 #include "game/menu/menu.h"
 #include "game/startup/game_configs.h"
 #include "game/startup/game_enum.h"
+#include "game/startup/game_services.h"
 #include "game/startup/startapp.h"
 
 namespace curbside {
@@ -26,11 +27,6 @@ namespace curbside {
 ENG_REGISTER_COMPONENT(Levelcomplete);
 
 namespace {
-eng::PreferenceStore& prefs() { return eng::Runtime::get().prefs(); }
-void showAd(const char* placement) {
-    if (GameConfigs::mee) GameConfigs::mee->ShowAd(placement);
-}
-void loadScene(const char* name) { eng::Runtime::get().sceneLoader().load(name); }
 
 void popIn(eng::SceneObject* o, float time, float delay) {
     if (o) eng::Runtime::get().tweener().popIn(*o, time).setDelay(delay).setEase("easeOutExpo");
