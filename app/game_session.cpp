@@ -1,5 +1,6 @@
 #include "app/game_session.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -112,7 +113,12 @@ void GameSession::start() {
 void GameSession::stepFrame() {
     auto t0 = std::chrono::steady_clock::now();
     m_platform->beginFrame();
-    m_rt.step();
+    // Real-time runs step by the measured frame time (the cap holds it near 1/60 s); a long
+    // stall (a dragged window, a breakpoint) counts as at most a tenth of a second.
+    float dt = eng::kFixedFrame;
+    if (!m_cfg.fixedStep && m_lastFrame) dt = std::min(0.1f, std::chrono::duration<float>(t0 - *m_lastFrame).count());
+    m_lastFrame = t0;
+    m_rt.step(dt);
     m_platform->endFrame();
     eng::Input::beginFrame();
     m_frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());

@@ -2,7 +2,9 @@
 // systems wired together. The application runs one; tests run them in-process too.
 #pragma once
 
+#include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,6 +54,7 @@ class GameSession {
     std::unique_ptr<Platform> m_platform;
     bool m_running = true;
     std::vector<double> m_frameMs;
+    std::optional<std::chrono::steady_clock::time_point> m_lastFrame;
 };
 
 } // namespace curbside
