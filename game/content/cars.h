@@ -25,7 +25,7 @@ struct CarSpec {
 
 /// The garage's ten cars, index 1..10 at [index - 1].
 const std::array<CarSpec, 10>& carSpecs();
-/// The spec of car INDEX 1..10; throws std::out_of_range otherwise.
+/// The make-up of car INDEX 1..10; throws std::out_of_range otherwise.
 const CarSpec& carSpec(int index);
 
 /// Height of the wheel centres below the chassis centre when the car rests on its wheels (m).
