@@ -377,7 +377,7 @@ json playerCarEntry(int index, const std::string& name, Vec3 position, float yaw
         m.position({x, 0, z}).collider({0.3f, 0.4f, 0.3f}, {0, 0, 0}, true);
         car.child(m);
     };
-    const float side = 0.6f;
+    const float side = 0.7f;
     marker("front", side, l / 2 - 0.15f);
     marker("backwrong", -side, l / 2 - 0.15f);
     marker("back", side, -l / 2 + 0.15f);
