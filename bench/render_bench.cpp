@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "app/game_session.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
@@ -132,7 +133,7 @@ void runCity(benchmark::State& state, bool lookDown) {
     for (auto _ : state) {
         for (SceneObject* c : cars) c->setLocalEuler({0, static_cast<float>(frame % 360), 0});
         rig->rt.step();
-        glFinish();
+        rig->display->present(); // as the game does: llvmpipe overlaps a frame's drawing with the next
         ++frame;
     }
     const RenderStats& st = rig->renderer->stats();
@@ -172,11 +173,42 @@ static void BM_DynamicBoxes(benchmark::State& state) {
     for (auto _ : state) {
         for (SceneObject* b : boxes) b->setLocalEuler({0, static_cast<float>(frame % 360), 0});
         rig->rt.step();
-        glFinish();
+        rig->display->present(); // as the game does: llvmpipe overlaps a frame's drawing with the next
         ++frame;
     }
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["draws"] = rig->renderer->stats().drawCalls;
+}
+
+/// The game's level scene as a first-run player drives it, once the help cards are gone, at
+/// quality RANGE(0): whole frames of the game (logic, physics, drawing), offscreen.
+static void BM_LevelScene(benchmark::State& state) {
+    std::unique_ptr<curbside::GameSession> game;
+    try {
+        curbside::SessionConfig cfg;
+        cfg.prefsPath = ":memory:";
+        cfg.headless = false;
+        cfg.offscreen = true;
+        cfg.echoConsole = false;
+        game = std::make_unique<curbside::GameSession>(cfg);
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+        return;
+    }
+    Quality::setLevel(static_cast<int>(state.range(0)));
+    game->start();
+    for (int i = 0; i < 3000; ++i) {
+        game->stepFrame();
+        Scene* s = game->runtime().activeScene();
+        if (s && s->name() == "CityGame") break;
+    }
+    // The first-run help cards leave after ten seconds; measure the drive that follows.
+    for (int i = 0; i < 60 * 11; ++i) game->stepFrame();
+    glFinish();
+    for (auto _ : state) game->stepFrame(); // draws and presents
+    glFinish();
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    Quality::setLevel(2);
 }
 
 /// The street-level view the game uses: part of the city in view, the rest culled.
@@ -187,6 +219,7 @@ static void BM_CityFromAbove(benchmark::State& state) { runCity(state, true); }
 BENCHMARK(BM_CityStreetView)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CityFromAbove)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+BENCHMARK(BM_LevelScene)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DynamicBoxes)->Arg(100)->Arg(500)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();

@@ -99,6 +99,8 @@ void Display::present() {
             logEngine("screenshot written to " + m_screenshotPath);
         m_screenshotPath.clear();
     }
+    // Offscreen, the swap may do nothing: flush so the frame is drawn, as a window's swap would.
+    glFlush();
     SDL_GL_SwapWindow(m_window);
     ++m_presented;
     if (m_fpsCap <= 0) return;

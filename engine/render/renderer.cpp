@@ -86,6 +86,13 @@ struct DrawItem {
 
 Vec3 rgb(Color c) { return {c.r, c.g, c.b}; }
 
+/// Distance from P to the nearest point of BOX (0 inside it).
+float distanceTo(const Aabb& box, Vec3 p) {
+    Vec3 n{std::clamp(p.x, box.min.x, box.max.x), std::clamp(p.y, box.min.y, box.max.y),
+           std::clamp(p.z, box.min.z, box.max.z)};
+    return length(n - p);
+}
+
 const float kIdentity3[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
 
 } // namespace
@@ -101,7 +108,7 @@ struct Renderer::Impl {
     std::unique_ptr<RenderTarget> sceneTarget; ///< only when the scene is scaled or multisampled
     std::unique_ptr<RenderTarget> resolveTarget; ///< single-sampled copy of a multisampled scene
     std::unique_ptr<ShadowMap> shadowMap;
-    GLuint worldSampler = 0, uiSampler = 0, textSampler = 0;
+    GLuint worldSampler = 0, uiSampler = 0, flatSampler = 0, textSampler = 0;
     GLuint emptyVao = 0;
     std::unique_ptr<UiRenderer> ui;
     int appliedQuality = -1;
@@ -116,7 +123,13 @@ struct Renderer::Impl {
     std::vector<GLsizei> counts;
     bool warnedMesh = false;
     GlProgram* current = nullptr; ///< the lit program in use
-    std::vector<std::pair<float, const StaticBatch::Chunk*>> visibleChunks;
+    struct OpaqueDraw {
+        float distance;
+        const StaticBatch* batch;       ///< a chunk of this batch...
+        const StaticBatch::Chunk* chunk;
+        const DrawItem* item;           ///< ...or a single mesh
+    };
+    std::vector<OpaqueDraw> opaqueOrder;
 
     explicit Impl(Display& d)
         : display(d),
@@ -137,6 +150,11 @@ struct Renderer::Impl {
         glSamplerParameteri(uiSampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         glSamplerParameteri(uiSampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
         glSamplerParameteri(uiSampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glGenSamplers(1, &flatSampler);
+        glSamplerParameteri(flatSampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glSamplerParameteri(flatSampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glSamplerParameteri(flatSampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glSamplerParameteri(flatSampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glGenSamplers(1, &textSampler);
         glSamplerParameteri(textSampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glSamplerParameteri(textSampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
@@ -146,7 +164,7 @@ struct Renderer::Impl {
         while (glGetError() != GL_NO_ERROR) {
         } // drivers without anisotropy say so here; it is then simply not used
         glGenVertexArrays(1, &emptyVao);
-        ui = std::make_unique<UiRenderer>(textures, sprites, uiSampler, textSampler);
+        ui = std::make_unique<UiRenderer>(textures, sprites, uiSampler, flatSampler, textSampler);
         for (auto& row : litPrograms)
             for (GlProgram& p : row) {
                 p.use();
@@ -158,6 +176,7 @@ struct Renderer::Impl {
     ~Impl() {
         glDeleteSamplers(1, &worldSampler);
         glDeleteSamplers(1, &uiSampler);
+        glDeleteSamplers(1, &flatSampler);
         glDeleteSamplers(1, &textSampler);
         glDeleteVertexArrays(1, &emptyVao);
     }
@@ -311,21 +330,24 @@ struct Renderer::Impl {
         return p;
     }
 
+    /// Draws one single mesh with its material (texture bound unless it is BOUND already).
+    void drawItem(bool shadows, const DrawItem& d, GLuint& bound) {
+        GlProgram& p = useLit(shadows, d.texture);
+        if (d.texture != bound) {
+            glBindTexture(GL_TEXTURE_2D, d.texture);
+            bound = d.texture;
+        }
+        setMaterial(p, *d.renderer, d.world);
+        d.mesh->bind();
+        glDrawArrays(GL_TRIANGLES, 0, d.mesh->vertexCount());
+        glFrontFace(GL_CW);
+        ++stats.drawCalls;
+        stats.triangles += d.mesh->vertexCount() / 3;
+    }
+
     void drawItems(bool shadows, const std::vector<DrawItem>& items) {
         GLuint bound = static_cast<GLuint>(-1);
-        for (const DrawItem& d : items) {
-            GlProgram& p = useLit(shadows, d.texture);
-            if (d.texture != bound) {
-                glBindTexture(GL_TEXTURE_2D, d.texture);
-                bound = d.texture;
-            }
-            setMaterial(p, *d.renderer, d.world);
-            d.mesh->bind();
-            glDrawArrays(GL_TRIANGLES, 0, d.mesh->vertexCount());
-            ++stats.drawCalls;
-            stats.triangles += d.mesh->vertexCount() / 3;
-        }
-        glFrontFace(GL_CW);
+        for (const DrawItem& d : items) drawItem(shadows, d, bound);
     }
 
     /// The uniforms every lit draw of this frame shares; the model ones start as identity
@@ -394,12 +416,10 @@ struct Renderer::Impl {
                     d.distance = length((box.min + box.max) * 0.5f - v.position);
                     transparent.push_back(d);
                 } else {
+                    d.distance = distanceTo(box, v.position);
                     opaque.push_back(d);
                 }
             }
-        std::sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
-            return a.texture != b.texture ? a.texture < b.texture : a.mesh < b.mesh;
-        });
         std::sort(transparent.begin(), transparent.end(),
                   [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
 
@@ -430,43 +450,67 @@ struct Renderer::Impl {
         glActiveTexture(GL_TEXTURE0);
         glBindSampler(0, worldSampler);
 
-        // Static batches: one multi-draw per batch over its chunks in view, near to far so
-        // that hidden pixels fail the depth test before they are shaded.
+        // Opaque surfaces near to far, so that hidden pixels fail the depth test before they
+        // are shaded: the static chunks in view and the single meshes, in one order. Runs of
+        // chunks of one batch go out as one multi-draw.
+        opaqueOrder.clear();
         for (auto& b : batcher.batches()) {
             if (!b->mesh) continue;
-            visibleChunks.clear();
-            long long tris = 0;
             for (auto& ch : b->chunks) {
                 if (!fr.intersects(ch.bounds)) {
                     ++stats.chunksCulled;
                     continue;
                 }
                 ++stats.chunksDrawn;
-                tris += ch.count / 3;
-                Vec3 nearest{std::clamp(v.position.x, ch.bounds.min.x, ch.bounds.max.x),
-                             std::clamp(v.position.y, ch.bounds.min.y, ch.bounds.max.y),
-                             std::clamp(v.position.z, ch.bounds.min.z, ch.bounds.max.z)};
-                visibleChunks.push_back({length(nearest - v.position), &ch});
+                opaqueOrder.push_back({distanceTo(ch.bounds, v.position), b.get(), &ch, nullptr});
             }
-            if (visibleChunks.empty()) continue;
-            std::sort(visibleChunks.begin(), visibleChunks.end(),
-                      [](const auto& a, const auto& c) { return a.first < c.first; });
+        }
+        for (const DrawItem& d : opaque) opaqueOrder.push_back({d.distance, nullptr, nullptr, &d});
+        std::sort(opaqueOrder.begin(), opaqueOrder.end(),
+                  [](const OpaqueDraw& x, const OpaqueDraw& y) { return x.distance < y.distance; });
+        GLuint boundTex = static_cast<GLuint>(-1);
+        bool modelIsIdentity = true;
+        for (size_t i = 0; i < opaqueOrder.size();) {
+            const OpaqueDraw& od = opaqueOrder[i];
+            if (od.item) {
+                drawItem(ls.shadows, *od.item, boundTex);
+                modelIsIdentity = false;
+                ++i;
+                continue;
+            }
+            const StaticBatch* b = od.batch;
             firsts.clear();
             counts.clear();
-            for (auto& [dist, ch] : visibleChunks) {
-                firsts.push_back(ch->first);
-                counts.push_back(ch->count);
+            for (; i < opaqueOrder.size() && opaqueOrder[i].batch == b; ++i) {
+                firsts.push_back(opaqueOrder[i].chunk->first);
+                counts.push_back(opaqueOrder[i].chunk->count);
+                stats.triangles += opaqueOrder[i].chunk->count / 3;
             }
             GLuint tex = b->texture.empty() ? 0 : textures.get(b->texture);
-            GlProgram& p = useLit(ls.shadows, tex ? tex : textures.white());
-            glBindTexture(GL_TEXTURE_2D, tex ? tex : textures.white());
+            if (!tex) tex = textures.white();
+            GlProgram& p = useLit(ls.shadows, tex);
+            if (tex != boundTex) {
+                glBindTexture(GL_TEXTURE_2D, tex);
+                boundTex = tex;
+            }
+            if (!modelIsIdentity) {
+                for (GlProgram& q : litPrograms[ls.shadows ? 1 : 0]) {
+                    q.use();
+                    Mat4 id;
+                    glUniformMatrix4fv(q.loc("uModel"), 1, GL_FALSE, id.data());
+                    glUniformMatrix3fv(q.loc("uNormalMat"), 1, GL_FALSE, kIdentity3);
+                    glUniform2f(q.loc("uTiling"), 1, 1);
+                }
+                p.use();
+                current = &p;
+                modelIsIdentity = true;
+            }
             glUniform1f(p.loc("uUnlit"), b->unlit ? 1.0f : 0.0f);
+            glVertexAttrib4f(3, 1, 1, 1, 1); // batches carry their own colours (attributes 3, 4)
             b->mesh->bind();
             glMultiDrawArrays(GL_TRIANGLES, firsts.data(), counts.data(), static_cast<GLsizei>(firsts.size()));
             ++stats.drawCalls;
-            stats.triangles += tris;
         }
-        drawItems(ls.shadows, opaque);
 
         // The sky fills what no opaque surface covered. Below the horizon it is the horizon
         // colour the target was cleared to, so it is drawn only over the rows that can look

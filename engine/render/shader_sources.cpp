@@ -146,19 +146,20 @@ const char* const kSpriteFragment = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTex;
-uniform int uMode; // 0 colour texture, 1 coverage in red, 2 glow
 out vec4 fragColor;
 void main() {
-    if (uMode == 1) {
-        fragColor = vec4(vColor.rgb, vColor.a * texture(uTex, vUv).r);
-    } else if (uMode == 2) {
-        float r = length(vUv * 2.0 - 1.0);
-        float g = clamp(1.0 - r, 0.0, 1.0);
-        g = g * g + 0.6 * pow(g, 12.0);
-        fragColor = vec4(vColor.rgb * (g * vColor.a), 1.0);
-    } else {
-        fragColor = texture(uTex, vUv) * vColor;
-    }
+#if MODE == 1
+    fragColor = vec4(vColor.rgb, vColor.a * texture(uTex, vUv).r);
+#elif MODE == 2
+    float r = length(vUv * 2.0 - 1.0);
+    float g = clamp(1.0 - r, 0.0, 1.0);
+    g = g * g + 0.6 * pow(g, 12.0);
+    fragColor = vec4(vColor.rgb * (g * vColor.a), 1.0);
+#elif MODE == 3
+    fragColor = vColor;
+#else
+    fragColor = texture(uTex, vUv) * vColor;
+#endif
 }
 )";
 

@@ -14,7 +14,8 @@ extern const char* const kDepthFragment;
 /// The sky gradient on a full-screen triangle at the far plane.
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
-/// Textured, coloured quads: UI, text (coverage in red), flares (a procedural glow).
+/// Textured, coloured quads; MODE 0 a colour texture, 1 text (coverage in red), 2 a flare's
+/// procedural glow, 3 plain colour.
 extern const char* const kSpriteVertex;
 extern const char* const kSpriteFragment;
 

@@ -11,7 +11,11 @@ constexpr size_t kMaxQuads = 16384;
 uint8_t toByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 } // namespace
 
-SpriteBatch::SpriteBatch() : m_program("sprite", shaders::kSpriteVertex, shaders::kSpriteFragment) {
+SpriteBatch::SpriteBatch()
+    : m_programs{GlProgram("sprite", shaders::kSpriteVertex, shaders::kSpriteFragment, "#define MODE 0\n"),
+                 GlProgram("text", shaders::kSpriteVertex, shaders::kSpriteFragment, "#define MODE 1\n"),
+                 GlProgram("glow", shaders::kSpriteVertex, shaders::kSpriteFragment, "#define MODE 2\n"),
+                 GlProgram("plain", shaders::kSpriteVertex, shaders::kSpriteFragment, "#define MODE 3\n")} {
     glGenVertexArrays(1, &m_vao);
     glGenBuffers(1, &m_vbo);
     glGenBuffers(1, &m_ibo);
@@ -32,8 +36,10 @@ SpriteBatch::SpriteBatch() : m_program("sprite", shaders::kSpriteVertex, shaders
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, idx.size() * sizeof(uint32_t), idx.data(), GL_STATIC_DRAW);
     glBindVertexArray(0);
-    m_program.use();
-    glUniform1i(m_program.loc("uTex"), 0);
+    for (GlProgram& p : m_programs) {
+        p.use();
+        glUniform1i(p.loc("uTex"), 0);
+    }
 }
 
 SpriteBatch::~SpriteBatch() {
@@ -66,9 +72,9 @@ void SpriteBatch::quad(const Vec3 c[4], float u0, float v0, float u1, float v1, 
 
 void SpriteBatch::flush() {
     if (m_verts.empty()) return;
-    m_program.use();
-    glUniformMatrix4fv(m_program.loc("uMvp"), 1, GL_FALSE, m_mvp.data());
-    glUniform1i(m_program.loc("uMode"), static_cast<int>(m_mode));
+    GlProgram& p = m_programs[static_cast<int>(m_mode)];
+    p.use();
+    glUniformMatrix4fv(p.loc("uMvp"), 1, GL_FALSE, m_mvp.data());
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, m_texture);
     glBindSampler(0, m_sampler);

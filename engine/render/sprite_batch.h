@@ -14,7 +14,7 @@ namespace eng {
 
 class SpriteBatch {
   public:
-    enum class Mode { Texture = 0, Coverage = 1, Glow = 2 };
+    enum class Mode { Texture = 0, Coverage = 1, Glow = 2, Plain = 3 };
 
     SpriteBatch();
     ~SpriteBatch();
@@ -38,7 +38,7 @@ class SpriteBatch {
         float x, y, z, u, v;
         uint8_t r, g, b, a;
     };
-    GlProgram m_program;
+    GlProgram m_programs[4]; ///< one per mode: llvmpipe shades cheaper without branches
     GLuint m_vao = 0, m_vbo = 0, m_ibo = 0;
     std::vector<Vertex> m_verts;
     Mat4 m_mvp;

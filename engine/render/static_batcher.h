@@ -43,7 +43,7 @@ struct StaticBatch {
 class StaticBatcher {
   public:
     /// Side of the square cells (metres) that chunks are cut along.
-    static constexpr float kCellSize = 96;
+    static constexpr float kCellSize = 32;
 
     /// Replaces the batches with those of SCENE's static renderers.
     void build(Scene& scene);

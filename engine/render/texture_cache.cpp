@@ -1,5 +1,7 @@
 #include "engine/render/texture_cache.h"
 
+#include <algorithm>
+
 #include "engine/core/console.h"
 #include "engine/render/texture_library.h"
 
@@ -15,33 +17,43 @@ TextureCache::TextureCache() {
 
 TextureCache::~TextureCache() {
     for (auto& [name, e] : m_textures)
-        if (e.id) glDeleteTextures(1, &e.id);
+        if (e.info.id) glDeleteTextures(1, &e.info.id);
     for (auto& [key, c] : m_coverage) glDeleteTextures(1, &c.id);
     glDeleteTextures(1, &m_white);
 }
 
-GLuint TextureCache::get(const std::string& name) {
+GLuint TextureCache::get(const std::string& name) { return info(name).id; }
+
+TextureCache::Info TextureCache::info(const std::string& name) {
     auto [it, fresh] = m_textures.try_emplace(name);
     Entry& e = it->second;
-    if (e.checkedFrame == m_frame) return e.id;
+    if (e.checkedFrame == m_frame) return e.info;
     e.checkedFrame = m_frame;
     const TextureImage* img = TextureLibrary::image(name);
     if (!img || img->width <= 0 || img->height <= 0 ||
         img->rgba.size() < static_cast<size_t>(img->width) * img->height * 4) {
-        if (fresh || e.id) logEngine("texture '" + name + "' is not in the texture library");
-        if (e.id) glDeleteTextures(1, &e.id);
-        e.id = 0;
+        if (fresh || e.info.id) logEngine("texture '" + name + "' is not in the texture library");
+        if (e.info.id) glDeleteTextures(1, &e.info.id);
+        e.info = {};
         e.image = nullptr;
-        return 0;
+        return e.info;
     }
-    if (e.id && e.image == img) return e.id;
-    if (!e.id) glGenTextures(1, &e.id);
+    if (e.info.id && e.image == img) return e.info;
+    if (!e.info.id) glGenTextures(1, &e.info.id);
     e.image = img;
-    glBindTexture(GL_TEXTURE_2D, e.id);
+    e.info.width = img->width;
+    e.info.height = img->height;
+    const uint8_t* px = img->rgba.data();
+    size_t n = static_cast<size_t>(img->width) * img->height;
+    e.info.uniform = true;
+    for (size_t i = 1; i < n && e.info.uniform; ++i)
+        e.info.uniform = std::equal(px, px + 4, px + i * 4);
+    e.info.colour = {px[0] / 255.0f, px[1] / 255.0f, px[2] / 255.0f, px[3] / 255.0f};
+    glBindTexture(GL_TEXTURE_2D, e.info.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img->width, img->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, img->rgba.data());
     glGenerateMipmap(GL_TEXTURE_2D);
-    return e.id;
+    return e.info;
 }
 
 GLuint TextureCache::coverage(unsigned long long key, int w, int h, const std::vector<uint8_t>& pixels,

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/math.h"
 #include "engine/render/gl.h"
 
 namespace eng {
@@ -22,6 +23,16 @@ class TextureCache {
     /// The texture of library image NAME, or 0 when the library has no such name (said once
     /// per name on standard error).
     GLuint get(const std::string& name);
+    /// What the UI needs to know of a texture: its id (0 when unknown), size in pixels, and
+    /// whether every pixel has one colour (then it can be drawn as that plain colour).
+    struct Info {
+        GLuint id = 0;
+        int width = 0, height = 0;
+        bool uniform = false;
+        Color colour;
+    };
+    /// The texture of library image NAME with its Info.
+    Info info(const std::string& name);
     /// A 1 x 1 opaque white texture (for plain colours).
     GLuint white() const { return m_white; }
     /// A coverage texture (red channel) holding PIXELS (W x H, top row first) under KEY;
@@ -32,8 +43,8 @@ class TextureCache {
 
   private:
     struct Entry {
-        GLuint id = 0;
         const void* image = nullptr;
+        Info info;
         long long checkedFrame = -1;
     };
     struct Coverage {

@@ -33,15 +33,28 @@ Vec2 scaleOf(const SceneObject& o) {
 }
 } // namespace
 
-UiRenderer::UiRenderer(TextureCache& textures, SpriteBatch& sprites, GLuint uiSampler, GLuint textSampler)
-    : m_textures(textures), m_sprites(sprites), m_uiSampler(uiSampler), m_textSampler(textSampler) {}
+UiRenderer::UiRenderer(TextureCache& textures, SpriteBatch& sprites, GLuint uiSampler, GLuint flatSampler,
+                       GLuint textSampler)
+    : m_textures(textures), m_sprites(sprites), m_uiSampler(uiSampler), m_flatSampler(flatSampler),
+      m_textSampler(textSampler) {}
 
-void UiRenderer::drawPicture(const UiPlacement& p, GLuint texture, Color color) {
+void UiRenderer::drawPicture(const UiPlacement& p, const std::string& name, Color color) {
     if (color.a <= 0 || p.size.x == 0 || p.size.y == 0) return;
+    TextureCache::Info tex = name.empty() ? TextureCache::Info{} : m_textures.info(name);
+    if (tex.uniform) { // one colour all over: no need to sample it
+        color = {color.r * tex.colour.r, color.g * tex.colour.g, color.b * tex.colour.b, color.a * tex.colour.a};
+        tex.id = 0;
+    }
     Vec2 c[4];
     p.corners(c);
     Vec3 q[4] = {{c[3].x, c[3].y, 0}, {c[2].x, c[2].y, 0}, {c[1].x, c[1].y, 0}, {c[0].x, c[0].y, 0}};
-    m_sprites.setTexture(texture ? texture : m_textures.white(), SpriteBatch::Mode::Texture, m_uiSampler);
+    if (!tex.id) {
+        m_sprites.setTexture(m_textures.white(), SpriteBatch::Mode::Plain, m_flatSampler);
+    } else {
+        // Mipmaps only for pictures drawn well below their own size; the rest sample one level.
+        bool shrunk = std::fabs(p.size.x) < tex.width * 0.7f || std::fabs(p.size.y) < tex.height * 0.7f;
+        m_sprites.setTexture(tex.id, SpriteBatch::Mode::Texture, shrunk ? m_uiSampler : m_flatSampler);
+    }
     m_sprites.quad(q, 0, 0, 1, 1, color);
 }
 
@@ -98,12 +111,10 @@ void UiRenderer::drawText(FontFace& face, std::string_view text, float pixelSize
 void UiRenderer::drawElement(SceneObject& o, int w, int h) {
     float unit = UiLayout::unitScale(h);
     if (auto* img = o.getComponent<Image>(); img && img->enabled()) {
-        GLuint tex = img->sprite.empty() ? 0 : m_textures.get(img->sprite);
-        drawPicture(UiLayout::place(o, img->size, w, h), tex, img->color);
+        drawPicture(UiLayout::place(o, img->size, w, h), img->sprite, img->color);
     }
     if (auto* st = o.getComponent<ScreenTexture>(); st && st->enabled()) {
-        GLuint tex = st->texture.empty() ? 0 : m_textures.get(st->texture);
-        drawPicture(UiLayout::placeElement(o, w, h), tex, tint(st->color, 2));
+        drawPicture(UiLayout::placeElement(o, w, h), st->texture, tint(st->color, 2));
     }
     if (auto* lbl = o.getComponent<Label>(); lbl && lbl->enabled()) {
         FontFace* face = lbl->bold ? FontFace::bold() : FontFace::regular();
@@ -141,8 +152,7 @@ void UiRenderer::drawScreen(const std::vector<ScreenTexture*>& loose, const std:
     for (ScreenTexture* st : loose) {
         SceneObject& o = st->object();
         if (!st->isActiveAndEnabled() || UiLayout::canvasOf(o)) continue;
-        GLuint tex = st->texture.empty() ? 0 : m_textures.get(st->texture);
-        drawPicture(UiLayout::placeElement(o, w, h), tex, tint(st->color, 2));
+        drawPicture(UiLayout::placeElement(o, w, h), st->texture, tint(st->color, 2));
     }
     for (Canvas* c : canvases)
         for (SceneObject* o : UiLayout::objectsInDrawOrder(*c)) drawElement(*o, w, h);

@@ -5,6 +5,7 @@
 // Needs a current GL context and the renderer's texture cache and sprite batch.
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -27,8 +28,10 @@ struct ViewSetup;
 
 class UiRenderer {
   public:
-    /// Draws with TEXTURES and SPRITES; UISAMPLER filters pictures, TEXTSAMPLER glyphs.
-    UiRenderer(TextureCache& textures, SpriteBatch& sprites, GLuint uiSampler, GLuint textSampler);
+    /// Draws with TEXTURES and SPRITES; UISAMPLER filters shrunk pictures (mipmapped),
+    /// FLATSAMPLER pictures near their own size or larger (cheaper), TEXTSAMPLER glyphs.
+    UiRenderer(TextureCache& textures, SpriteBatch& sprites, GLuint uiSampler, GLuint flatSampler,
+               GLuint textSampler);
 
     /// Draws LOOSE (screen textures outside canvases, in scene order) and then CANVASES (in
     /// drawing order, see UiLayout::canvasesInDrawOrder) onto the bound W x H framebuffer.
@@ -46,11 +49,12 @@ class UiRenderer {
 
   private:
     void drawElement(SceneObject& o, int w, int h);
-    void drawPicture(const UiPlacement& p, GLuint texture, Color color);
+    /// Draws a picture of library texture NAME ("" or unknown: plain colour) at P.
+    void drawPicture(const UiPlacement& p, const std::string& name, Color color);
 
     TextureCache& m_textures;
     SpriteBatch& m_sprites;
-    GLuint m_uiSampler, m_textSampler;
+    GLuint m_uiSampler, m_flatSampler, m_textSampler;
 };
 
 } // namespace eng

@@ -143,3 +143,19 @@ TEST_F(OffscreenRender, WorldText3DFacesTheCamera) {
     EXPECT_GT(inkIn(img, kW / 2 - 60, kH / 2 - 30, kW / 2 + 60, kH / 2 + 30), 100)
         << "turned 70 degrees, the text still reads flat to the camera";
 }
+
+TEST_F(OffscreenRender, OneColourSpriteDrawsAsItsColourTimesTheImageColour) {
+    TextureLibrary::add("test-veil", [] {
+        TextureImage t;
+        t.width = t.height = 4;
+        for (int i = 0; i < 16; ++i) t.rgba.insert(t.rgba.end(), {255, 255, 0, 128});
+        return t;
+    });
+    load(uiScene(R"({"name": "Veil", "components": [{"type": "Image", "sprite": "test-veil",
+                     "color": [1, 0, 0, 1], "size": [4000, 4000]}]})"));
+    FrameImage img = frame();
+    // Red (yellow times red) at half alpha over the blue background.
+    EXPECT_NEAR(channel(img, 20, 20, 0), 128, 2);
+    EXPECT_EQ(channel(img, 20, 20, 1), 0);
+    EXPECT_NEAR(channel(img, 20, 20, 2), 127, 2);
+}
