@@ -8,7 +8,6 @@ namespace eng {
 
 namespace {
 unsigned g_nextSceneId = 0;
-
 } // namespace
 
 Scene::Scene(std::string name) : m_name(std::move(name)), m_id(++g_nextSceneId) {}

@@ -139,7 +139,7 @@ class JsonFieldBinder final : public FieldBinder {
     void checkAllBound(const std::string& type) {
         for (auto& [k, val] : m_entry.items())
             if (k != "type" && k != "enabled" && !m_bound.count(k))
-                m_failUnknown(type, k);
+                failUnknown(type, k);
     }
 
   protected:
@@ -171,7 +171,7 @@ class JsonFieldBinder final : public FieldBinder {
         if (!o) fail(name, "refers to a missing object '" + path + "'");
         return o;
     }
-    void m_failUnknown(const std::string& type, const std::string& key) {
+    [[noreturn]] void failUnknown(const std::string& type, const std::string& key) {
         eng::fail(m_label, m_where + ": component '" + type + "' has no field '" + key + "'");
     }
 
