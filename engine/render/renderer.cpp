@@ -86,13 +86,6 @@ struct DrawItem {
 
 Vec3 rgb(Color c) { return {c.r, c.g, c.b}; }
 
-/// Distance from P to the nearest point of BOX (0 inside it).
-float distanceTo(const Aabb& box, Vec3 p) {
-    Vec3 n{std::clamp(p.x, box.min.x, box.max.x), std::clamp(p.y, box.min.y, box.max.y),
-           std::clamp(p.z, box.min.z, box.max.z)};
-    return length(n - p);
-}
-
 const float kIdentity3[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
 
 } // namespace
@@ -416,7 +409,7 @@ struct Renderer::Impl {
                     d.distance = length((box.min + box.max) * 0.5f - v.position);
                     transparent.push_back(d);
                 } else {
-                    d.distance = distanceTo(box, v.position);
+                    d.distance = length((box.min + box.max) * 0.5f - v.position);
                     opaque.push_back(d);
                 }
             }
@@ -462,7 +455,7 @@ struct Renderer::Impl {
                     continue;
                 }
                 ++stats.chunksDrawn;
-                opaqueOrder.push_back({distanceTo(ch.bounds, v.position), b.get(), &ch, nullptr});
+                opaqueOrder.push_back({length((ch.bounds.min + ch.bounds.max) * 0.5f - v.position), b.get(), &ch, nullptr});
             }
         }
         for (const DrawItem& d : opaque) opaqueOrder.push_back({d.distance, nullptr, nullptr, &d});

@@ -18,19 +18,19 @@ uniform vec3 uAmbient;
 uniform float uUnlit;
 uniform vec3 uCamPos;
 uniform vec3 uFog; // start, end, on (0 or 1)
-out vec4 vColor;
-out vec3 vEmission;
-out float vFog;
+uniform vec3 uFogColor;
+// The pixel is texture * vMul + vAdd: colour, light and fog folded in here, so that llvmpipe
+// interpolates few values and shades each pixel with one multiply-add.
+out vec3 vMul;
+out vec3 vAdd;
+out float vAlpha;
 #ifdef TEXTURED
 out vec2 vUv;
 #endif
 #ifdef SHADOWS
 uniform mat4 uLightViewProj;
-out vec3 vAmbient;
-out vec3 vDiffuse;
+out vec3 vDiffuseMul;
 out vec3 vShadow;
-#else
-out vec3 vLight;
 #endif
 void main() {
     vec4 wp = uModel * vec4(aPos, 1.0);
@@ -39,59 +39,55 @@ void main() {
     float d = max(dot(n, -uLightDir), 0.0);
     vec3 ambient = mix(uAmbient, vec3(1.0), uUnlit);
     vec3 diffuse = uLightColor * (d * (1.0 - uUnlit));
-    vEmission = aEmission.rgb;
-    vColor = aColor;
+    // Fog by distance, interpolated: surfaces far enough to fog are small on the screen.
+    float dist = length(wp.xyz - uCamPos);
+    float fog = uFog.z * clamp((dist - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+    float keep = 1.0 - fog;
+    vAdd = aEmission.rgb * keep + uFogColor * fog;
+    vAlpha = aColor.a;
 #ifdef TEXTURED
     vUv = aUv * uTiling;
 #endif
-    // Fog by distance, interpolated: surfaces far enough to fog are small on the screen.
-    float dist = length(wp.xyz - uCamPos);
-    vFog = uFog.z * clamp((dist - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
 #ifdef SHADOWS
-    vAmbient = ambient;
-    vDiffuse = diffuse;
+    vMul = aColor.rgb * ambient * keep;
+    vDiffuseMul = aColor.rgb * diffuse * keep;
     // Offset along the normal against shadow acne on faces that turn from the light.
     vec4 lp = uLightViewProj * vec4(wp.xyz + n * 0.04, 1.0);
     vShadow = lp.xyz * 0.5 + 0.5;
 #else
-    vLight = ambient + diffuse;
+    vMul = aColor.rgb * (ambient + diffuse) * keep;
 #endif
 }
 )";
 
 const char* const kLitFragment = R"(#version 330 core
-in vec4 vColor;
-in vec3 vEmission;
-in float vFog;
+in vec3 vMul;
+in vec3 vAdd;
+in float vAlpha;
 #ifdef TEXTURED
 in vec2 vUv;
 uniform sampler2D uTex;
 #endif
-uniform vec3 uFogColor;
 #ifdef SHADOWS
-in vec3 vAmbient;
-in vec3 vDiffuse;
+in vec3 vDiffuseMul;
 in vec3 vShadow;
 uniform sampler2DShadow uShadowMap;
-#else
-in vec3 vLight;
 #endif
 out vec4 fragColor;
 void main() {
-#ifdef TEXTURED
-    vec4 base = texture(uTex, vUv) * vColor;
-#else
-    vec4 base = vColor;
-#endif
+    vec3 mul = vMul;
 #ifdef SHADOWS
     float lit = 1.0;
     if (vShadow.x > 0.0 && vShadow.x < 1.0 && vShadow.y > 0.0 && vShadow.y < 1.0 && vShadow.z < 1.0)
         lit = texture(uShadowMap, vec3(vShadow.xy, vShadow.z - 0.0015));
-    vec3 light = vAmbient + vDiffuse * lit;
-#else
-    vec3 light = vLight;
+    mul += vDiffuseMul * lit;
 #endif
-    fragColor = vec4(mix(base.rgb * light + vEmission, uFogColor, vFog), base.a);
+#ifdef TEXTURED
+    vec4 t = texture(uTex, vUv);
+    fragColor = vec4(t.rgb * mul + vAdd, t.a * vAlpha);
+#else
+    fragColor = vec4(mul + vAdd, vAlpha);
+#endif
 }
 )";
 
