@@ -172,16 +172,20 @@ TEST(ResultScreen, ButtonRoadsAfterAWin) {
 }
 
 TEST(ResultScreen, ButtonRoadsAfterAFailure) {
-    {
-        GameHarness game;
+    // Level 9 lost by a crash, then one button of the result screen.
+    auto failThenPress = [](GameHarness& game, const char* button) {
         enterLevel(game, 9, 1, false, 9);
         runUntilDriving(game);
         crash::crashcount = 0;
         crash::LevelFail = true;
         game.runUntil([&] { return game.rt().findPath("lvlcomplete")->activeSelf(); }, 200);
         game.frames(5);
-        press(game, "lvlcomplete/Nextlevel");
+        press(game, button);
         EXPECT_EQ(game.runUntilScene("Loading"), 1);
+    };
+    {
+        GameHarness game;
+        failThenPress(game, "lvlcomplete/Nextlevel");
         EXPECT_EQ(startapp::LoadLevel, "Menu");
         EXPECT_TRUE(Levelcomplete::fromlvlfail);
         EXPECT_EQ(Menu::mee->currentlevel, 9);
@@ -189,14 +193,7 @@ TEST(ResultScreen, ButtonRoadsAfterAFailure) {
     {
         GameHarness game;
         Levelcomplete::fromlvlfail = false;
-        enterLevel(game, 9, 1, false, 9);
-        runUntilDriving(game);
-        crash::crashcount = 0;
-        crash::LevelFail = true;
-        game.runUntil([&] { return game.rt().findPath("lvlcomplete")->activeSelf(); }, 200);
-        game.frames(5);
-        press(game, "lvlcomplete/Replay");
-        EXPECT_EQ(game.runUntilScene("Loading"), 1);
+        failThenPress(game, "lvlcomplete/Replay");
         EXPECT_EQ(startapp::LoadLevel, "CityGame");
         EXPECT_EQ(Menu::mee->currentlevel, 9); // the failed level again
         EXPECT_GT(game.runUntilScene("CityGame"), 0);
