@@ -41,6 +41,15 @@ class FieldBinder {
         if (o && !v) fail(name, std::string("the referenced object has no component ") + typeid(T).name());
     }
 
+    /// Numbered fields PREFIX<i>SUFFIX for i in FIRST..LAST bound to ITEMS[i]
+    /// ("Help1".."Help9", "level1props".."level15props").
+    template <class T> void numbered(const char* prefix, T* items, int first, int last, const char* suffix = "") {
+        for (int i = first; i <= last; ++i) {
+            std::string name = prefix + std::to_string(i) + suffix;
+            field(name.c_str(), items[i]);
+        }
+    }
+
   protected:
     /// Reads an object reference; false when the file does not set the field.
     virtual bool objectField(const char* name, SceneObject*& out) = 0;

@@ -27,9 +27,7 @@ bool firstRunRoad() { return tutorialPending() || !startapp::frommenuscene; }
 } // namespace
 
 void CarChange::bindFields(eng::FieldBinder& b) {
-    static const std::string names[11] = {"",     "car1", "car2", "car3", "car4", "car5",
-                                          "car6", "car7", "car8", "car9", "car10"};
-    for (int i = 1; i <= 10; ++i) b.field(names[i].c_str(), cars[i]);
+    b.numbered("car", cars, 1, 10);
 }
 
 void CarChange::bindOperations(eng::OperationTable& ops) {

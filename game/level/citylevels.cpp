@@ -42,18 +42,8 @@ void Citylevels::bindFields(eng::FieldBinder& b) {
     b.field("parkingset", parkingset);
     b.field("parkingroot1", parkingroot1);
     b.field("parkingroot2", parkingroot2);
-    static const std::string anchors[16] = {"",
-        "parkingposs1", "parkingposs2", "parkingposs3", "parkingposs4", "parkingposs5",
-        "parkingposs6", "parkingposs7", "parkingposs8", "parkingposs9", "parkingposs10",
-        "parkingposs11", "parkingposs12", "parkingposs13", "parkingposs14", "parkingposs15"};
-    static const std::string props[16] = {"",
-        "level1props", "level2props", "level3props", "level4props", "level5props",
-        "level6props", "level7props", "level8props", "level9props", "level10props",
-        "level11props", "level12props", "level13props", "level14props", "level15props"};
-    for (int i = 1; i <= 15; ++i) {
-        b.field(anchors[i].c_str(), parkingposs[i]);
-        b.field(props[i].c_str(), levelprops[i]);
-    }
+    b.numbered("parkingposs", parkingposs, 1, 15);
+    b.numbered("level", levelprops, 1, 15, "props");
 }
 
 void Citylevels::bindOperations(eng::OperationTable& ops) { ops.add("Parkingplaces", [this] { Parkingplaces(); }); }

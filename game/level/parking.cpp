@@ -49,9 +49,7 @@ void Parking::bindFields(eng::FieldBinder& b) {
     b.field("donebg", donebg);
     b.field("donemark", donemark);
     b.field("lvlcomplete", lvlcomplete);
-    static const std::string help[10] = {"", "Help1", "Help2", "Help3", "Help4", "Help5",
-                                         "Help6", "Help7", "Help8", "Help9"};
-    for (int i = 1; i <= 9; ++i) b.field(help[i].c_str(), Help[i]);
+    b.numbered("Help", Help, 1, 9);
     b.field("waitcanvas", waitcanvas);
     b.field("parkdonecanvas", parkdonecanvas);
     b.field("ParkingHelp", ParkingHelp);

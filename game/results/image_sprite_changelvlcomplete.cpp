@@ -47,9 +47,7 @@ void ImageSpriteChangelvlcomplete::bindFields(eng::FieldBinder& b) {
     b.field("qualityMidgray", qualityMidgray);
     b.field("qualityLowgreen", qualityLowgreen);
     b.field("qualityLowgray", qualityLowgray);
-    static const std::string pics[11] = {"",          "Yourpic1", "Yourpic2", "Yourpic3", "Yourpic4", "Yourpic5",
-                                         "Yourpic6", "Yourpic7", "Yourpic8", "Yourpic9", "Yourpic10"};
-    for (int i = 1; i <= 10; ++i) b.field(pics[i].c_str(), Yourpic[i]);
+    b.numbered("Yourpic", Yourpic, 1, 10);
 }
 
 void ImageSpriteChangelvlcomplete::bindOperations(eng::OperationTable& ops) {
