@@ -17,6 +17,7 @@
 #include "game/level/car_change.h"
 #include "game/level/citylevels.h"
 #include "game/level/crash.h"
+#include "game/level/level_table.h"
 #include "game/menu/menu.h"
 #include "game/startup/game_enum.h"
 #include "game/startup/game_services.h"
@@ -113,14 +114,7 @@ void Parking::HelpIn() {
         tweenIn(Help[6]);
     else if (L >= 1 && L <= 14)
         tweenIn(Help[7]);
-    if (L <= 5)
-        Countdowntime = 45;
-    else if (L == 6 || L == 7)
-        Countdowntime = 60;
-    else if (L >= 8 && L <= 10)
-        Countdowntime = 90;
-    else if (L >= 11 && L <= 15)
-        Countdowntime = 150;
+    if (auto seconds = countdownSeconds(L)) Countdowntime = *seconds; // above 15: the authored value
 }
 
 void Parking::Helpout() {
