@@ -14,6 +14,7 @@
 #include "game/startup/game_configs.h"
 #include "game/startup/game_enum.h"
 #include "game/startup/game_services.h"
+#include "game/startup/saved_state.h"
 #include "game/startup/startapp.h"
 
 namespace curbside {
@@ -64,7 +65,9 @@ void pause::onDestroy() {
     if (mee == this) mee = nullptr;
 }
 
-void pause::showStage() { Stagelabel->text = "PARKING  " + std::to_string(Menu::mee->currentlevel); }
+void pause::showStage() {
+    Stagelabel->text = "PARKING  " + std::to_string(levelInPlay(Menu::mee->currentlevel));
+}
 
 void pause::start() {
     if (ImageSpriteChangelvlcomplete::myScript) ImageSpriteChangelvlcomplete::myScript->StartCheck();
@@ -79,7 +82,7 @@ void pause::start() {
     }
     fade(Pausebtnfade, 0.5f, 0.6f);
     if (Menu::mee && Menu::mee->Stagepopup) {
-        templvlnum = prefs().getInt(GameEnum::levelnumber);
+        templvlnum = levelInPlay(prefs().getInt(GameEnum::levelnumber));
         Stagepage->setEnabled(true);
         showStage();
         if (Menu::mee->currentlevel == templvlnum) fade(nextfade, 0.2f, 0.6f);
