@@ -53,8 +53,7 @@ void GameHarness::open() {
 GameHarness::~GameHarness() {
     m_session.reset();
     if (m_ownsPrefs)
-        for (const char* s : {"", "-wal", "-shm", ".lock"})
-            fs::remove(m_prefsPath + s);
+        for (const char* s : {"", "-wal", "-shm", ".lock"}) fs::remove(m_prefsPath + s);
 }
 
 void GameHarness::restart() {
@@ -64,8 +63,7 @@ void GameHarness::restart() {
 }
 
 void GameHarness::frames(int n) {
-    for (int i = 0; i < n; ++i)
-        m_session->stepFrame();
+    for (int i = 0; i < n; ++i) m_session->stepFrame();
 }
 
 int GameHarness::runUntil(const std::function<bool()>& pred, int maxFrames) {
