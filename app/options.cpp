@@ -2,10 +2,18 @@
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <cstdlib>
+#include <utility>
 
 #include "engine/core/clock.h"
 
 namespace curbside {
+
+bool hasDisplay() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"})
+        if (const char* v = std::getenv(name); v && *v) return true;
+    return false;
+}
 
 std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
     Options o;
@@ -24,9 +32,24 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
     app.add_option("--fps", o.fpsCap, "frame cap of a windowed run (default 60, 0: none)");
     try {
         app.parse(argc, argv);
-    } catch (const CLI::ParseError& e) {
+    } catch (const CLI::CallForHelp& e) {
         exitCode = app.exit(e);
         return std::nullopt;
+    } catch (const CLI::ParseError& e) {
+        // Every usage error, whatever CLI11 calls it, is exit code 2.
+        app.exit(e);
+        exitCode = 2;
+        return std::nullopt;
+    }
+    // An option given with no value is a mistake, not a request for the default.
+    for (auto [name, value] : {std::pair{"--prefs", &o.prefsPath}, std::pair{"--script", &o.script},
+                               std::pair{"--log", &o.logFile}, std::pair{"--clock", &o.clock},
+                               std::pair{"--size", &size}}) {
+        if (app.count(name) > 0 && value->empty()) {
+            std::fprintf(stderr, "%s: needs a value\n", name);
+            exitCode = 2;
+            return std::nullopt;
+        }
     }
     if (!size.empty()) {
         int w = 0, h = 0;
@@ -45,9 +68,20 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
         exitCode = 2;
         return std::nullopt;
     }
+    if (o.fpsCap < 0 || o.fpsCap > 1000) {
+        std::fprintf(stderr, "--fps: %d is not a frame cap from 0 (none) to 1000\n", o.fpsCap);
+        exitCode = 2;
+        return std::nullopt;
+    }
     if (o.headless && o.offscreen) {
         std::fprintf(stderr, "--headless and --offscreen exclude each other\n");
         exitCode = 2;
+        return std::nullopt;
+    }
+    if (!o.headless && !o.offscreen && !hasDisplay()) {
+        std::fprintf(stderr, "curbside: no display here (DISPLAY and WAYLAND_DISPLAY are unset); "
+                             "run with --offscreen or --headless\n");
+        exitCode = 1;
         return std::nullopt;
     }
     return o;

@@ -2,6 +2,7 @@
 // and the prefs sub-command.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -20,8 +21,8 @@ struct ProcessResult {
     std::string out;
 };
 
-ProcessResult run(const std::string& args) {
-    std::string cmd = std::string(CURBSIDE_BINARY) + " " + args + " 2>&1";
+ProcessResult run(const std::string& args, const std::string& prefix = "") {
+    std::string cmd = prefix + std::string(CURBSIDE_BINARY) + " " + args + " 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
     std::string out;
     std::array<char, 4096> buf;
@@ -118,9 +119,19 @@ TEST(CommandLine, PrefsSubcommandReadsAndWritesTheStore) {
     for (const char* s : {"", "-wal", "-shm"}) fs::remove(prefs + s);
 }
 
-TEST(CommandLine, BadOptionsAreRefused) {
-    EXPECT_NE(run("--size 12x").code, 0);
-    EXPECT_NE(run("--clock yesterday").code, 0);
-    EXPECT_NE(run("--headless --offscreen").code, 0);
-    EXPECT_NE(run("--no-such-option").code, 0);
+TEST(CommandLine, EveryUsageErrorExitsTwo) {
+    for (const char* args : {"--size 12x", "--clock yesterday", "--headless --offscreen", "--no-such-option",
+                             "--fps abc", "--fps -5", "--script", "--script ''", "--clock ''", "--log=",
+                             "--prefs ''", "--size ''", "stray-word"}) {
+        ProcessResult r = run(std::string("--headless ") + args);
+        EXPECT_EQ(r.code, 2) << args << ": " << r.out;
+        EXPECT_FALSE(r.out.empty()) << args;
+    }
+}
+
+TEST(CommandLine, NoDisplayIsOneLineAndAFailure) {
+    ProcessResult r = run("--prefs /nonexistent/never-opened.sqlite3 ", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ");
+    EXPECT_EQ(r.code, 1) << r.out;
+    EXPECT_NE(r.out.find("no display"), std::string::npos) << r.out;
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
 }
