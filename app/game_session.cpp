@@ -6,6 +6,8 @@
 #include <filesystem>
 
 #include "engine/audio/audio_system.h"
+#include "engine/core/message_text.h"
+#include "engine/core/url_opener.h"
 #include "engine/input/input.h"
 #include "engine/input/sdl_input.h"
 #include "engine/physics/physics_world.h"
@@ -87,8 +89,10 @@ std::string GameSession::assetDir() {
 
 GameSession::GameSession(const SessionConfig& cfg) : m_cfg(cfg) {
     m_rt.console().setEcho(cfg.echoConsole);
-    if (!cfg.logFile.empty() && !m_rt.console().openLogFile(cfg.logFile))
-        throw std::runtime_error("--log: cannot write '" + cfg.logFile + "'");
+    if (!cfg.logFile.empty())
+        if (std::string problem = m_rt.console().openLogFile(cfg.logFile); !problem.empty())
+            throw std::runtime_error("--log: cannot write " + eng::quotedForMessage(cfg.logFile) + ": " +
+                                     problem);
     m_rt.time().fixedStep = cfg.fixedStep;
     if (!cfg.clock.empty()) {
         auto t = eng::DateTime::parse(cfg.clock);
@@ -109,11 +113,20 @@ GameSession::GameSession(const SessionConfig& cfg) : m_cfg(cfg) {
     for (const char* name : kScenes)
         m_rt.sceneLoader().registerFile(name, assetDir() + "/scenes/" + name + ".json");
     m_platform = std::make_unique<Platform>(cfg, m_rt, m_running);
+    // Last, so that no failed start leaves the handler behind. Scripted and headless runs record the
+    // addresses the game would open; no browser starts.
+    if (cfg.fixedStep)
+        eng::UrlOpener::setHandler([this](const std::string& url) {
+            m_recordedUrls.push_back(url);
+            eng::logEngine("not opening " + eng::quotedForMessage(url) + " in a scripted run");
+            return true;
+        });
 }
 
 GameSession::~GameSession() {
     m_rt.shutdown();
     m_platform.reset();
+    if (m_cfg.fixedStep) eng::UrlOpener::setHandler(nullptr);
 }
 
 void GameSession::start() {

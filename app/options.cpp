@@ -42,9 +42,9 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
         return std::nullopt;
     }
     // An option given with no value is a mistake, not a request for the default.
-    for (auto [name, value] : {std::pair{"--prefs", &o.prefsPath}, std::pair{"--script", &o.script},
-                               std::pair{"--log", &o.logFile}, std::pair{"--clock", &o.clock},
-                               std::pair{"--size", &size}}) {
+    for (auto [name, value] :
+         {std::pair{"--prefs", &o.prefsPath}, std::pair{"--script", &o.script},
+          std::pair{"--log", &o.logFile}, std::pair{"--clock", &o.clock}, std::pair{"--size", &size}}) {
         if (app.count(name) > 0 && value->empty()) {
             std::fprintf(stderr, "%s: needs a value\n", name);
             exitCode = 2;

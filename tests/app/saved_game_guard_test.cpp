@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 
 #include "app/prefs_command.h"
+#include "engine/core/url_opener.h"
 #include "engine/prefs/store_lock.h"
 #include "game/startup/game_enum.h"
 #include "tests/support/faulty_vfs.h"
@@ -153,4 +154,11 @@ TEST(SavedGameGuard, PrefsPointedAtATextFileRefusesAndLeavesIt) {
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), text);
     EXPECT_FALSE(fs::exists(path + ".damaged-1"));
     removeStore(path);
+}
+
+TEST(ScriptedRun, RecordsWebAddressesInsteadOfStartingTheBrowser) {
+    GameHarness game;
+    EXPECT_TRUE(eng::UrlOpener::open("https://example.com/curbside"));
+    ASSERT_EQ(game.session().recordedUrls().size(), 1u);
+    EXPECT_EQ(game.session().recordedUrls()[0], "https://example.com/curbside");
 }
