@@ -32,6 +32,7 @@ int Citylevels::currentLevel() {
 }
 
 void Citylevels::bindFields(eng::FieldBinder& b) {
+    b.requireReferences(); // the component uses its references unchecked
     b.field("Ingameaudio", Ingameaudio);
     b.field("Crashaudio", Crashaudio);
     b.field("Hintaudio", Hintaudio);

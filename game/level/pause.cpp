@@ -31,6 +31,7 @@ void setSteering(bool on) {
 } // namespace
 
 void pause::bindFields(eng::FieldBinder& b) {
+    b.requireReferences(); // the component uses its references unchecked
     b.field("pausepage", pausepage);
     b.field("Stagepage", Stagepage);
     b.field("PauseBTN", PauseBTN);

@@ -45,6 +45,7 @@ int parseWhole(const std::string& text) {
 } // namespace
 
 void Levelcomplete::bindFields(eng::FieldBinder& b) {
+    b.requireReferences(); // the component uses its references unchecked
     b.field("Lvlcomplete", Lvlcomplete);
     b.field("Blackscreen", Blackscreen);
     b.field("Blackbg", Blackbg);
