@@ -173,7 +173,7 @@ void GameConfigs::presentCard(std::function<void()> closed) {
     label.fontSize = 48;
     label.size = {900, 200};
     auto& button = card.addComponent<eng::Button>();
-    button.onClick = [this, &card, closed = std::move(closed)] {
+    button.onClick = [&card, closed = std::move(closed)] {
         card.setActive(false);
         closed();
     };
