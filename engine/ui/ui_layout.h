@@ -1,8 +1,10 @@
 // UI layout: where UI elements land on the screen, shared by the renderer and by button
 // hit-testing. UI space is 1280 x 720 reference units with the origin at the screen centre,
 // x to the right and y up; one unit is (screen height / 720) pixels, so a wider window shows
-// more horizontally. An element's centre is its object's world (x, y), its size is scaled by
-// the object's world scale, and its z rotation turns it counter-clockwise. Pure math.
+// more horizontally. A root canvas with a world camera lays its elements out in world units
+// instead, as that orthographic camera sees them (sizes and font sizes in world units too). An element's
+// centre is its object's world (x, y), its size is scaled by the object's world scale, and its z rotation
+// turns it counter-clockwise. Pure math.
 #pragma once
 
 #include <vector>
@@ -35,6 +37,14 @@ struct UiPlacement {
     bool contains(Vec2 p) const;
 };
 
+/// How a canvas maps its space to the screen: the canvas point ORIGIN sits at the screen
+/// centre and one canvas unit is PIXELSPERUNIT pixels. Screen canvases use UI units with the
+/// origin at the centre; a world canvas uses world units as its orthographic camera sees them.
+struct CanvasFrame {
+    Vec2 origin{0, 0};
+    float pixelsPerUnit = 1;
+};
+
 class UiLayout {
   public:
     /// Pixels per UI unit for a screen SCREENH pixels high.
@@ -43,6 +53,12 @@ class UiLayout {
     static Vec2 toScreen(Vec2 ui, int screenW, int screenH);
     /// A window-pixel point in UI space.
     static Vec2 toUi(Vec2 px, int screenW, int screenH);
+
+    /// The frame of the root canvas OBJ draws under on a screen SCREENH pixels high.
+    static CanvasFrame frameOf(const SceneObject& obj, int screenH);
+    /// A canvas point in window pixels, and back.
+    static Vec2 toScreen(Vec2 p, const CanvasFrame& f, int screenW, int screenH);
+    static Vec2 toCanvas(Vec2 px, const CanvasFrame& f, int screenW, int screenH);
 
     /// Where an element of SIZEUI (UI units, before the object's scale) on OBJ lands.
     static UiPlacement place(const SceneObject& obj, Vec2 sizeUi, int screenW, int screenH);

@@ -109,7 +109,7 @@ void UiRenderer::drawText(FontFace& face, std::string_view text, float pixelSize
 }
 
 void UiRenderer::drawElement(SceneObject& o, int w, int h) {
-    float unit = UiLayout::unitScale(h);
+    float unit = UiLayout::frameOf(o, h).pixelsPerUnit;
     if (auto* img = o.getComponent<Image>(); img && img->enabled()) {
         drawPicture(UiLayout::place(o, img->size, w, h), img->sprite, img->color);
     }

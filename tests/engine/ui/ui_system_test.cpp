@@ -137,6 +137,26 @@ TEST_F(UiPresses, ScaleRotationAndWindowHeightShapeTheRectangle) {
     EXPECT_EQ(pressAt(960 + 310, 540), "");
 }
 
+TEST_F(UiPresses, WorldCanvasPlacesElementsInWorldUnitsThroughItsOrthographicCamera) {
+    // The camera sees y -1.2 .. 7.2 (centre 3): 720 pixels over 8.4 world units.
+    load(R"({"name": "UiCam", "position": [2, 3, -10], "components": [{"type": "Camera", "orthographic": true,
+        "orthographicSize": 4.2, "depth": -1}]},
+        {"name": "W", "components": [{"type": "Canvas", "worldCamera": "UiCam"}], "children": [
+          {"name": "Top", "position": [2, 6.7, 0], "components": [{"type": "Image", "size": [4, 0.5]}, {"type": "Button"}]},
+          {"name": "Page", "components": [{"type": "Canvas"}], "children": [
+            {"name": "Off", "position": [2, -2.478, 0], "components": [{"type": "Image", "size": [4, 0.5]}, {"type": "Button"}]}]}]})");
+    float ppu = 720 / 8.4f;
+    float topY = 360 - (6.7f - 3) * ppu;
+    EXPECT_EQ(pressAt(640 + 1.9f * ppu, topY), "Top");
+    EXPECT_EQ(pressAt(640 + 2.1f * ppu, topY), "") << "4 world units wide";
+    EXPECT_FLOAT_EQ(UiLayout::frameOf(*rt.findPath("W/Page/Off"), 720).pixelsPerUnit, ppu) << "nested canvases share the root's frame";
+    Rect off = UiLayout::screenRect(*rt.findPath("W/Page/Off"), 1280, 720);
+    EXPECT_GT(off.y, 720) << "an exit target below the view is off screen";
+    // A wider window shows more world horizontally; heights keep their place.
+    UiLayout::setScreenSize(2560, 1080);
+    EXPECT_EQ(pressAt(1280 + 1.9f * 1080 / 8.4f, 540 - 3.7f * 1080 / 8.4f), "Top");
+}
+
 TEST_F(UiPresses, PollInputPressesOnlyWhenThePointerWentDown) {
     load(canvas("C", 0, button("Play", "[0, 0, 0]")));
     UiSystem ui;
