@@ -33,7 +33,8 @@ void showCar(GameHarness& g, int coins, int n) {
     g.prefs().setInt("TotalCoins", coins);
     enterMenu(g);
     openGarage(g);
-    for (int i = 1; i < n; ++i) press(g, kNext);
+    for (int i = 1; i < n; ++i)
+        press(g, kNext);
     g.frames(2);
 }
 } // namespace
@@ -68,7 +69,8 @@ TEST(CarBrowser, StartShowsCarOneAndNextWalksToCarTenWithItsFades) {
     EXPECT_EQ(ImageSpriteChange::upgradecount, 9);
     EXPECT_EQ(activeCars(game), std::vector<int>{10});
 
-    for (int n = 9; n >= 1; --n) press(game, kPrev);
+    for (int n = 9; n >= 1; --n)
+        press(game, kPrev);
     EXPECT_EQ(activeCars(game), std::vector<int>{1});
     EXPECT_EQ(spriteOf(game, kEquip), "car_owned");
     game.frames(40);
