@@ -32,8 +32,8 @@ std::string carDisplayName(int index) {
 
 const std::array<int, 10>& carPrices() {
     // A player who wins each level once earns about 12000 coins by level 15 with the 500 of the
-    // start: enough for cars 2 to 5 (12000 together), half the garage.
-    static const std::array<int, 10> p{0, 1500, 2500, 3500, 4500, 6000, 7500, 9000, 11000, 14000};
+    // start: enough for cars 2 to 5 (11500 together), half the garage.
+    static const std::array<int, 10> p{0, 1500, 2500, 3500, 4000, 6000, 7500, 9000, 11000, 14000};
     return p;
 }
 

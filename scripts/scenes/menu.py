@@ -27,7 +27,7 @@ GARAGE = "Garage"  # the garage widget: car browser, toggles, reward tasks, dail
 
 # The garage's car prices, index 0..9 (car 1 is owned from the start). The buy pictures
 # ("car_buy_2".."car_buy_10") show the same numbers; a test keeps the two together.
-CAR_PRICES = [0, 1500, 2500, 3500, 4500, 6000, 7500, 9000, 11000, 14000]
+CAR_PRICES = [0, 1500, 2500, 3500, 4000, 6000, 7500, 9000, 11000, 14000]
 
 
 def obj(name, components=None, children=None, position=None, euler=None, scale=None, active=None, tag=None):
