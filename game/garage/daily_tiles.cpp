@@ -51,6 +51,8 @@ void ImageSpriteChange::checkdailybonus() {
         for (int k = 1; k < d; ++k)
             setSprite(dailybonus[k], climdone);
     }
+    // Nothing to claim while the countdown runs: the claim button says so.
+    if (Claimbtn) Claimbtn->color.a = a ? 1.0f : 0.45f;
 }
 
 void ImageSpriteChange::resetTiles() {

@@ -59,6 +59,7 @@ void ImageSpriteChange::bindFields(eng::FieldBinder& b) {
     b.field("BonusPage", BonusPage);
     b.field("Bonuscard", Bonuscard);
     b.field("Menugift", Menugift);
+    b.field("Claimbtn", Claimbtn);
     b.field("claimcoins", claimcoins);
 }
 

@@ -58,6 +58,7 @@ class ImageSpriteChange : public eng::Component {
     eng::Canvas* BonusPage = nullptr;          ///< the card's own canvas, enabled while it is open
     eng::SceneObject* Bonuscard = nullptr;     ///< the card, popped in when it opens
     eng::SceneObject* Menugift = nullptr;      ///< the menu's button that opens the card
+    eng::Image* Claimbtn = nullptr;            ///< the claim button, dimmed while nothing can be claimed
     std::vector<eng::SceneObject*> claimcoins; ///< coins of the claim burst
 
     void bindFields(eng::FieldBinder& b) override;

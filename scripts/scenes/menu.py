@@ -269,6 +269,7 @@ def garage():
         "Gamedown2": "task_download_done",
         "dailyactive": "daily_active", "dailyemty": "daily_empty", "climdone": "daily_done",
         "BonusPage": "BonusUI", "Bonuscard": "BonusUI/Bonuscard", "Menugift": p + "MenuPage/MenutopStrip/Menugift",
+        "Claimbtn": card + "Claimbtn",
         "claimcoins": [card + f"claimcoin{k}" for k in range(1, 6)],
     }
     for d in range(1, 7):

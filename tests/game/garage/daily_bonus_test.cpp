@@ -215,6 +215,7 @@ TEST(DailyClaim, SixDaysPayInTurnAndTheWeekStartsAgain) {
             ASSERT_EQ(game.prefs().getInt("DailyBonus"), d);
             ASSERT_EQ(game.prefs().getInt("dayover"), 1);
             EXPECT_EQ(spriteOf(game, kCard + "dailybonus" + std::to_string(d)), "daily_active");
+            EXPECT_EQ(alphaOf(game, kCard + "Claimbtn"), 1.0f);
             // Another day's tile pays nothing.
             press(game, kCard + "dailybonus" + std::to_string(d % 6 + 1));
             EXPECT_EQ(game.prefs().getInt("TotalCoins"), coins);
@@ -224,6 +225,7 @@ TEST(DailyClaim, SixDaysPayInTurnAndTheWeekStartsAgain) {
             EXPECT_EQ(game.prefs().getInt("TotalCoins"), coins);
             EXPECT_EQ(coinLabel(), std::to_string(coins));
             EXPECT_EQ(game.prefs().getInt("dayover"), 0);
+            EXPECT_LT(alphaOf(game, kCard + "Claimbtn"), 0.5f); // nothing to claim for a day
             const int next = d % 6 + 1;
             EXPECT_EQ(game.prefs().getInt("DailyBonus"), next);
             EXPECT_TRUE(game.rt().findPath(kCard + "claimcoin1")->activeSelf()); // the coin burst
