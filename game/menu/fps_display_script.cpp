@@ -4,6 +4,7 @@
 
 #include "engine/core/component_registry.h"
 #include "engine/core/fields.h"
+#include "engine/core/object_state.h"
 #include "engine/core/runtime.h"
 #include "engine/input/input.h"
 #include "engine/ui/gui.h"
@@ -35,6 +36,10 @@ void FPSDisplayScript::update() {
 
 void FPSDisplayScript::onGui() {
     if (shown) eng::Gui::label(450, 5, 50, 50, std::to_string(lastFPS), textColor, textSize);
+}
+
+void FPSDisplayScript::inspect(eng::ObjectState& s) const {
+    s.text = std::to_string(lastFPS);
 }
 
 } // namespace curbside

@@ -23,6 +23,8 @@ class FPSDisplayScript : public eng::Component {
     void start() override;
     void update() override;
     void onGui() override;
+    /// Dumps show the last window's count as the object's text.
+    void inspect(eng::ObjectState& s) const override;
 };
 
 } // namespace curbside

@@ -9,6 +9,7 @@
 #include "game/garage/timmer_handler.h"
 #include "game/menu/menu.h"
 #include "game/results/image_sprite_changelvlcomplete.h"
+#include "game/results/levelcomplete.h"
 #include "game/startup/game_configs.h"
 #include "game/startup/startapp.h"
 
@@ -31,6 +32,8 @@ void resetProcessState() {
     ImageSpriteChange::upgradecount = 0;
     ImageSpriteChangelvlcomplete::sound = false;
     TimmerHandler::startTimmer = 0;
+    Levelcomplete::fromgame = false;
+    Levelcomplete::fromlvlfail = false;
     eng::Listener::setVolume(1);
     eng::Quality::setLevel(2);
     eng::Input::reset();
