@@ -51,7 +51,7 @@ class Runs {
 void openCard(GameHarness& g) {
     press(g, "MenuUI/TapPage/TapArea");
     g.frames(30);
-    press(g, "MenuUI/MenuPage/MenutopStrip/Menugift");
+    press(g, "MenuUI/MenuPage/Menugift");
     g.frames(2);
 }
 

@@ -41,7 +41,7 @@ struct OpenedPages {
 void openCard(GameHarness& g) {
     press(g, "MenuUI/TapPage/TapArea");
     g.frames(30);
-    press(g, "MenuUI/MenuPage/MenutopStrip/Menugift");
+    press(g, "MenuUI/MenuPage/Menugift");
     g.frames(30);
 }
 } // namespace
