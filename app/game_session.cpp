@@ -113,20 +113,14 @@ GameSession::GameSession(const SessionConfig& cfg) : m_cfg(cfg) {
     for (const char* name : kScenes)
         m_rt.sceneLoader().registerFile(name, assetDir() + "/scenes/" + name + ".json");
     m_platform = std::make_unique<Platform>(cfg, m_rt, m_running);
-    // Last, so that no failed start leaves the handler behind. Scripted and headless runs record the
-    // addresses the game would open; no browser starts.
-    if (cfg.fixedStep)
-        eng::UrlOpener::setHandler([this](const std::string& url) {
-            m_recordedUrls.push_back(url);
-            eng::logEngine("not opening " + eng::quotedForMessage(url) + " in a scripted run");
-            return true;
-        });
+    // Scripted and headless runs never start the browser.
+    eng::UrlOpener::setLaunchAllowed(!cfg.fixedStep);
 }
 
 GameSession::~GameSession() {
     m_rt.shutdown();
     m_platform.reset();
-    if (m_cfg.fixedStep) eng::UrlOpener::setHandler(nullptr);
+    eng::UrlOpener::setLaunchAllowed(true);
 }
 
 void GameSession::start() {
@@ -162,6 +156,16 @@ void GameSession::stepFrame() {
 
 bool GameSession::screenshot(const std::string& path) {
     return m_platform->screenshot(path);
+}
+
+void GameSession::resize(int w, int h) {
+    if (m_platform->display) {
+        m_platform->display->resize(w, h);
+        w = m_platform->display->width();
+        h = m_platform->display->height();
+    }
+    m_platform->ui->setScreenSize(w, h);
+    eng::TouchControls::setScreenSize(w, h);
 }
 
 } // namespace curbside

@@ -43,11 +43,11 @@ class GameSession {
     bool running() const { return m_running; }
     /// Writes a screenshot of the last frame; false without a renderer.
     bool screenshot(const std::string& path);
+    /// Changes the window (or, headless, the laid-out screen) to W x H pixels.
+    void resize(int w, int h);
 
     eng::Runtime& runtime() { return m_rt; }
     eng::PreferenceStore& prefs() { return *m_prefs; }
-    /// Web addresses the game asked to open in a scripted or headless run (never opened there).
-    const std::vector<std::string>& recordedUrls() const { return m_recordedUrls; }
     /// The notice about unsaved progress shown this frame ("" when none).
     const std::string& saveNotice() const { return m_saveNotice.text(); }
     /// Every frame's time in ms, kept only with SessionConfig::keepFrameTimes.
@@ -64,7 +64,6 @@ class GameSession {
     std::unique_ptr<eng::PreferenceStore> m_prefs;
     eng::SaveNotice m_saveNotice;
     const void* m_lastScene = nullptr;
-    std::vector<std::string> m_recordedUrls;
     std::unique_ptr<Platform> m_platform;
     bool m_running = true;
     std::vector<double> m_frameMs;

@@ -159,6 +159,6 @@ TEST(SavedGameGuard, PrefsPointedAtATextFileRefusesAndLeavesIt) {
 TEST(ScriptedRun, RecordsWebAddressesInsteadOfStartingTheBrowser) {
     GameHarness game;
     EXPECT_TRUE(eng::UrlOpener::open("https://example.com/curbside"));
-    ASSERT_EQ(game.session().recordedUrls().size(), 1u);
-    EXPECT_EQ(game.session().recordedUrls()[0], "https://example.com/curbside");
+    ASSERT_FALSE(eng::UrlOpener::recorded().empty());
+    EXPECT_EQ(eng::UrlOpener::recorded().back(), "https://example.com/curbside");
 }
