@@ -1,5 +1,6 @@
 #include "app/game_session.h"
 
+#include <SDL.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -67,6 +68,15 @@ struct GameSession::Platform {
         input->setWindowSize(display->width(), display->height());
         eng::TouchControls::setScreenSize(display->width(), display->height());
     }
+    /// SDL fell back to an invisible driver although a window was asked for (the named
+    /// display does not open): such a window would spin on unseen.
+    bool windowUnseen(const SessionConfig& cfg) const {
+        if (!display || cfg.offscreen) return false;
+        const char* driver = SDL_GetCurrentVideoDriver();
+        const char* chosen = std::getenv("SDL_VIDEODRIVER");
+        if (!driver || (chosen && *chosen)) return false;
+        return std::string(driver) == "offscreen" || std::string(driver) == "dummy";
+    }
     void endFrame() {
         if (display) display->present();
     }
@@ -113,6 +123,9 @@ GameSession::GameSession(const SessionConfig& cfg) : m_cfg(cfg) {
     for (const char* name : kScenes)
         m_rt.sceneLoader().registerFile(name, assetDir() + "/scenes/" + name + ".json");
     m_platform = std::make_unique<Platform>(cfg, m_rt, m_running);
+    if (m_platform->windowUnseen(cfg))
+        throw std::runtime_error("no usable display (DISPLAY or WAYLAND_DISPLAY names none that opens); "
+                                 "run with --offscreen or --headless");
     // Scripted and headless runs never start the browser.
     eng::UrlOpener::setLaunchAllowed(!cfg.fixedStep);
 }

@@ -149,6 +149,12 @@ TEST(CommandLine, NoDisplayIsOneLineAndAFailure) {
     EXPECT_EQ(r.code, 1) << r.out;
     EXPECT_NE(r.out.find("no display"), std::string::npos) << r.out;
     EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
+    // A display that is named but does not open: the same, not an invisible window.
+    std::string prefs = GameHarness::tempPath("display") + ".sqlite3";
+    ProcessResult named = run("--prefs " + prefs, "env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:97 timeout 20 ");
+    EXPECT_EQ(named.code, 1) << named.out;
+    EXPECT_NE(named.out.find("no usable display"), std::string::npos) << named.out;
+    for (const char* s : {"", "-wal", "-shm", ".lock"}) fs::remove(prefs + s);
 }
 
 TEST(CommandLine, OutputFilesThatCannotTakeTheDataAreRefused) {
