@@ -39,7 +39,8 @@ template <class Pred> bool runUntil(GameSession& s, Pred pred, int maxFrames) {
 
 int main(int argc, char** argv) {
     int levels = argc > 1 ? std::atoi(argv[1]) : 1000;
-    std::string prefs = (std::filesystem::temp_directory_path() / ("curbside_soak_" + std::to_string(::getpid()))).string();
+    std::string prefs =
+        (std::filesystem::temp_directory_path() / ("curbside_soak_" + std::to_string(::getpid()))).string();
     double warm = 0;
     {
         SessionConfig cfg;
@@ -55,7 +56,10 @@ int main(int argc, char** argv) {
         Menu::mee = &Menu::record();
         rt.replaceScene(rt.sceneLoader().build("CityGame"));
         for (int level = 1; level <= levels; ++level) {
-            bool ok = runUntil(session, [] { return eng::CarController::current() && eng::CarController::current()->engineRunning; }, 60 * 20);
+            bool ok = runUntil(
+                session,
+                [] { return eng::CarController::current() && eng::CarController::current()->engineRunning; },
+                60 * 20);
             eng::SceneObject* spot = rt.findPath("parkingset");
             if (!ok || !spot) {
                 std::fprintf(stderr, "level %d: the car never started\n", level);
@@ -65,21 +69,27 @@ int main(int argc, char** argv) {
             eng::CarController::current()->object().teleport(
                 {c.x, 0.6f, c.z}, eng::Quat::fromEuler({0, spot->euler().y + 180.0f, 0}));
             eng::SceneObject* result = nullptr;
-            ok = runUntil(session, [&] { return (result = rt.findPath("lvlcomplete")) && result->activeSelf(); }, 60 * 10);
+            ok = runUntil(
+                session, [&] { return (result = rt.findPath("lvlcomplete")) && result->activeSelf(); },
+                60 * 10);
             eng::SceneObject* replay = rt.findPath("lvlcomplete/Replay");
             if (!ok || !replay || !replay->getComponent<eng::Button>()->press()) {
                 std::fprintf(stderr, "level %d: no result screen to replay from\n", level);
                 return 1;
             }
-            runUntil(session, [&] { return rt.activeScene() && rt.activeScene()->name() == "Loading"; }, 60 * 5);
-            runUntil(session, [&] { return rt.activeScene() && rt.activeScene()->name() == "CityGame"; }, 60 * 5);
+            runUntil(
+                session, [&] { return rt.activeScene() && rt.activeScene()->name() == "Loading"; }, 60 * 5);
+            runUntil(
+                session, [&] { return rt.activeScene() && rt.activeScene()->name() == "CityGame"; }, 60 * 5);
             if (level == 50 || (level == levels && levels < 50)) warm = residentMb();
             if (level % 100 == 0) std::printf("level %d: %.1f MB\n", level, residentMb());
         }
         double end = residentMb();
-        std::printf("soak: %d levels; resident %.1f MB after warm-up (level 50), %.1f MB at the end (%+.1f MB)\n",
-                    levels, warm, end, end - warm);
+        std::printf(
+            "soak: %d levels; resident %.1f MB after warm-up (level 50), %.1f MB at the end (%+.1f MB)\n",
+            levels, warm, end, end - warm);
     }
-    for (const char* s : {"", "-wal", "-shm", ".lock"}) std::filesystem::remove(prefs + s);
+    for (const char* s : {"", "-wal", "-shm", ".lock"})
+        std::filesystem::remove(prefs + s);
     return 0;
 }

@@ -57,10 +57,16 @@ bool UrlOpener::open(const std::string& url) {
     return true;
 }
 
-void UrlOpener::setLaunchAllowed(bool allowed) { g_launchAllowed = allowed; }
+void UrlOpener::setLaunchAllowed(bool allowed) {
+    g_launchAllowed = allowed;
+}
 
-const std::vector<std::string>& UrlOpener::recorded() { return recordedList(); }
+const std::vector<std::string>& UrlOpener::recorded() {
+    return recordedList();
+}
 
-void UrlOpener::setHandler(std::function<bool(const std::string&)> h) { handler() = std::move(h); }
+void UrlOpener::setHandler(std::function<bool(const std::string&)> h) {
+    handler() = std::move(h);
+}
 
 } // namespace eng

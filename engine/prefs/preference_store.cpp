@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cfloat>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -473,6 +474,11 @@ void PreferenceStore::write(const Entry& e) {
 }
 
 bool PreferenceStore::reopenWritable() {
+    // Opening checks the whole file: on a store that stays read-only, try at most once a
+    // second (the car writes its top speed frame after frame).
+    auto now = std::chrono::steady_clock::now();
+    if (now < m_nextReopen) return false;
+    m_nextReopen = now + std::chrono::seconds(1);
     // Keep the readable connection until a writable one is in hand.
     sqlite3* keepDb = m_db;
     sqlite3_stmt* keepSelect = m_select;

@@ -23,6 +23,7 @@
 // once on standard error.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -140,6 +141,7 @@ class PreferenceStore {
     sqlite3_stmt* m_upsert = nullptr;
     bool m_readOnly = false;
     std::string m_saveProblem;
+    std::chrono::steady_clock::time_point m_nextReopen{}; ///< read-only: earliest next reopen
     std::map<std::string, Entry> m_pending;
     std::map<std::string, KeyRule> m_rules;
     mutable std::set<std::string> m_reported;

@@ -115,7 +115,8 @@ int xCurrentTime(sqlite3_vfs*, double* t) {
     return g_real->xCurrentTime(g_real, t);
 }
 int xGetLastError(sqlite3_vfs*, int, char*) {
-    return g_lastErrno ? g_lastErrno : errno;
+    // The injected error only while a fault is on; a real one (a folder for a file) otherwise.
+    return storageFaults().failWritesWith ? g_lastErrno : errno;
 }
 int xCurrentTimeInt64(sqlite3_vfs*, sqlite3_int64* t) {
     return g_real->xCurrentTimeInt64(g_real, t);
