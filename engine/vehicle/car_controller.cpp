@@ -31,6 +31,8 @@ constexpr float kHoldSpeed = 0.25f;
 constexpr float kSteerHalfSpeed = 12;
 /// Tilt (degrees) beyond which the car is helped back onto its wheels.
 constexpr float kFreeTilt = 20;
+/// How far below a placed car its ground is looked for (m).
+constexpr float kGroundSearch = 50;
 
 float moveToward(float v, float target, float maxDelta) {
     if (std::fabs(target - v) <= maxDelta) return target;
@@ -136,7 +138,8 @@ void CarController::settleOnGround() {
     for (int i = 0; i < 4; ++i) {
         Vec3 mount_ws = pos + rot.rotate(wheelMount(i));
         mountHeight += (mount_ws.y - pos.y) / 4;
-        auto hit = w->raycast(mount_ws + up * 1.0f, mount_ws - up * (mountToGround + 3.0f), &object());
+        auto hit =
+            w->raycast(mount_ws + up * 1.0f, mount_ws - up * (mountToGround + kGroundSearch), &object());
         if (!hit) continue;
         ground = found ? std::max(ground, hit->point_ws.y) : hit->point_ws.y;
         found = true;

@@ -121,9 +121,9 @@ def world():
         obj("Parkplace", [{"type": "MeshRenderer", "mesh": "quad", "texture": "whitepark", "transparent": True,
                            "castShadows": False}],
             position=[0, 0.045, 0], euler=[-90, 0, 0], scale=[2.8, 5.6, 1]),
-        obj("FrontTrigger", [{"type": "BoxCollider", "isTrigger": True, "size": [1.0, 2.0, 1.3]},
+        obj("FrontTrigger", [{"type": "BoxCollider", "isTrigger": True, "size": [0.9, 2.0, 1.3]},
                              PARKING], position=[-0.7, 1.0, -2.1]),
-        obj("BackTrigger", [{"type": "BoxCollider", "isTrigger": True, "size": [1.0, 2.0, 1.3]},
+        obj("BackTrigger", [{"type": "BoxCollider", "isTrigger": True, "size": [0.9, 2.0, 1.3]},
                             {"type": "WrongParking"}], position=[-0.7, 1.0, 2.1]),
     ]))
     for name, tex in (("parkingroot1", "parkrootempty"), ("parkingroot2", "parkrootempty")):
