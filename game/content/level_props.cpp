@@ -80,9 +80,10 @@ json level1() {
 }
 
 json level2() {
-    // The same bay between two parked cars, cones across its end.
+    // The same bay between two parked cars, cones across its end. The car on the start side
+    // stands back far enough to leave the lane off the start clear.
     Props p(2);
-    Vec3 a = p.spot(3.05f, 0.3f), b = p.spot(-3.05f, -0.2f);
+    Vec3 a = p.spot(3.4f, 0.3f), b = p.spot(-3.05f, -0.2f);
     p.car(a.x, a.z, 270, 2, kSilver);
     p.car(b.x, b.z, 90, 1, kBlue);
     p.cone(p.spot(-1.1f, -3.6f));
@@ -137,9 +138,10 @@ json level6() {
 
 json level7() {
     // Pass the bay, weave through the cones, turn round and come back into it.
+    // The bay's closed end faces the start; its cones keep out of the lane off the start.
     Props p(7);
     p.coneSides(2.1f, {-2.4f, -0.6f, 1.2f}, true, false);
-    p.cone(p.spot(-0.9f, -3.6f));
+    p.cone(p.spot(0, -3.6f));
     p.cone(p.spot(0.9f, -3.6f));
     p.coneAt(955.5f, 572.0f);
     p.coneAt(958.5f, 574.2f);
