@@ -15,6 +15,7 @@ void registerAll() {
         registerGroundTextures();
         registerCityTextures();
         registerUiSprites();
+        registerMenuSprites();
         registerGenerators();
         registerSounds();
     });

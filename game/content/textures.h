@@ -31,5 +31,7 @@ void registerGroundTextures();
 void registerCityTextures();
 /// The UI sprites (splash, loading, help cards, HUD, results, pause, stage, toggles).
 void registerUiSprites();
+/// The main menu's strips, buttons and panels.
+void registerMenuSprites();
 
 } // namespace curbside::content

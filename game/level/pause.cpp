@@ -82,7 +82,8 @@ void pause::start() {
     }
     fade(Pausebtnfade, 0.5f, 0.6f);
     if (Menu::mee && Menu::mee->Stagepopup) {
-        templvlnum = prefs().getInt(GameEnum::levelnumber);
+        // After level 15 is won "LevelNumber" holds 16; the highest level to choose is 15.
+        templvlnum = Menu::playableLevel(prefs().getInt(GameEnum::levelnumber));
         Stagepage->setEnabled(true);
         showStage();
         if (Menu::mee->currentlevel == templvlnum) fade(nextfade, 0.2f, 0.6f);

@@ -302,7 +302,9 @@ def result_screen():
 
 
 def main():
-    scene = {"objects": world() + hud() + pause_pages() + result_screen()}
+    # The frame counter: off until F3 is pressed.
+    counter = [obj("FrameCounter", [{"type": "FPSDisplayScript"}])]
+    scene = {"objects": world() + hud() + pause_pages() + result_screen() + counter}
     with open(OUT, "w") as f:
         json.dump(scene, f, indent=1)
         f.write("\n")

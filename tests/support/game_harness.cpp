@@ -6,6 +6,7 @@
 #include "engine/input/input.h"
 #include "engine/render/quality.h"
 #include "game/menu/menu.h"
+#include "game/results/levelcomplete.h"
 #include "game/startup/game_configs.h"
 #include "game/startup/startapp.h"
 
@@ -25,6 +26,8 @@ void resetProcessState() {
     startapp::frommenuscene = false;
     Menu::mee = nullptr;
     Menu::record() = MenuRecord{};
+    Levelcomplete::fromgame = false;
+    Levelcomplete::fromlvlfail = false;
     eng::Listener::setVolume(1);
     eng::Quality::setLevel(2);
     eng::Input::reset();
