@@ -169,6 +169,21 @@ TEST_P(LevelProps, EveryPropIsATaggedSolidObstacleThatCoversItsLooks) {
     }
 }
 
+TEST_P(LevelProps, ConesAreLightMovableBodiesAndTheRestStandsStill) {
+    for (auto& e : levelPropEntries(GetParam())) {
+        std::string name = e["name"];
+        bool cone = name.rfind("Cone", 0) == 0;
+        const nlohmann::json* body = nullptr;
+        for (auto& c : e["components"])
+            if (c.value("type", "") == "Rigidbody") body = &c;
+        EXPECT_EQ(body != nullptr, cone) << name;
+        if (body) EXPECT_LE(body->value("mass", 1.0f), 10.0f) << name;
+        for (auto& p : flatten(nlohmann::json::array({e})))
+            if (!p.isCollider)
+                EXPECT_EQ(p.isStatic, !cone) << p.path << ": visuals follow a body only when it moves";
+    }
+}
+
 TEST_P(LevelProps, StandFreeOfTheCityOnTheGround) {
     const LevelInfo& l = levelInfo(GetParam());
     const auto& city = citySolids(cityVariantOf(l.level));

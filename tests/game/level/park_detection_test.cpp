@@ -125,3 +125,17 @@ TEST(ParkDetection, MarkersThatPassedThroughTheTriggersOneAfterTheOtherDoNotPark
     EXPECT_FALSE(parking().backhit);
     EXPECT_FALSE(Parking::parked);
 }
+
+TEST(ParkDetection, EveryCarStandingStraightInTheBayParks) {
+    // The triggers are tight enough to refuse a crooked car but take every car standing straight,
+    // a little off the middle, from the shortest to the longest.
+    for (int car = 1; car <= 10; ++car) {
+        SCOPED_TRACE("car " + std::to_string(car));
+        GameHarness game;
+        enterLevel(game, 5, car);
+        runUntilDriving(game);
+        game.rt().findPath("level5props")->setActive(false);
+        placeInSpot(game, 0, 0.3f, -0.25f);
+        EXPECT_GE(game.runUntil([] { return Parking::parked; }, 90), 50);
+    }
+}
