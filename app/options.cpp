@@ -13,10 +13,12 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
                  "Also: curbside prefs list|get KEY|set KEY int|float|string VALUE [--prefs PATH]"};
     std::string size;
     app.add_option("--prefs", o.prefsPath, "preference store file");
-    app.add_flag("--headless", o.headless, "no window, no GL, no audio device; fixed 60 fps steps as fast as possible");
+    app.add_flag("--headless", o.headless,
+                 "no window, no GL, no audio device; fixed 60 fps steps as fast as possible");
     app.add_flag("--offscreen", o.offscreen, "render without a display (screenshots work); fixed steps");
     app.add_option("--size", size, "window or offscreen size WxH (default 1280x720)");
     app.add_option("--script", o.script, "run a play script, then exit");
+    app.add_option("--replay", o.replay, "play a saved level attempt (a replay file), then exit");
     app.add_option("--log", o.logFile, "also write the console lines to FILE");
     app.add_option("--clock", o.clock, "start the game's local clock at \"MM/dd/yyyy HH:mm:ss\"");
     app.add_flag("--bench", o.bench, "print per-frame timing statistics at exit");
@@ -30,7 +32,8 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
     if (!size.empty()) {
         int w = 0, h = 0;
         char extra;
-        if (std::sscanf(size.c_str(), "%dx%d%c", &w, &h, &extra) != 2 || w < 64 || h < 64 || w > 8192 || h > 8192) {
+        if (std::sscanf(size.c_str(), "%dx%d%c", &w, &h, &extra) != 2 || w < 64 || h < 64 || w > 8192 ||
+            h > 8192) {
             std::fprintf(stderr, "--size: '%s' is not WxH (64 to 8192 each), e.g. 1280x720\n", size.c_str());
             exitCode = 2;
             return std::nullopt;

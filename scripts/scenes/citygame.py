@@ -131,7 +131,7 @@ def world():
                                    {"type": "ScreenShake"}],
                     tag="MainCamera", position=[995, 5, 493], euler=[15, 270, 0]))
     objs.append(obj("Citylevels", [
-        {"type": "AudioSource", "loop": True},
+        {"type": "AudioSource", "loop": True, "music": True},
         {"type": "Citylevels", "Ingameaudio": "music_ingame", "Crashaudio": "sfx_crash", "Hintaudio": "sfx_hint",
          "Popupaudio": "sfx_popup", "LvlFailaudio": "sfx_levelfail", "LvlCompleteaudio": "sfx_levelcomplete",
          "CitySet1": "CitySet1", "CitySet2": "CitySet2", "parkingset": "parkingset",
@@ -290,7 +290,9 @@ def result_screen():
 def main():
     # The frame counter: off until F3 is pressed.
     counter = [obj("FrameCounter", [{"type": "FPSDisplayScript"}])]
-    scene = {"objects": world() + hud() + pause_pages() + result_screen() + counter}
+    # Records the attempt (or plays a replay back).
+    replay = [obj("AttemptReplay", [{"type": "AttemptReplay"}])]
+    scene = {"objects": world() + hud() + pause_pages() + result_screen() + counter + replay}
     with open(OUT, "w") as f:
         json.dump(scene, f, indent=1)
         f.write("\n")

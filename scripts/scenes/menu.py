@@ -201,7 +201,7 @@ def controller():
     for n in ["Upgradeback", "Cardetails", "Equip", "Nextcar", "Prevcar"]:
         fields[n] = p + "Upgradepage/" + n
     return obj("Menu", [dict({"type": "Menu"}, **fields),
-                        {"type": "AudioSource", "loop": True, "volume": 0.4}])
+                        {"type": "AudioSource", "loop": True, "volume": 0.4, "music": True}])
 
 
 def main():

@@ -29,6 +29,8 @@ void resetProcessState() {
     Levelcomplete::fromgame = false;
     Levelcomplete::fromlvlfail = false;
     eng::Listener::setVolume(1);
+    eng::Listener::setBusVolume(eng::AudioBus::Music, 1);
+    eng::Listener::setBusVolume(eng::AudioBus::Effects, 1);
     eng::Quality::setLevel(2);
     eng::Input::reset();
 }

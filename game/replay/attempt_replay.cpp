@@ -1,0 +1,167 @@
+#include "game/replay/attempt_replay.h"
+
+#include "engine/automation/input_tape.h"
+#include "engine/core/component_registry.h"
+#include "engine/core/runtime.h"
+#include "engine/core/scene_object.h"
+#include "engine/prefs/preference_store.h"
+#include "engine/ui/button.h"
+#include "engine/vehicle/car_controller.h"
+#include "game/level/crash.h"
+#include "game/level/parking.h"
+#include "game/menu/menu.h"
+#include "game/startup/game_enum.h"
+#include "game/startup/game_services.h"
+#include "game/startup/startapp.h"
+
+namespace curbside {
+
+ENG_REGISTER_COMPONENT(AttemptReplay);
+
+namespace {
+Replay& lastStorage() {
+    static Replay r;
+    return r;
+}
+
+AttemptSetup currentSetup() {
+    AttemptSetup s;
+    s.menuRecord = Menu::mee != nullptr;
+    if (Menu::mee) {
+        s.level = Menu::mee->currentlevel;
+        s.car = Menu::mee->currentvehicle;
+        s.stagePopup = Menu::mee->Stagepopup;
+    }
+    s.fromMenu = startapp::frommenuscene;
+    s.tutorialmode = prefs().getString(GameEnum::tutorialmode);
+    s.levelNumber = prefs().getInt(GameEnum::levelnumber);
+    return s;
+}
+} // namespace
+
+std::optional<Replay>& AttemptReplay::pending() {
+    static std::optional<Replay> p;
+    return p;
+}
+
+const Replay& AttemptReplay::lastAttempt() {
+    return lastStorage();
+}
+
+void AttemptReplay::play(const Replay& replay, bool immediate) {
+    const AttemptSetup& s = replay.setup;
+    if (s.menuRecord) {
+        Menu::record().currentlevel = s.level;
+        Menu::record().currentvehicle = s.car;
+        Menu::record().Stagepopup = s.stagePopup;
+        Menu::mee = &Menu::record();
+    } else {
+        Menu::mee = nullptr;
+    }
+    startapp::frommenuscene = s.fromMenu;
+    if (!s.tutorialmode.empty()) prefs().setString(GameEnum::tutorialmode, s.tutorialmode);
+    prefs().setInt(GameEnum::levelnumber, s.levelNumber);
+    pending() = replay;
+    auto& rt = eng::Runtime::get();
+    if (immediate)
+        rt.replaceScene(rt.sceneLoader().build("CityGame"));
+    else
+        loadScene("CityGame");
+}
+
+void AttemptReplay::awake() {
+    mee = this;
+    if (auto& p = pending()) {
+        m_replay = *p;
+        m_recorded = m_replay.ending;
+        m_replay.ending = {};
+        p.reset();
+        m_player = std::make_unique<eng::TapePlayer>(m_replay.tape);
+        eng::CarController::setControlTap(m_player.get());
+        return;
+    }
+    m_replay = {};
+    m_replay.levelTable = levelTableChecksum();
+    m_replay.setup = currentSetup();
+    m_recorder = std::make_unique<eng::TapeRecorder>();
+    eng::CarController::setControlTap(m_recorder.get());
+    eng::Button::setPressObserver([this](eng::Button& b) { notePress(b); });
+}
+
+void AttemptReplay::onDestroy() {
+    eng::CarController::setControlTap(nullptr);
+    eng::Button::setPressObserver(nullptr);
+    if (m_recorder) {
+        m_replay.tape = std::move(m_recorder->tape());
+        lastStorage() = m_replay;
+    }
+    if (mee == this) mee = nullptr;
+}
+
+void AttemptReplay::notePress(eng::Button& b) {
+    // Presses after the ending (the result screen's buttons) leave the attempt.
+    if (!m_replay.ending.kind.empty()) return;
+    // A press after this frame's update comes between frames; one before it, in a frame
+    // whose update has not run yet, came with the frame's input.
+    bool inFrame = eng::Runtime::get().time().frameCount != m_lastUpdate;
+    m_replay.tape.presses.push_back({m_frame, b.object().path(), inFrame});
+}
+
+void AttemptReplay::pressDue(int frame, bool inFrame) {
+    const auto& presses = m_replay.tape.presses;
+    while (m_nextPress < presses.size() &&
+           (presses[m_nextPress].frame < frame ||
+            (presses[m_nextPress].frame == frame && (inFrame || !presses[m_nextPress].inFrame)))) {
+        const std::string& path = presses[m_nextPress++].path;
+        eng::SceneObject* o = eng::Runtime::get().findPath(path);
+        eng::Button* b = o ? o->getComponent<eng::Button>() : nullptr;
+        if (b)
+            b->press();
+        else
+            eng::logEngine("replay: no button at '" + path + "' to press");
+    }
+}
+
+void AttemptReplay::checkEnding() {
+    if (!m_replay.ending.kind.empty() || !Parking::mee) return;
+    const char* kind = Parking::parked               ? "parked"
+                       : Parking::mee->crashretrylvl ? "crashed"
+                       : Parking::mee->timeretrylvl  ? "timeout"
+                                                     : nullptr;
+    if (!kind) return;
+    AttemptEnding& e = m_replay.ending;
+    e.kind = kind;
+    e.frame = m_frame;
+    e.topSpeed = eng::CarController::current() ? eng::CarController::current()->savespeed : 0.0f;
+    e.hits = 3 - static_cast<int>(crash::crashcount);
+    e.timeLeft = Parking::mee->Countdowntime;
+    if (m_recorder) {
+        m_replay.tape.steps = m_recorder->tape().steps;
+        lastStorage() = m_replay;
+    } else {
+        auto& console = eng::Runtime::get().console();
+        console.log("Replay ended: " + e.kind + " at frame " + std::to_string(e.frame) + ", top speed " +
+                    std::to_string(e.topSpeed) + ", hits " + std::to_string(e.hits));
+        if (!reproduced())
+            console.log("Replay did not reproduce the attempt: it ended " + m_recorded.kind + " at frame " +
+                        std::to_string(m_recorded.frame) + ", top speed " +
+                        std::to_string(m_recorded.topSpeed) + ", hits " + std::to_string(m_recorded.hits));
+    }
+}
+
+bool AttemptReplay::reproduced() const {
+    return m_player && m_replay.ending == m_recorded;
+}
+
+void AttemptReplay::update() {
+    if (m_player) pressDue(m_frame, true);
+    checkEnding();
+    m_lastUpdate = eng::Runtime::get().time().frameCount;
+    ++m_frame;
+}
+
+void AttemptReplay::lateUpdate() {
+    if (m_player) pressDue(m_frame, false); // m_frame is now the next frame
+}
+
+} // namespace curbside

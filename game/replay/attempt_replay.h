@@ -1,0 +1,63 @@
+// AttemptReplay: records each level attempt (on an object of the level scene), or plays a
+// replay back instead when one is waiting. Recording taps the car's controls each fixed
+// step and notes every button press with its frame; playback feeds them back on the same
+// steps and frames, then checks the attempt ended as recorded.
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include "engine/core/component.h"
+#include "game/replay/replay_file.h"
+
+namespace eng {
+class Button;
+class TapePlayer;
+class TapeRecorder;
+} // namespace eng
+
+namespace curbside {
+
+class AttemptReplay : public eng::Component {
+  public:
+    static inline AttemptReplay* mee = nullptr;
+    /// The replay the next level scene plays instead of recording (taken when it starts).
+    static std::optional<Replay>& pending();
+    /// The attempt recorded last (its ending is filled once the attempt ended).
+    static const Replay& lastAttempt();
+
+    /// Sets the game up as REPLAY began (menu record, road in, saved values) and asks for the
+    /// level scene, which then plays it. IMMEDIATE builds the scene at once (no frame runs).
+    static void play(const Replay& replay, bool immediate = false);
+
+    void awake() override;
+    void update() override;
+    void lateUpdate() override;
+    void onDestroy() override;
+
+    bool playing() const { return m_player != nullptr; }
+    /// Frames of this attempt so far.
+    int frame() const { return m_frame; }
+    /// The ending seen so far ("" kind while the attempt runs).
+    const AttemptEnding& ending() const { return m_replay.ending; }
+    /// The replay this scene plays or records.
+    const Replay& replay() const { return m_replay; }
+    /// Playing: whether the attempt ended as recorded (false while it runs).
+    bool reproduced() const;
+
+  private:
+    void notePress(eng::Button& b);
+    /// Presses the buttons due before frame FRAME (INFRAME false) or inside it (true).
+    void pressDue(int frame, bool inFrame);
+    void checkEnding();
+
+    std::unique_ptr<eng::TapeRecorder> m_recorder;
+    std::unique_ptr<eng::TapePlayer> m_player;
+    Replay m_replay;
+    AttemptEnding m_recorded; ///< playing: the ending the replay file holds
+    int m_frame = 0;
+    long long m_lastUpdate = -1; ///< the runtime frame of this component's last update
+    size_t m_nextPress = 0;
+};
+
+} // namespace curbside
