@@ -16,6 +16,8 @@ void registerAll() {
         registerCityTextures();
         registerUiSprites();
         registerMenuSprites();
+        registerGarageSprites();
+        registerBonusSprites();
         registerGenerators();
         registerSounds();
     });
