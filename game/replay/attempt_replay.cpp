@@ -1,5 +1,8 @@
 #include "game/replay/attempt_replay.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "engine/automation/input_tape.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/runtime.h"
@@ -7,9 +10,11 @@
 #include "engine/prefs/preference_store.h"
 #include "engine/ui/button.h"
 #include "engine/vehicle/car_controller.h"
+#include "game/level/citylevels.h"
 #include "game/level/crash.h"
 #include "game/level/parking.h"
 #include "game/menu/menu.h"
+#include "game/replay/ghost_car.h"
 #include "game/startup/game_enum.h"
 #include "game/startup/game_services.h"
 #include "game/startup/startapp.h"
@@ -88,6 +93,29 @@ void AttemptReplay::awake() {
     eng::Button::setPressObserver([this](eng::Button& b) { notePress(b); });
 }
 
+void AttemptReplay::spawnGhost() {
+    m_ghost.level = Citylevels::currentLevel();
+    if (auto best = loadGhost(ghostDirFor(prefs().path()), m_ghost.level))
+        GhostCar::spawn(*object().scene(), *best);
+}
+
+void AttemptReplay::notePose() {
+    // The line starts when the engine does (after the intro or the help page), so a ghost of a
+    // first-run win and a later attempt from the menu start together.
+    eng::CarController* car = eng::CarController::current();
+    if (!car || (m_poseFrames == 0 && !car->engineRunning)) return;
+    if (m_poseFrames++ % kGhostPoseEvery != 0) return;
+    m_ghost.poses.push_back({car->object().position(), car->object().euler()});
+    const std::string& name = car->object().name();
+    if (name.rfind("car", 0) == 0) m_ghost.car = std::clamp(std::atoi(name.c_str() + 3), 1, 10);
+}
+
+void AttemptReplay::keepGhost() {
+    m_ghost.hits = m_replay.ending.hits;
+    m_ghost.timeLeft = m_replay.ending.timeLeft;
+    keepGhostIfBest(ghostDirFor(prefs().path()), m_ghost);
+}
+
 void AttemptReplay::onDestroy() {
     eng::CarController::setControlTap(nullptr);
     eng::Button::setPressObserver(nullptr);
@@ -138,6 +166,7 @@ void AttemptReplay::checkEnding() {
     if (m_recorder) {
         m_replay.tape.steps = m_recorder->tape().steps;
         lastStorage() = m_replay;
+        if (e.kind == "parked") keepGhost();
     } else {
         auto& console = eng::Runtime::get().console();
         console.log("Replay ended: " + e.kind + " at frame " + std::to_string(e.frame) + ", top speed " +
@@ -155,6 +184,9 @@ bool AttemptReplay::reproduced() const {
 
 void AttemptReplay::update() {
     if (m_player) pressDue(m_frame, true);
+    // The ghost is made in the first frame, once every part of the level has started.
+    if (m_recorder && m_frame == 0) spawnGhost();
+    if (m_recorder && m_replay.ending.kind.empty()) notePose();
     checkEnding();
     m_lastUpdate = eng::Runtime::get().time().frameCount;
     ++m_frame;

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "engine/core/component.h"
+#include "game/replay/ghost_file.h"
 #include "game/replay/replay_file.h"
 
 namespace eng {
@@ -50,10 +51,16 @@ class AttemptReplay : public eng::Component {
     /// Presses the buttons due before frame FRAME (INFRAME false) or inside it (true).
     void pressDue(int frame, bool inFrame);
     void checkEnding();
+    void notePose();
+    /// Recording: shows the ghost of the level's best win, when one is kept.
+    void spawnGhost();
+    void keepGhost();
 
     std::unique_ptr<eng::TapeRecorder> m_recorder;
     std::unique_ptr<eng::TapePlayer> m_player;
     Replay m_replay;
+    GhostRun m_ghost;         ///< recording: the car's line so far
+    int m_poseFrames = 0;     ///< frames since the engine first ran
     AttemptEnding m_recorded; ///< playing: the ending the replay file holds
     int m_frame = 0;
     long long m_lastUpdate = -1; ///< the runtime frame of this component's last update

@@ -1,5 +1,6 @@
 #include "tests/support/level_harness.h"
 
+#include "engine/input/input.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/ui/label.h"
 #include "engine/vehicle/car_controller.h"
@@ -25,19 +26,43 @@ void enterLevel(GameHarness& game, int level, int car, bool stagePopup, int high
 
 void enterFirstRun(GameHarness& game) {
     game.start();
-    if (game.runUntilScene("CityGame") < 0) throw std::runtime_error("the first-run road never reached the level");
+    if (game.runUntilScene("CityGame") < 0)
+        throw std::runtime_error("the first-run road never reached the level");
+}
+
+void driveFirstRunWin(GameHarness& game) {
+    game.frames(152 + 612); // the splash, the loading screen, the help page
+    struct Segment {
+        float throttle, steer;
+        int frames;
+    };
+    // Swing right into the line of the bay, straighten up, roll in, brake, hold still.
+    for (Segment s : {Segment{1, 0.8f, 60}, {1, -0.8f, 36}, {0, 0, 48}, {-1, 0, 36}, {0, 0, 180}}) {
+        eng::Input::setAxisOverride("Vertical", s.throttle, true);
+        eng::Input::setAxisOverride("Horizontal", s.steer, true);
+        game.frames(s.frames);
+    }
+    eng::Input::setAxisOverride("Vertical", 0, false);
+    eng::Input::setAxisOverride("Horizontal", 0, false);
 }
 
 int runUntilDriving(GameHarness& game) {
-    return game.runUntil([] { return eng::CarController::current() && eng::CarController::current()->engineRunning; },
-                         60 * 15);
+    return game.runUntil(
+        [] { return eng::CarController::current() && eng::CarController::current()->engineRunning; },
+        60 * 15);
 }
 
-eng::CarController* playerCar() { return eng::CarController::current(); }
+eng::CarController* playerCar() {
+    return eng::CarController::current();
+}
 
-Parking& parking() { return *Parking::mee; }
+Parking& parking() {
+    return *Parking::mee;
+}
 
-eng::Vec3 spotCentre(GameHarness& game) { return game.rt().findPath("parkingset")->position(); }
+eng::Vec3 spotCentre(GameHarness& game) {
+    return game.rt().findPath("parkingset")->position();
+}
 
 float parkedYaw(GameHarness& game) {
     // A car parked the right way faces the spot set's -z.

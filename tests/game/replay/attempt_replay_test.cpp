@@ -81,8 +81,7 @@ int runGame(const std::string& args, std::string* output = nullptr) {
 Replay recordFirstRunWin() {
     GameHarness game;
     game.start();
-    game.frames(152 + 612);
-    drive(game, {{1, 0.8f, 60}, {1, -0.8f, 36}, {0, 0, 48}, {-1, 0, 36}, {0, 0, 180}});
+    driveFirstRunWin(game);
     return AttemptReplay::lastAttempt();
 }
 
