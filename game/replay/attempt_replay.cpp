@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <ctime>
 
 #include "engine/automation/input_tape.h"
 #include "engine/core/component_registry.h"
@@ -14,6 +15,7 @@
 #include "game/level/crash.h"
 #include "game/level/parking.h"
 #include "game/menu/menu.h"
+#include "game/replay/documents_dir.h"
 #include "game/replay/ghost_car.h"
 #include "game/startup/game_enum.h"
 #include "game/startup/game_services.h"
@@ -41,6 +43,38 @@ AttemptSetup currentSetup() {
     s.tutorialmode = prefs().getString(GameEnum::tutorialmode);
     s.levelNumber = prefs().getInt(GameEnum::levelnumber);
     return s;
+}
+
+/// A watched attempt runs on copies of the saved game and the menu's record, given back when
+/// its scene ends, so its park pays no coins and moves no level on a second time.
+struct WatchCopies {
+    std::unique_ptr<eng::PreferenceStore> store;
+    eng::PreferenceStore* real = nullptr;
+    MenuRecord record;
+    MenuRecord* realRecord = nullptr;
+    bool active = false;
+};
+
+WatchCopies& watchCopies() {
+    static WatchCopies w;
+    return w;
+}
+
+void endWatchCopies() {
+    WatchCopies& w = watchCopies();
+    if (!w.active) return;
+    eng::Runtime::get().setPrefs(w.real);
+    Menu::mee = w.realRecord;
+    w.active = false;
+}
+
+std::string timeStamp() {
+    char buf[32];
+    std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
+    return buf;
 }
 } // namespace
 
@@ -72,6 +106,59 @@ void AttemptReplay::play(const Replay& replay, bool immediate) {
         rt.replaceScene(rt.sceneLoader().build("CityGame"));
     else
         loadScene("CityGame");
+}
+
+void AttemptReplay::bindOperations(eng::OperationTable& ops) {
+    ops.add("Watch", [this] { Watch(); });
+    ops.add("SaveReplay", [this] { SaveReplay(); });
+}
+
+void AttemptReplay::Watch() {
+    if (m_replay.ending.kind.empty()) return; // only a finished attempt
+    Replay r = m_player ? m_replay : lastStorage();
+    if (m_player) r.ending = m_recorded;
+    WatchCopies& w = watchCopies();
+    if (!w.active) {
+        auto& rt = eng::Runtime::get();
+        w.real = &rt.prefs();
+        w.store = std::make_unique<eng::PreferenceStore>(":memory:");
+        for (const auto& e : w.real->all()) {
+            if (e.kind == eng::PreferenceStore::Kind::Int) w.store->setInt(e.key, e.intValue);
+            if (e.kind == eng::PreferenceStore::Kind::Float) w.store->setFloat(e.key, e.floatValue);
+            if (e.kind == eng::PreferenceStore::Kind::String) w.store->setString(e.key, e.text);
+        }
+        w.realRecord = Menu::mee;
+        w.active = true;
+        rt.setPrefs(w.store.get());
+    }
+    play(r);
+    // play() filled the process-wide record; the watched attempt works on a copy of it.
+    w.record = Menu::record();
+    if (w.realRecord) Menu::record() = *w.realRecord;
+    if (Menu::mee) Menu::mee = &w.record;
+}
+
+std::string AttemptReplay::replayFileName(int level, const std::string& stamp) {
+    return "curbside-level" + std::to_string(level) + "-" + stamp + ".replay";
+}
+
+void AttemptReplay::SaveReplay() {
+    if (m_replay.ending.kind.empty()) return;
+    Replay r = m_player ? m_replay : lastStorage();
+    if (m_player) r.ending = m_recorded;
+    auto& console = eng::Runtime::get().console();
+    std::string dir = documentsDir();
+    if (dir.empty()) {
+        console.log("Replay not saved: no documents folder (HOME is not set)");
+        return;
+    }
+    std::string path = dir + "/" + replayFileName(Citylevels::currentLevel(), timeStamp());
+    try {
+        saveReplay(path, r);
+        console.log("Replay saved: " + path);
+    } catch (const ReplayError& e) {
+        console.log(std::string("Replay not saved: ") + e.what());
+    }
 }
 
 void AttemptReplay::awake() {
@@ -117,6 +204,7 @@ void AttemptReplay::keepGhost() {
 }
 
 void AttemptReplay::onDestroy() {
+    if (m_player) endWatchCopies();
     eng::CarController::setControlTap(nullptr);
     eng::Button::setPressObserver(nullptr);
     if (m_recorder) {
@@ -171,7 +259,9 @@ void AttemptReplay::checkEnding() {
         auto& console = eng::Runtime::get().console();
         console.log("Replay ended: " + e.kind + " at frame " + std::to_string(e.frame) + ", top speed " +
                     std::to_string(e.topSpeed) + ", hits " + std::to_string(e.hits));
-        if (!reproduced())
+        if (speedChanged)
+            console.log("Replay watched at another speed: its ending is not checked");
+        else if (!reproduced())
             console.log("Replay did not reproduce the attempt: it ended " + m_recorded.kind + " at frame " +
                         std::to_string(m_recorded.frame) + ", top speed " +
                         std::to_string(m_recorded.topSpeed) + ", hits " + std::to_string(m_recorded.hits));
@@ -187,6 +277,9 @@ void AttemptReplay::update() {
     // The ghost is made in the first frame, once every part of the level has started.
     if (m_recorder && m_frame == 0) spawnGhost();
     if (m_recorder && m_replay.ending.kind.empty()) notePose();
+    if (crash::crashcount < m_lastCrashcount && m_replay.ending.kind.empty() && m_recorder)
+        m_replay.hitFrames.push_back(m_frame);
+    m_lastCrashcount = crash::crashcount;
     checkEnding();
     m_lastUpdate = eng::Runtime::get().time().frameCount;
     ++m_frame;

@@ -31,12 +31,16 @@ class AttemptReplay : public eng::Component {
     /// level scene, which then plays it. IMMEDIATE builds the scene at once (no frame runs).
     static void play(const Replay& replay, bool immediate = false);
 
+    void bindOperations(eng::OperationTable& ops) override;
     void awake() override;
     void update() override;
     void lateUpdate() override;
     void onDestroy() override;
 
     bool playing() const { return m_player != nullptr; }
+    /// Set when the replay was watched at another speed: frame-counted rules then run at
+    /// another pace, so the ending is not checked against the file.
+    bool speedChanged = false;
     /// Frames of this attempt so far.
     int frame() const { return m_frame; }
     /// The ending seen so far ("" kind while the attempt runs).
@@ -45,6 +49,16 @@ class AttemptReplay : public eng::Component {
     const Replay& replay() const { return m_replay; }
     /// Playing: whether the attempt ended as recorded (false while it runs).
     bool reproduced() const;
+    /// Playing: the ending the replay holds.
+    const AttemptEnding& recordedEnding() const { return m_recorded; }
+
+    /// The result screen's "watch": plays the attempt just made on a copy of the saved game
+    /// (nothing it does is kept), ending on its own result screen.
+    void Watch();
+    /// The result screen's "save replay": writes the attempt into the documents folder.
+    void SaveReplay();
+    /// Where SaveReplay writes the attempt of LEVEL at the local time STAMP.
+    static std::string replayFileName(int level, const std::string& stamp);
 
   private:
     void notePress(eng::Button& b);
@@ -63,6 +77,7 @@ class AttemptReplay : public eng::Component {
     int m_poseFrames = 0;     ///< frames since the engine first ran
     AttemptEnding m_recorded; ///< playing: the ending the replay file holds
     int m_frame = 0;
+    float m_lastCrashcount = 3;
     long long m_lastUpdate = -1; ///< the runtime frame of this component's last update
     size_t m_nextPress = 0;
 };

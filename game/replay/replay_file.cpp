@@ -78,6 +78,7 @@ std::string replayToText(const Replay& r) {
                           {"topSpeed", e.topSpeed},
                           {"hits", e.hits},
                           {"timeLeft", e.timeLeft}}},
+                        {"hitFrames", r.hitFrames},
                         {"input", r.tape.toJson()}};
     return j.dump() + "\n";
 }
@@ -108,6 +109,7 @@ Replay replayFromText(const std::string& text) {
     r.ending.topSpeed = field<float>(ending, "topSpeed");
     r.ending.hits = field<int>(ending, "hits");
     r.ending.timeLeft = field<float>(ending, "timeLeft");
+    if (j.contains("hitFrames")) r.hitFrames = field<std::vector<int>>(j, "hitFrames");
     try {
         r.tape = eng::InputTape::fromJson(field<nlohmann::json>(j, "input"));
     } catch (const std::runtime_error& e) {

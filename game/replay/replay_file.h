@@ -6,6 +6,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "engine/automation/input_tape.h"
 
@@ -44,6 +45,7 @@ struct Replay {
     AttemptSetup setup;
     eng::InputTape tape;
     AttemptEnding ending;
+    std::vector<int> hitFrames; ///< the frames of the obstacle hits (the timeline marks them)
 };
 
 struct ReplayError : std::runtime_error {

@@ -261,6 +261,11 @@ def result_screen():
             ui("Shareyourpic", 0, 245, [image("yourpic1", 190, 142)]),
         ]),
         ui("share", 485, -190, [image("btn_share", 180, 70)]),
+        # Watch the attempt again, or keep it as a replay file.
+        ui("Watch", -500, -190, [image("btn_blue", 190, 64), button("AttemptReplay", "Watch")],
+           [ui("WatchLabel", 0, 0, [label("WATCH", 26, 180, 50)])]),
+        ui("SaveReplay", -500, -270, [image("btn_green", 190, 64), button("AttemptReplay", "SaveReplay")],
+           [ui("SaveReplayLabel", 0, 0, [label("SAVE REPLAY", 24, 180, 50)])]),
     ]
     comps = [{"type": "Canvas", "sortOrder": 15, "enabled": False},
              {"type": "Canvas", "sortOrder": 14, "enabled": False} if False else None]
@@ -287,11 +292,31 @@ def result_screen():
     return [obj(R, comps, children, active=False)]
 
 
+def replay_bar():
+    B = "ReplayBar"
+    y = 250
+    marks = [ui("ReplayTrack", 0, y, [image("", 900, 10, color=[0.1, 0.12, 0.16, 0.8])]),
+             ui("ReplayPark", 0, y, [image("", 10, 30, color=[0.2, 0.85, 0.3, 1])], active=False)]
+    marks += [ui("ReplayHit%d" % n, 0, y, [image("", 8, 26, color=[0.95, 0.2, 0.15, 1])], active=False)
+              for n in range(1, 4)]
+    marks.append(ui("ReplayHead", -450, y, [image("", 6, 38, color=[1, 1, 1, 1])]))
+    marks.append(ui("ReplayInfo", 0, y + 36, [label("REPLAY", 26, 500, 40, outline=[0, 0, 0, 0.6])]))
+    buttons = [("ReplayPause", "PAUSE", -270), ("ReplaySlow", "0.5x", -130), ("ReplayFast", "2x", 10),
+               ("ReplayView", "VIEW", 150)]
+    for name, text, x in buttons:
+        marks.append(ui(name, x + 60, y - 48, [image("btn_blue", 120, 52), button(B, name)],
+                        [ui(name + "Label", 0, 0, [label(text, 22, 110, 40)])]))
+    comps = [{"type": "Canvas", "sortOrder": 13, "enabled": False},
+             {"type": "ReplayBar", "ReplayBarCanvas": B, "ReplayHead": B + "/ReplayHead", "ReplayPark": B + "/ReplayPark",
+              **{"ReplayHit%d" % n: B + "/ReplayHit%d" % n for n in range(1, 4)}, "ReplayInfo": B + "/ReplayInfo"}]
+    return obj(B, comps, marks)
+
+
 def main():
     # The frame counter: off until F3 is pressed.
     counter = [obj("FrameCounter", [{"type": "FPSDisplayScript"}])]
-    # Records the attempt (or plays a replay back).
-    replay = [obj("AttemptReplay", [{"type": "AttemptReplay"}])]
+    # Records the attempt (or plays a replay back), and the timeline a replay shows.
+    replay = [obj("AttemptReplay", [{"type": "AttemptReplay"}]), replay_bar()]
     scene = {"objects": world() + hud() + pause_pages() + result_screen() + counter + replay}
     with open(OUT, "w") as f:
         json.dump(scene, f, indent=1)

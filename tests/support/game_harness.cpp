@@ -43,7 +43,10 @@ void resetProcessState() {
 
 GameHarness::GameHarness(const std::string& prefsPath) {
     if (prefsPath.empty()) {
-        m_prefsPath = tempPath("prefs") + ".sqlite3";
+        // A folder of its own, so what the game keeps beside the store (ghosts) stays apart.
+        fs::path dir = tempPath("game");
+        fs::create_directories(dir);
+        m_prefsPath = (dir / "prefs.sqlite3").string();
         m_ownsPrefs = true;
     } else {
         m_prefsPath = prefsPath;
@@ -62,8 +65,7 @@ void GameHarness::open() {
 
 GameHarness::~GameHarness() {
     m_session.reset();
-    if (m_ownsPrefs)
-        for (const char* s : {"", "-wal", "-shm"}) fs::remove(m_prefsPath + s);
+    if (m_ownsPrefs) fs::remove_all(fs::path(m_prefsPath).parent_path());
 }
 
 void GameHarness::restart() {

@@ -7,12 +7,17 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <random>
 #include <sys/wait.h>
 
 #include "engine/input/input.h"
+#include "engine/prefs/preference_store.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
 #include "engine/vehicle/car_controller.h"
 #include "game/replay/attempt_replay.h"
+#include "game/replay/documents_dir.h"
 #include "game/replay/replay_file.h"
 #include "tests/support/level_harness.h"
 
@@ -105,6 +110,82 @@ TEST(AttemptReplay, AScriptedLevelOneWinParksOnTheSameFrameWhenPlayedBack) {
               std::string::npos)
         << output;
     std::filesystem::remove(file);
+}
+
+std::map<std::string, std::string> storeContents(eng::PreferenceStore& store) {
+    std::map<std::string, std::string> m;
+    for (const auto& e : store.all())
+        m[e.key] = e.text;
+    return m;
+}
+
+void pressButton(GameHarness& game, const std::string& path) {
+    eng::SceneObject* o = game.rt().findPath(path);
+    ASSERT_TRUE(o && o->activeInHierarchy()) << path;
+    o->getComponent<eng::Button>()->press();
+}
+
+TEST(AttemptReplay, WatchReplaysTheWinOnACopyOfTheSavedGameAndEndsOnItsResultScreen) {
+    GameHarness game;
+    game.start();
+    driveFirstRunWin(game);
+    game.frames(120); // the result screen is up
+    const Replay attempt = AttemptReplay::lastAttempt();
+    const auto before = storeContents(game.prefs());
+    pressButton(game, "lvlcomplete/Watch");
+    game.frames(2);
+    ASSERT_TRUE(AttemptReplay::mee && AttemptReplay::mee->playing());
+    EXPECT_TRUE(game.rt().findPath("ReplayBar")->getComponent<eng::Canvas>()->enabled());
+    EXPECT_FALSE(game.rt().findPath("lvlcomplete")->activeSelf());
+    game.frames(attempt.ending.frame + 150);
+    EXPECT_TRUE(AttemptReplay::mee->reproduced());
+    EXPECT_TRUE(game.rt().findPath("lvlcomplete")->activeSelf()) << "the result screen as it was";
+    EXPECT_EQ(storeContents(game.prefs()), before) << "a watched park pays nothing again";
+    // Leaving the replay's scene hands the real saved game back.
+    game.rt().replaceScene(game.rt().sceneLoader().build("Menu"));
+    EXPECT_EQ(&game.rt().prefs(), &game.prefs());
+}
+
+TEST(AttemptReplay, SaveReplayWritesAPlayableFileIntoTheDocumentsFolder) {
+    namespace fs = std::filesystem;
+    fs::path home = GameHarness::tempPath("home");
+    fs::create_directories(home / ".config");
+    std::string oldHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+    const char* oldConfig = std::getenv("XDG_CONFIG_HOME");
+    std::string oldConfigValue = oldConfig ? oldConfig : "";
+    setenv("HOME", home.c_str(), 1);
+    unsetenv("XDG_CONFIG_HOME");
+    struct Case {
+        const char* userDirs;
+        fs::path expected;
+    } cases[] = {
+        {nullptr, home / "Documents"},
+        {"XDG_DOCUMENTS_DIR=\"$HOME/Papers\"\n", home / "Papers"},
+        {"# the desktop turned it off\nXDG_DOCUMENTS_DIR=\"$HOME/\"\n", home / "Documents"},
+        {"XDG_DOCUMENTS_DIR=\"/srv/docs\"\n", "/srv/docs"},
+    };
+    for (const Case& c : cases) {
+        fs::remove(home / ".config/user-dirs.dirs");
+        if (c.userDirs) std::ofstream(home / ".config/user-dirs.dirs") << c.userDirs;
+        EXPECT_EQ(documentsDir(), c.expected.string()) << (c.userDirs ? c.userDirs : "no user-dirs.dirs");
+    }
+    std::ofstream(home / ".config/user-dirs.dirs") << "XDG_DOCUMENTS_DIR=\"$HOME/Papers\"\n";
+    {
+        GameHarness game;
+        game.start();
+        driveFirstRunWin(game);
+        game.frames(120);
+        pressButton(game, "lvlcomplete/SaveReplay");
+        std::vector<fs::path> files;
+        for (const auto& f : fs::directory_iterator(home / "Papers"))
+            files.push_back(f.path());
+        ASSERT_EQ(files.size(), 1u);
+        EXPECT_EQ(files[0].extension(), ".replay");
+        EXPECT_EQ(loadReplay(files[0].string()).ending, AttemptReplay::lastAttempt().ending);
+    }
+    setenv("HOME", oldHome.c_str(), 1);
+    if (oldConfig) setenv("XDG_CONFIG_HOME", oldConfigValue.c_str(), 1);
+    fs::remove_all(home);
 }
 
 // Random drives across levels and cars; each playback must end exactly as its attempt did.
