@@ -10,6 +10,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/ui/button.h"
+#include "engine/ui/label.h"
 #include "engine/vehicle/car_controller.h"
 #include "game/level/citylevels.h"
 #include "game/level/crash.h"
@@ -111,6 +112,15 @@ void AttemptReplay::play(const Replay& replay, bool immediate) {
 void AttemptReplay::bindOperations(eng::OperationTable& ops) {
     ops.add("Watch", [this] { Watch(); });
     ops.add("SaveReplay", [this] { SaveReplay(); });
+    ops.add("GhostOnOff", [] {
+        GhostCar::shown = !GhostCar::shown;
+        auto& rt = eng::Runtime::get();
+        if (eng::SceneObject* g = rt.findPath("Ghost"))
+            if (auto* ghost = g->getComponent<GhostCar>()) ghost->show(GhostCar::shown);
+        if (eng::SceneObject* l = rt.findPath("PausePage/MixerPanel/GhostSwitch/GhostSwitchLabel"))
+            if (auto* label = l->getComponent<eng::Label>())
+                label->text = GhostCar::shown ? "GHOST ON" : "GHOST OFF";
+    });
 }
 
 void AttemptReplay::Watch() {
@@ -217,6 +227,8 @@ void AttemptReplay::onDestroy() {
 void AttemptReplay::notePress(eng::Button& b) {
     // Presses after the ending (the result screen's buttons) leave the attempt.
     if (!m_replay.ending.kind.empty()) return;
+    // The mixer and the ghost switch change only what the player sees and hears.
+    if (b.object().path().rfind("PausePage/MixerPanel/", 0) == 0) return;
     // A press after this frame's update comes between frames; one before it, in a frame
     // whose update has not run yet, came with the frame's input.
     bool inFrame = eng::Runtime::get().time().frameCount != m_lastUpdate;

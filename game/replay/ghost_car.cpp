@@ -46,9 +46,9 @@ GhostCar* GhostCar::spawn(eng::Scene& scene, GhostRun run) {
     if (!model) return nullptr;
     eng::SceneObject& ghost = scene.createObject("Ghost");
     copyLook(*model, ghost);
-    ghost.setActive(shown);
     auto& g = ghost.addComponent<GhostCar>();
     g.m_run = std::move(run);
+    g.show(shown);
     const GhostPose p = g.poseAt(0);
     ghost.setPosition(p.position);
     ghost.setRotation(eng::Quat::fromEuler(p.euler));
@@ -65,6 +65,12 @@ GhostPose GhostCar::poseAt(int frame) const {
     return {eng::lerp(a.position, b.position, t),
             {lerpAngle(a.euler.x, b.euler.x, t), lerpAngle(a.euler.y, b.euler.y, t),
              lerpAngle(a.euler.z, b.euler.z, t)}};
+}
+
+void GhostCar::show(bool on) {
+    // The ghost itself keeps driving while hidden, so it is where it should be when shown.
+    for (const auto& c : object().children())
+        c->setActive(on);
 }
 
 void GhostCar::update() {

@@ -22,6 +22,8 @@ class GhostCar : public eng::Component {
     static GhostCar* spawn(eng::Scene& scene, GhostRun run);
 
     void update() override;
+    /// Shows or hides the ghost's body.
+    void show(bool on);
     const GhostRun& run() const { return m_run; }
     /// The pose the ghost shows FRAME frames after the player's engine started.
     GhostPose poseAt(int frame) const;

@@ -192,6 +192,27 @@ def hud():
     return out
 
 
+def slider(name, y, text):
+    # Minus, track with its fill, plus; the fill is as wide as the track at full level.
+    return ui(name, 0, y, [image("", 150, 16, color=[0.15, 0.18, 0.25, 0.9]),
+                           {"type": "Slider", "trackWidth": 150, "fill": "PausePage/MixerPanel/%s/%sFill" % (name, name)}],
+              [ui(name + "Fill", 0, 0, [image("", 150, 16, color=[0.25, 0.75, 1.0, 1])]),
+               ui(name + "Text", 0, 30, [label(text, 22, 200, 34, color=DARK)]),
+               ui(name + "Down", -105, 0, [image("btn_blue", 44, 44), button("PausePage/MixerPanel/" + name, "Down")],
+                  [ui(name + "DownLabel", 0, 2, [label("-", 30, 40, 40)])]),
+               ui(name + "Up", 105, 0, [image("btn_blue", 44, 44), button("PausePage/MixerPanel/" + name, "Up")],
+                  [ui(name + "UpLabel", 0, 2, [label("+", 30, 40, 40)])])])
+
+
+def mixer_panel():
+    return ui("MixerPanel", 470, 0, [image("panel_results", 290, 380)], [
+        slider("MusicSlider", 110, "MUSIC"),
+        slider("EffectsSlider", 10, "EFFECTS"),
+        ui("GhostSwitch", 0, -110, [image("btn_blue", 200, 60), button("AttemptReplay", "GhostOnOff")],
+           [ui("GhostSwitchLabel", 0, 0, [label("GHOST ON", 24, 190, 44)])]),
+    ])
+
+
 def pause_pages():
     out = []
     pc = "PauseController"
@@ -208,7 +229,9 @@ def pause_pages():
         ui("pauselow", 200, -85, [image("quality_low_gray", 110, 66), button("lvlcomplete", "qualitylows")]),
         sprite_button("pausehome", -130, -195, "btn_home", 120, 90, pc, "PauseHome"),
         sprite_button("pausereset", 130, -195, "btn_restart", 210, 80, pc, "Pausereset"),
-    ], enabled=False))
+        mixer_panel(),
+    ], enabled=False, extra=[{"type": "SoundMixSliders", "MusicSlider": "PausePage/MixerPanel/MusicSlider",
+                              "EffectsSlider": "PausePage/MixerPanel/EffectsSlider"}]))
     out.append(canvas("StagePage", 21, [
         ui("StageDim", 0, 0, [image("dim", 2600, 760)]),
         ui("StageBg", 0, 0, [image("panel_stage", 660, 440)]),
