@@ -206,7 +206,8 @@ def mixer_panel():
 
 def garage_page():
     return obj("Upgradepage", [{"type": "Canvas"}], children=[
-        obj("Upgradeback", [image("btn_back", [1.0, 1.0]), button("upgradeout")], position=[-6.13, 7.503, 0]),
+        # 0.8 across: after the garage closes it waits at y 7.503 with no more than a sliver in view.
+        obj("Upgradeback", [image("btn_back", [0.8, 0.8]), button("upgradeout")], position=[-6.13, 7.503, 0]),
         obj("Cardetails", [image("car_details_1", [5.6, 1.25])], position=[-1.6, -2.478, 0]),
         obj("Equip", [image("car_owned", [2.2, 0.85]), button("UnlockCar", GARAGE)], position=[3.73, -2.228, 0]),
         obj("Nextcar", [image("btn_next_arrow", [1.1, 1.1]), {"type": "AlphaScript"}, button("NextCar", GARAGE)],
