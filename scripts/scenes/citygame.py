@@ -166,6 +166,8 @@ def hud():
         ]),
         ui("SpeedLabel", 0, 318, [label("0", 30, 260, 50, color=[1, 1, 1, 0.9], outline=[0, 0, 0, 0.5])]),
         ui("PauseBTN", 585, 305, [image("btn_pause", 90, 90), button("PauseController", "pausein"), fade()]),
+        # The driving view: chase, top-down, bumper (also the C key).
+        ui("ViewBTN", 490, 305, [image("btn_camera", 80, 80), button("PauseController", "nextview")]),
     ], extra=[{"type": "Dashboard", "timeLabel": "HUD/TimePanel/TimeLabel", "crashLabel": "HUD/HitsPanel/HitsLabel",
                "speedLabel": "HUD/SpeedLabel"}]))
     out.append(canvas("WaitCanvas", 5, [
@@ -192,6 +194,10 @@ def hud():
     return out
 
 
+CONTROLS = ("Drive: arrows or WASD   Slow: hold Shift   Handbrake: Space   Camera: C\n"
+            "Pause: Esc or P   Restart: R   Frame counter: F3   Gamepad: stick, triggers, Start")
+
+
 def pause_pages():
     out = []
     pc = "PauseController"
@@ -208,6 +214,9 @@ def pause_pages():
         ui("pauselow", 200, -85, [image("quality_low_gray", 110, 66), button("lvlcomplete", "qualitylows")]),
         sprite_button("pausehome", -130, -195, "btn_home", 120, 90, pc, "PauseHome"),
         sprite_button("pausereset", 130, -195, "btn_restart", 210, 80, pc, "Pausereset"),
+        sprite_button("pausequit", 262, 212, "btn_quit", 72, 72, pc, "quitgame"),
+        ui("ControlsText", 0, -300, [label(CONTROLS, 19, 1100, 60, bold=False, color=[1, 1, 1, 0.92],
+                                           outline=[0, 0, 0, 0.7])]),
     ], enabled=False))
     out.append(canvas("StagePage", 21, [
         ui("StageDim", 0, 0, [image("dim", 2600, 760)]),
@@ -218,7 +227,7 @@ def pause_pages():
         ui("Nextlvl", 235, 40, [image("btn_next_arrow", 96, 96), button(pc, "NextLvl"), fade()]),
         sprite_button("Playgame", 0, -120, "btn_play", 300, 96, pc, "PlayGame"),
     ], enabled=False))
-    out.append(obj(pc, [{"type": "pause", "pausepage": "PausePage", "Stagepage": "StagePage", "PauseBTN": "HUD/PauseBTN",
+    out.append(obj(pc, [{"type": "DrivingKeys"}, {"type": "pause", "pausepage": "PausePage", "Stagepage": "StagePage", "PauseBTN": "HUD/PauseBTN",
                          "pausebg": "PausePage/pausebg", "pauseclose": "PausePage/pauseclose",
                          "pausehigh": "PausePage/pausehigh", "pausemid": "PausePage/pausemid",
                          "pauselow": "PausePage/pauselow", "pausesoundon": "PausePage/pausesoundon",
