@@ -14,8 +14,8 @@
 #include "engine/render/renderer.h"
 #include "engine/ui/ui_system.h"
 #include "engine/vehicle/touch_controls.h"
-#include "game/content/content.h"
 #include "game/startup/startapp.h"
+#include "game/content/content.h"
 
 namespace curbside {
 
@@ -34,8 +34,7 @@ struct GameSession::Platform {
         rt.addSystem(physics.get());
         if (!cfg.headless) {
             eng::DisplayOptions opts;
-            opts.mode =
-                cfg.offscreen ? eng::DisplayOptions::Mode::Offscreen : eng::DisplayOptions::Mode::Windowed;
+            opts.mode = cfg.offscreen ? eng::DisplayOptions::Mode::Offscreen : eng::DisplayOptions::Mode::Windowed;
             opts.width = cfg.width;
             opts.height = cfg.height;
             opts.fpsCap = cfg.offscreen ? 0 : cfg.fpsCap;
@@ -52,9 +51,9 @@ struct GameSession::Platform {
     }
     ~Platform() {
         ScreenSleep::apply = nullptr;
-        for (eng::System* s :
-             {static_cast<eng::System*>(ui.get()), static_cast<eng::System*>(physics.get()),
-              static_cast<eng::System*>(audio.get()), static_cast<eng::System*>(renderer.get())})
+        for (eng::System* s : {static_cast<eng::System*>(ui.get()), static_cast<eng::System*>(physics.get()),
+                               static_cast<eng::System*>(audio.get()),
+                               static_cast<eng::System*>(renderer.get())})
             if (s) rt.removeSystem(s);
     }
     void beginFrame() {
@@ -107,9 +106,7 @@ GameSession::~GameSession() {
     m_platform.reset();
 }
 
-bool GameSession::running() const {
-    return m_running && !eng::QuitRequest::requested();
-}
+bool GameSession::running() const { return m_running && !eng::QuitRequest::requested(); }
 
 void GameSession::start() {
     eng::Input::reset();
@@ -123,18 +120,14 @@ void GameSession::stepFrame() {
     // Real-time runs step by the measured frame time (the cap holds it near 1/60 s); a long
     // stall (a dragged window, a breakpoint) counts as at most a tenth of a second.
     float dt = eng::kFixedFrame;
-    if (!m_cfg.fixedStep && m_lastFrame)
-        dt = std::min(0.1f, std::chrono::duration<float>(t0 - *m_lastFrame).count());
+    if (!m_cfg.fixedStep && m_lastFrame) dt = std::min(0.1f, std::chrono::duration<float>(t0 - *m_lastFrame).count());
     m_lastFrame = t0;
     m_rt.step(dt);
     m_platform->endFrame();
     eng::Input::beginFrame();
-    m_frameMs.push_back(
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    m_frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
 }
 
-bool GameSession::screenshot(const std::string& path) {
-    return m_platform->screenshot(path);
-}
+bool GameSession::screenshot(const std::string& path) { return m_platform->screenshot(path); }
 
 } // namespace curbside

@@ -14,13 +14,13 @@
 namespace curbside {
 
 struct SessionConfig {
-    std::string prefsPath;  ///< required (":memory:" for a throwaway store)
-    bool headless = true;   ///< no renderer and no audio device
-    bool offscreen = false; ///< render without a display
+    std::string prefsPath;      ///< required (":memory:" for a throwaway store)
+    bool headless = true;       ///< no renderer and no audio device
+    bool offscreen = false;     ///< render without a display
     int width = 1280, height = 720;
     bool fixedStep = true;
     std::string logFile;
-    std::string clock; ///< start the local clock here when set
+    std::string clock;          ///< start the local clock here when set
     bool echoConsole = true;
     int fpsCap = 60;
 };
