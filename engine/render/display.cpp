@@ -1,5 +1,6 @@
 #include "engine/render/display.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <thread>
 
@@ -11,7 +12,8 @@
 
 namespace eng {
 
-Display::Display(const DisplayOptions& o) : m_fpsCap(o.fpsCap), m_offscreen(o.mode == DisplayOptions::Mode::Offscreen) {
+Display::Display(const DisplayOptions& o)
+    : m_fpsCap(o.fpsCap), m_offscreen(o.mode == DisplayOptions::Mode::Offscreen) {
     // The driver hint outlives a display; a window after an offscreen one needs it cleared.
     if (m_offscreen)
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
@@ -26,8 +28,8 @@ Display::Display(const DisplayOptions& o) : m_fpsCap(o.fpsCap), m_offscreen(o.mo
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (m_offscreen) flags = SDL_WINDOW_OPENGL;
-    m_window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height,
-                                flags);
+    m_window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,
+                                o.height, flags);
     if (!m_window) {
         std::string why = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -66,7 +68,8 @@ bool Display::pollEvents() {
     bool open = true;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
-        for (auto& h : m_handlers) h(e);
+        for (auto& h : m_handlers)
+            h(e);
         if (e.type == SDL_QUIT) open = false;
         if (e.type == SDL_WINDOWEVENT &&
             (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED))
@@ -88,6 +91,28 @@ void Display::toggleFullscreen() {
     if (SDL_SetWindowFullscreen(m_window, m_fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         logEngine(std::string("cannot switch fullscreen: ") + SDL_GetError());
         m_fullscreen = !m_fullscreen;
+    }
+    refreshSize();
+}
+
+void Display::resize(int w, int h) {
+    w = std::max(w, 1);
+    h = std::max(h, 1);
+    if (m_offscreen) {
+        // An offscreen surface keeps the size it was made with: make a new one of the new size
+        // and move the GL context (with everything uploaded to it) over.
+        SDL_Window* next = SDL_CreateWindow(SDL_GetWindowTitle(m_window), 0, 0, w, h, SDL_WINDOW_OPENGL);
+        if (!next || SDL_GL_MakeCurrent(next, m_context) != 0) {
+            logEngine(std::string("cannot resize the offscreen surface: ") + SDL_GetError());
+            if (next) SDL_DestroyWindow(next);
+            SDL_GL_MakeCurrent(m_window, m_context);
+            return;
+        }
+        SDL_DestroyWindow(m_window);
+        m_window = next;
+    } else {
+        if (m_fullscreen) toggleFullscreen();
+        SDL_SetWindowSize(m_window, w, h);
     }
     refreshSize();
 }
@@ -123,7 +148,9 @@ void Display::setKeepAwake(bool on) {
         SDL_EnableScreenSaver();
 }
 
-void Display::requestScreenshot(const std::string& path) { m_screenshotPath = path; }
+void Display::requestScreenshot(const std::string& path) {
+    m_screenshotPath = path;
+}
 
 void Display::addEventHandler(std::function<void(const SDL_Event&)> handler) {
     m_handlers.push_back(std::move(handler));

@@ -22,14 +22,15 @@ json showroomEntries(Vec3 c) {
     Entry disc("Platform");
     disc.position({c.x, 0.07f, c.z}).scale({6.7f, 0.12f, 6.7f}).mesh("cylinder", look(rgb(0x3a3f4a)), true);
     out.push_back(disc.get());
-    // A curved back wall of panels, a warm light strip between each pair.
+    // A round wall of panels all about the platform (the camera circles the car), a warm light
+    // strip between each pair.
     Look wall = look(rgb(0x2a2f3a));
     Look strip = look(rgb(0xffd08a));
     strip.emission = {0.85f, 0.6f, 0.3f, 1};
     strip.castShadows = false;
     const float radius = 13, height = 7;
-    for (int i = 0; i < 15; ++i) {
-        float a = (-126 + i * 18) * 3.14159265f / 180;
+    for (int i = 0; i < 20; ++i) {
+        float a = (i * 18) * 3.14159265f / 180;
         Vec3 p{c.x + radius * std::sin(a), height / 2, c.z + radius * std::cos(a)};
         float yaw = a * 180 / 3.14159265f;
         Entry panel("Wall" + std::to_string(i + 1));
@@ -46,8 +47,8 @@ json showroomEntries(Vec3 c) {
     // A light band along the foot of the wall.
     Look band = strip;
     band.emission = {0.5f, 0.35f, 0.2f, 1};
-    for (int i = 0; i < 15; ++i) {
-        float a = (-126 + i * 18) * 3.14159265f / 180;
+    for (int i = 0; i < 20; ++i) {
+        float a = (i * 18) * 3.14159265f / 180;
         Entry foot("WallFoot" + std::to_string(i + 1));
         foot.position({c.x + (radius - 0.25f) * std::sin(a), 0.08f, c.z + (radius - 0.25f) * std::cos(a)})
             .euler({0, a * 180 / 3.14159265f, 0})

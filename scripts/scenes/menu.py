@@ -5,8 +5,10 @@ camera (its view spans y -1.2 to 7.2 around y 3, so the page tweens' world y tar
 strips on the screen's edges and every exit off screen). Edit here and run it again; the JSON
 is what the game reads.
 
-Layout rules: the pages must stay whole on 4:3 windows, where the UI camera sees x -5.6 to 5.6
-(16:9 sees -7.47 to 7.47); strips are wide enough for 21:9."""
+Layout rules: the pages are laid out for 16:9, where the UI camera sees x -7.47 to 7.47. The
+UI camera's scaler moves the listed elements' x with the window's aspect ratio (by 0.75 on a
+4:3 window, which sees x -5.6 to 5.6; by 1.31 on 21:9) and the strips stretch with the width,
+so edge buttons stay at the edges and nothing overlaps on narrow windows."""
 import json
 import math
 import os
@@ -75,6 +77,17 @@ def look_euler(frm, to):
     return [round(pitch, 3), round(yaw, 3), 0]
 
 
+# The elements whose x follows the window's aspect ratio (the scaler's entries: position, x, k 0).
+SCALED = ["MenuPage/Menucointext", "MenuPage/Menusettings", "MenuPage/MenuMore", "Upgradepage/Upgradeback",
+          "Upgradepage/Cardetails", "Upgradepage/Equip", "Upgradepage/Nextcar", "Upgradepage/Prevcar"]
+
+
+def scaler():
+    paths = ["MenuUI/" + p for p in SCALED]
+    return {"type": "UIResolutionSet", "UICamera": "UICamera", "DefaultRes": [1280, 720], "UIObjects": paths,
+            "transformPropery": [0] * len(paths), "direction": [0] * len(paths), "Multiply": [0] * len(paths)}
+
+
 def world():
     cars = [{"generate": "displayCar", "index": i, "name": f"car{i}", "parent": "Cars",
              "position": [0, 0, 0], "yaw": 0, "active": i == 1} for i in range(1, 11)]
@@ -95,7 +108,8 @@ def world():
             position=CAMERA_POS, euler=look_euler(CAMERA_POS, LOOK_AT), tag="MainCamera"),
         # The UI camera only lays the world canvas out; the lower depth leaves the 3D view to
         # the main camera.
-        obj("UICamera", [{"type": "Camera", "orthographic": True, "orthographicSize": 4.2, "depth": -10}],
+        obj("UICamera", [{"type": "Camera", "orthographic": True, "orthographicSize": 4.2, "depth": -10},
+                         scaler()],
             position=[0, 3, -100]),
     ]
 
@@ -113,16 +127,18 @@ def tap_page():
 
 def menu_page():
     return obj("MenuPage", [{"type": "Canvas"}], children=[
-        obj("MenutopStrip", [image("menu_strip_top", [26, 1.0])], position=[0, 8.4, 0]),
-        obj("MenuDownstrip", [image("menu_strip_bottom", [26, 0.95])], position=[0, -2.4, 0]),
-        obj("Menucointext", [image("menu_coin_pill", [2.6, 0.8])], position=[3.9, 8.4, 0], children=[
+        obj("MenutopStrip", [image("menu_strip_top", [15.4, 1.0]), {"type": "adjustToScreen", "ShouldScale": True}],
+            position=[0, 8.4, 0]),
+        obj("MenuDownstrip", [image("menu_strip_bottom", [15.4, 0.95]), {"type": "adjustToScreen", "ShouldScale": True}],
+            position=[0, -2.4, 0]),
+        obj("Menucointext", [image("menu_coin_pill", [2.6, 0.8])], position=[5.2, 8.4, 0], children=[
             obj("CoinIcon", [image("coin", [0.62, 0.62])], position=[-0.92, 0.02, 0]),
             obj("Totalscore", [label("0", [1.75, 0.6], 0.42, align="left")], position=[0.35, 0, 0]),
         ]),
-        obj("Menusettings", [image("btn_settings", [1.1, 1.1]), button("Settingsin")], position=[-4.6, -2.478, 0]),
+        obj("Menusettings", [image("btn_settings", [1.1, 1.1]), button("Settingsin")], position=[-6.13, -2.478, 0]),
         # Start leaves the menu page (its buttons go away) and opens the garage.
         obj("MenuStart", [image("btn_start", [3.0, 1.12]), button("MenuoutUpgradein")], position=[0, -2.478, 0]),
-        obj("MenuMore", [image("btn_more", [1.1, 1.1]), button("More")], position=[4.6, -2.478, 0]),
+        obj("MenuMore", [image("btn_more", [1.1, 1.1]), button("More")], position=[6.13, -2.478, 0]),
     ])
 
 
@@ -153,11 +169,11 @@ def settings_page():
 
 def garage_page():
     return obj("Upgradepage", [{"type": "Canvas"}], children=[
-        obj("Upgradeback", [image("btn_back", [1.0, 1.0]), button("upgradeout")], position=[-4.6, 7.503, 0]),
-        obj("Cardetails", [image("car_details_1", [5.6, 1.25])], position=[-1.2, -2.478, 0]),
-        obj("Equip", [image("car_owned", [2.2, 0.85])], position=[2.8, -2.228, 0]),
-        obj("Nextcar", [image("btn_next_arrow", [1.1, 1.1]), {"type": "AlphaScript"}], position=[4.6, -2.228, 0]),
-        obj("Prevcar", [image("btn_prev_arrow", [1.1, 1.1]), {"type": "AlphaScript"}], position=[-4.6, -2.228, 0]),
+        obj("Upgradeback", [image("btn_back", [1.0, 1.0]), button("upgradeout")], position=[-6.13, 7.503, 0]),
+        obj("Cardetails", [image("car_details_1", [5.6, 1.25])], position=[-1.6, -2.478, 0]),
+        obj("Equip", [image("car_owned", [2.2, 0.85])], position=[3.73, -2.228, 0]),
+        obj("Nextcar", [image("btn_next_arrow", [1.1, 1.1]), {"type": "AlphaScript"}], position=[6.13, -2.228, 0]),
+        obj("Prevcar", [image("btn_prev_arrow", [1.1, 1.1]), {"type": "AlphaScript"}], position=[-6.13, -2.228, 0]),
     ])
 
 
