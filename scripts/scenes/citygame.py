@@ -187,6 +187,13 @@ def hud():
         hint("Help8", 60, "help8", 700, 150),
         hint("Help9", 170, "help9", 700, 150),
     ]))
+    # One message at a time (LevelMessages): the wrong-way hint has its own line.
+    out.append(canvas("Messages", 7, [
+        ui("MessagePanel", 0, 235, [image("hud_panel", 700, 72)], [
+            ui("MessageLabel", 0, 0, [label("", 30, 680, 60, color=[1, 0.86, 0.3, 1], outline=[0, 0, 0, 0.6])]),
+        ], active=False),
+    ], extra=[{"type": "LevelMessages", "MessageLabel": "Messages/MessagePanel/MessageLabel",
+               "MessagePanel": "Messages/MessagePanel", "HUD": "HUD", "Hints": "Hints"}]))
     out.append(canvas("Helpblackbg", 8, [ui("HelpBackdrop", 0, 0, [image("help_bg", 2600, 760)])], enabled=False))
     cards = [ui("Help%d" % n, -500 + (n - 1) * 250, -10, [image("help%d" % n, 232, 330)]) for n in range(1, 6)]
     cards.append(ui("HelpTitle", 0, 250, [label("HOW TO PARK", 52, 800, 80, outline=[0, 0, 0, 0.6])]))
