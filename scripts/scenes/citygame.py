@@ -168,8 +168,26 @@ def hud():
         ui("PauseBTN", 585, 305, [image("btn_pause", 90, 90), button("PauseController", "pausein"), fade()]),
         # The driving view: chase, top-down, bumper (also the C key).
         ui("ViewBTN", 490, 305, [image("btn_camera", 80, 80), button("PauseController", "nextview")]),
+        # Driving aids: the arrow to an unseen spot, the parking sensors' bars.
+        ui("SpotPointer", 0, -200, [image("hud_pointer", 70, 70)], active=False),
+        ui("PointerLabel", 0, -120, [label("", 28, 140, 44, outline=[0, 0, 0, 0.7])], active=False),
+        ui("SensorPanel", 0, -300, [image("hud_panel", 380, 92)], [
+            ui("FrontTitle", -125, 20, [label("FRONT", 20, 100, 30, align="left")]),
+            ui("FrontBar", 10, 20, [image("white", 150, 16)]),
+            ui("FrontLabel", 140, 20, [label("-", 20, 80, 30)]),
+            ui("RearTitle", -125, -20, [label("REAR", 20, 100, 30, align="left")]),
+            ui("RearBar", 10, -20, [image("white", 150, 16)]),
+            ui("RearLabel", 140, -20, [label("-", 20, 80, 30)]),
+        ], active=False),
     ], extra=[{"type": "Dashboard", "timeLabel": "HUD/TimePanel/TimeLabel", "crashLabel": "HUD/HitsPanel/HitsLabel",
                "speedLabel": "HUD/SpeedLabel"}]))
+    out.append(obj("DrivingAids", [
+        {"type": "SpotPointer", "Pointer": "HUD/SpotPointer", "PointerLabel": "HUD/PointerLabel"},
+        {"type": "ParkingSensors", "SensorPanel": "HUD/SensorPanel", "FrontBar": "HUD/SensorPanel/FrontBar",
+         "RearBar": "HUD/SensorPanel/RearBar", "FrontLabel": "HUD/SensorPanel/FrontLabel",
+         "RearLabel": "HUD/SensorPanel/RearLabel"},
+        {"type": "ReversingGuides"},
+    ]))
     out.append(canvas("WaitCanvas", 5, [
         ui("waitdotbg", 0, 150, [image("wait_dot_bg", 150, 150)]),
         ui("waitdots", 0, 150, [image("wait_dot_ring", 124, 124)]),
