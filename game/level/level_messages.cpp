@@ -24,10 +24,13 @@ namespace {
 constexpr float kWrongWayRadius = 8;
 
 bool onScreen(const eng::SceneObject* o) {
-    return o && o->activeInHierarchy() && std::fabs(o->localScale().x) > 0.05f && std::fabs(o->localScale().y) > 0.05f;
+    return o && o->activeInHierarchy() && std::fabs(o->localScale().x) > 0.05f &&
+           std::fabs(o->localScale().y) > 0.05f;
 }
 
-bool canvasOn(const eng::Canvas* c) { return c && c->enabled() && c->object().activeInHierarchy(); }
+bool canvasOn(const eng::Canvas* c) {
+    return c && c->enabled() && c->object().activeInHierarchy();
+}
 
 void showImage(eng::SceneObject* o, bool on) {
     if (!o) return;

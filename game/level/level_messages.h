@@ -21,7 +21,7 @@ class LevelMessages : public eng::Component {
   public:
     static constexpr const char* kWrongWayText = "Turn around: park facing the arrow";
 
-    eng::Label* MessageLabel = nullptr;   ///< the wrong-way hint's text
+    eng::Label* MessageLabel = nullptr;       ///< the wrong-way hint's text
     eng::SceneObject* MessagePanel = nullptr; ///< its backing
     eng::Canvas* HUD = nullptr;
     eng::Canvas* Hints = nullptr;

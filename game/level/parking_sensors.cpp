@@ -64,8 +64,9 @@ void ParkingSensors::showBar(eng::Image* bar, eng::Label* label, std::optional<f
     if (!bar) return;
     float closeness = d ? 1 - *d / kRange : 0;
     bar->size.x = std::max(4.0f, kBarWidth * closeness);
-    bar->color = d ? (*d < 0.4f ? eng::Color{0.95f, 0.2f, 0.15f, 1}
-                                : *d < 0.9f ? eng::Color{1, 0.78f, 0.15f, 1} : eng::Color{0.3f, 0.85f, 0.3f, 1})
+    bar->color = d ? (*d < 0.4f   ? eng::Color{0.95f, 0.2f, 0.15f, 1}
+                      : *d < 0.9f ? eng::Color{1, 0.78f, 0.15f, 1}
+                                  : eng::Color{0.3f, 0.85f, 0.3f, 1})
                    : eng::Color{1, 1, 1, 0.25f};
     if (label) {
         char text[16];
@@ -100,7 +101,8 @@ void ParkingSensors::update() {
     if (m_sinceBeep < beepInterval(*nearest)) return;
     m_sinceBeep = 0;
     ++m_beeps;
-    if (Citylevels::mee && Citylevels::mee->audioSource) Citylevels::mee->audioSource->playOneShot(Beep, 0.5f);
+    if (Citylevels::mee && Citylevels::mee->audioSource)
+        Citylevels::mee->audioSource->playOneShot(Beep, 0.5f);
 }
 
 } // namespace curbside

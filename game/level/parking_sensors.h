@@ -18,7 +18,7 @@ namespace curbside {
 
 class ParkingSensors : public eng::Component {
   public:
-    static constexpr float kRange = 1.5f;     ///< m from the bumper
+    static constexpr float kRange = 1.5f;      ///< m from the bumper
     static constexpr float kQuietSpeed = 3.0f; ///< m/s: above it the sensors are off
 
     eng::SceneObject* SensorPanel = nullptr; ///< holds both bars; shown while a sensor sees something

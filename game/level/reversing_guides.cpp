@@ -44,11 +44,11 @@ eng::Vec3 ReversingGuides::pathPoint_cs(const eng::CarController& car, float ste
     float rearAxle = -t.wheelBase * 0.5f;
     float overhang = t.bodySize.z * 0.5f - t.wheelBase * 0.5f;
     float k = std::tan(steerDeg * eng::kDegToRad) / t.wheelBase; // curvature, right positive
-    float travel = -s;                                            // backwards
+    float travel = -s;                                           // backwards
     float a = k * travel;
     // The rear axle's centre moves on a circle; heading h and right-hand n turn with it.
-    eng::Vec3 p = std::fabs(k) < 1e-5f ? eng::Vec3{0, 0, travel}
-                                        : eng::Vec3{(1 - std::cos(a)) / k, 0, std::sin(a) / k};
+    eng::Vec3 p =
+        std::fabs(k) < 1e-5f ? eng::Vec3{0, 0, travel} : eng::Vec3{(1 - std::cos(a)) / k, 0, std::sin(a) / k};
     eng::Vec3 h{std::sin(a), 0, std::cos(a)};
     eng::Vec3 n{std::cos(a), 0, -std::sin(a)};
     return eng::Vec3{0, 0, rearAxle} + p - h * overhang + n * (side * t.bodySize.x * 0.5f);
@@ -86,8 +86,8 @@ void ReversingGuides::place(const eng::CarController& car) {
     for (int line = 0; line < 2; ++line) {
         float side = line == 0 ? -1.0f : 1.0f;
         for (int i = 0; i < kSegments; ++i)
-            layBetween(*m_quads[line * kSegments + i], world(i * step, side), world((i + 1) * step - 0.08f, side),
-                       kLineWidth);
+            layBetween(*m_quads[line * kSegments + i], world(i * step, side),
+                       world((i + 1) * step - 0.08f, side), kLineWidth);
     }
     for (int b = 0; b < kBars; ++b) {
         float s = 1.0f + b;

@@ -46,7 +46,8 @@ std::optional<SpotPointer::Placement> SpotPointer::placeFor(eng::Vec3 t, float f
     float len = std::hypot(ui.x, ui.y);
     if (len < 1e-4f) ui = {0, -1}, len = 1;
     eng::Vec2 dir{ui.x / len, ui.y / len};
-    float hx = kEdgeX * eng::Canvas::kReferenceWidth * 0.5f, hy = kEdgeY * eng::Canvas::kReferenceHeight * 0.5f;
+    float hx = kEdgeX * eng::Canvas::kReferenceWidth * 0.5f,
+          hy = kEdgeY * eng::Canvas::kReferenceHeight * 0.5f;
     float reach = std::min(std::fabs(dir.x) > 1e-4f ? hx / std::fabs(dir.x) : 1e9f,
                            std::fabs(dir.y) > 1e-4f ? hy / std::fabs(dir.y) : 1e9f);
     Placement p;
@@ -80,7 +81,8 @@ void SpotPointer::lateUpdate() {
     if (PointerLabel) {
         eng::Vec2 c = place->position_ui;
         float len = std::max(1.0f, std::hypot(c.x, c.y));
-        PointerLabel->object().setLocalPosition({c.x - c.x / len * kLabelInset, c.y - c.y / len * kLabelInset, 0});
+        PointerLabel->object().setLocalPosition(
+            {c.x - c.x / len * kLabelInset, c.y - c.y / len * kLabelInset, 0});
         eng::Vec3 d = p->parkpoint->position() - car->object().position();
         PointerLabel->text = std::to_string(static_cast<int>(std::lround(std::hypot(d.x, d.z)))) + " m";
     }

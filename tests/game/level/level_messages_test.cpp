@@ -17,12 +17,18 @@ using namespace curbside;
 using namespace curbside::test;
 
 namespace {
-LevelMessages& messages(GameHarness& g) { return *g.rt().findPath("Messages")->getComponent<LevelMessages>(); }
+LevelMessages& messages(GameHarness& g) {
+    return *g.rt().findPath("Messages")->getComponent<LevelMessages>();
+}
 std::string messageText(GameHarness& g) {
     return g.rt().findPath("Messages/MessagePanel/MessageLabel")->getComponent<eng::Label>()->text;
 }
-float imageAlpha(eng::SceneObject* o) { return o->getComponent<eng::Image>()->color.a; }
-bool canvasOn(GameHarness& g, const char* path) { return g.rt().findPath(path)->getComponent<eng::Canvas>()->enabled(); }
+float imageAlpha(eng::SceneObject* o) {
+    return o->getComponent<eng::Image>()->color.a;
+}
+bool canvasOn(GameHarness& g, const char* path) {
+    return g.rt().findPath(path)->getComponent<eng::Canvas>()->enabled();
+}
 } // namespace
 
 TEST(LevelMessages, TheWrongWaySpotSaysTurnAroundUntilTheCarLeaves) {
@@ -30,7 +36,8 @@ TEST(LevelMessages, TheWrongWaySpotSaysTurnAroundUntilTheCarLeaves) {
     enterLevel(game, 3);
     ASSERT_GE(runUntilDriving(game), 0);
     placeCarInSpot(game, /*rightWay=*/false);
-    ASSERT_GE(game.runUntil([&] { return messages(game).shown() == LevelMessages::Shown::WrongWay; }, 120), 0);
+    ASSERT_GE(game.runUntil([&] { return messages(game).shown() == LevelMessages::Shown::WrongWay; }, 120),
+              0);
     EXPECT_EQ(messageText(game), "Turn around: park facing the arrow");
     EXPECT_TRUE(game.rt().findPath("Messages/MessagePanel")->activeSelf());
     // Driven away from the spot, the hint goes (the spot stays yellow).
@@ -51,7 +58,8 @@ TEST(LevelMessages, WarningsGiveWayToWhatMattersMoreAndComeBack) {
     EXPECT_EQ(messages(game).shown(), LevelMessages::Shown::StartHint);
     // Ten seconds left: the warning scales in once the start hint has gone.
     p.Countdowntime = 11;
-    ASSERT_GE(game.runUntil([&] { return messages(game).shown() == LevelMessages::Shown::TenSeconds; }, 600), 0);
+    ASSERT_GE(game.runUntil([&] { return messages(game).shown() == LevelMessages::Shown::TenSeconds; }, 600),
+              0);
     EXPECT_EQ(imageAlpha(p.Help[9]), 1);
     // A hit: the hit warning replaces it, and the ten-seconds warning comes back after it.
     p.Help[8]->setLocalScale({0.8f, 0.8f, 1});
@@ -65,7 +73,8 @@ TEST(LevelMessages, WarningsGiveWayToWhatMattersMoreAndComeBack) {
     EXPECT_EQ(imageAlpha(p.Help[9]), 1);
     // Counting in stops the clock: the warning of the clock goes while the car holds still.
     placeCarInSpot(game);
-    ASSERT_GE(game.runUntil([&] { return messages(game).shown() == LevelMessages::Shown::CountingIn; }, 120), 0);
+    ASSERT_GE(game.runUntil([&] { return messages(game).shown() == LevelMessages::Shown::CountingIn; }, 120),
+              0);
     EXPECT_TRUE(canvasOn(game, "WaitCanvas"));
     EXPECT_EQ(imageAlpha(p.Help[9]), 0);
     ASSERT_GE(game.runUntil([&] { return messages(game).shown() == LevelMessages::Shown::Parked; }, 120), 0);
