@@ -266,18 +266,19 @@ def pause_pages():
 
 def result_screen():
     R = "lvlcomplete"
-    rows = [("Top speed", "HPLabel", "HPCoinlabel", 60), ("Time left", "TRLabel", "TRCoinlabel", 12),
-            ("Hits left", "SDLabel", "SDCoinlabel", -36), ("Reverse parking", "RPLabel", "RPCoinlabel", -84)]
-    panel = [ui("ScoreLabel", 0, 118, [label("SCORE", 34, 300, 50, color=DARK)])]
+    # Rows and the TOTAL line all sit inside the panel (it spans y -165 .. 165 around its centre).
+    rows = [("Top speed", "HPLabel", "HPCoinlabel", 70), ("Time left", "TRLabel", "TRCoinlabel", 28),
+            ("Hits left", "SDLabel", "SDCoinlabel", -14), ("Reverse parking", "RPLabel", "RPCoinlabel", -56)]
+    panel = [ui("ScoreLabel", 0, 124, [label("SCORE", 34, 300, 50, color=DARK)])]
     for title, value, coins, y in rows:
         panel.append(ui(title.replace(" ", "") + "Title", -150, y, [label(title, 26, 250, 40, bold=False, align="left",
                                                                           color=DARK)]))
         panel.append(ui(value, 50, y, [label("0", 28, 120, 40, color=DARK)]))
         panel.append(ui(coins, 190, y, [label("0" if coins != "RPCoinlabel" else "-", 28, 130, 40,
                                               color=[0.85, 0.55, 0.05, 1])]))
-    panel += [ui("TotalTitle", -120, -140, [label("TOTAL", 32, 200, 46, align="left", color=DARK)]),
-              ui("CoinIcon", 70, -140, [image("coin", 40, 40)]),
-              ui("TotalCoinlabel", 175, -140, [label("0", 38, 170, 50, color=[1, 0.86, 0.3, 1],
+    panel += [ui("TotalTitle", -120, -108, [label("TOTAL", 32, 200, 46, align="left", color=DARK)]),
+              ui("CoinIcon", 70, -108, [image("coin", 40, 40)]),
+              ui("TotalCoinlabel", 175, -108, [label("0", 38, 170, 50, color=[1, 0.86, 0.3, 1],
                                                      outline=[0, 0, 0, 0.5])])]
     children = [
         ui("Blackbg", 0, 0, [image("dim", 2600, 760, color=[1, 1, 1, 0]), fade(value=0.95)]),
@@ -292,9 +293,13 @@ def result_screen():
         ui("Replay", -110, -290, [image("btn_replay", 120, 90), button(R, "Resetgame")]),
         ui("Nextlevel", 130, -290, [image("btn_nextlevel", 280, 96), button(R, "NextLvl")]),
         ui("Shareandearn", 485, -60, [image("share_earn_panel", 250, 330)], [
-            ui("Shareyourpic", 0, 245, [image("yourpic1", 190, 142)]),
+            ui("Shareyourpic", 0, 245, [image("yourpic1", 190, 142)], [
+                # The caption names the level played (the picture itself carries no words).
+                ui("ShareCaption", 0, -59, [label("", 14, 180, 22, bold=False, color=[0.35, 0.38, 0.41, 1])]),
+            ]),
         ]),
-        ui("share", 485, -190, [image("btn_share", 180, 70)]),
+        ui("share", 485, -190, [image("btn_share", 180, 70), button("ShareCard", "sharecard")]),
+        ui("ShareSaved", 360, -262, [label("", 17, 520, 50, bold=False, align="right", outline=[0, 0, 0, 0.7])]),
     ]
     comps = [{"type": "Canvas", "sortOrder": 15, "enabled": False},
              {"type": "Canvas", "sortOrder": 14, "enabled": False} if False else None]
@@ -318,7 +323,11 @@ def result_screen():
                   "qualityMidgreen": "quality_mid_green", "qualityMidgray": "quality_mid_gray",
                   "qualityLowgreen": "quality_low_green", "qualityLowgray": "quality_low_gray",
                   **{"Yourpic%d" % n: "yourpic%d" % n for n in range(1, 11)}})
-    return [obj(R, comps, children, active=False)]
+    share = obj("ShareCard", [{"type": "ShareCard", "Caption": R + "/Shareandearn/Shareyourpic/ShareCaption",
+                               "SavedLabel": R + "/ShareSaved", "Picture": R + "/Shareandearn/Shareyourpic",
+                               "Result": R},
+                              {"type": "StarRecord", "Result": R}])
+    return [obj(R, comps, children, active=False), share]
 
 
 def main():
