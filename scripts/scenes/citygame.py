@@ -223,6 +223,21 @@ CONTROLS = ("Drive: arrows or WASD   Slow: hold Shift   Handbrake: Space   Camer
             "Pause: Esc or P   Restart: R   Frame counter: F3   Gamepad: stick, triggers, Start")
 
 
+def stage_tiles():
+    """The fifteen levels in a row under the stage panel: best stars, or a lock."""
+    tiles = []
+    for n in range(1, 16):
+        x = (n - 8) * 74
+        tiles.append(ui("Tile%d" % n, x, 0, [image("hud_panel", 68, 84)], [
+            ui("Num", 0, 14, [label(str(n), 26, 60, 36, outline=[0, 0, 0, 0.5])]),
+            ui("Star1", -19, -20, [image("star_off", 19, 19)]),
+            ui("Star2", 0, -20, [image("star_off", 19, 19)]),
+            ui("Star3", 19, -20, [image("star_off", 19, 19)]),
+            ui("Lock", 0, -18, [image("icon_lock", 28, 28)], active=False),
+        ]))
+    return ui("StageTiles", 0, -290, [{"type": "StageTiles"}], tiles)
+
+
 def pause_pages():
     out = []
     pc = "PauseController"
@@ -251,6 +266,7 @@ def pause_pages():
         ui("Prevlvl", -235, 40, [image("btn_prev_arrow", 96, 96), button(pc, "PrevLvl"), fade()]),
         ui("Nextlvl", 235, 40, [image("btn_next_arrow", 96, 96), button(pc, "NextLvl"), fade()]),
         sprite_button("Playgame", 0, -120, "btn_play", 300, 96, pc, "PlayGame"),
+        stage_tiles(),
     ], enabled=False))
     out.append(obj(pc, [{"type": "DrivingKeys"}, {"type": "pause", "pausepage": "PausePage", "Stagepage": "StagePage", "PauseBTN": "HUD/PauseBTN",
                          "pausebg": "PausePage/pausebg", "pauseclose": "PausePage/pauseclose",
