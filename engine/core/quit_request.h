@@ -1,7 +1,9 @@
 // QuitRequest: a component asks the application to end (a quit button). The window's owner
 // stops after the frame in which it was asked; every saved value is already written, so
-// nothing is lost.
+// nothing is lost. QuitGame is the component a quit button targets.
 #pragma once
+
+#include "engine/core/component.h"
 
 namespace eng {
 
@@ -16,6 +18,13 @@ class QuitRequest {
 
   private:
     static inline bool s_requested = false;
+};
+
+/// A quit button's target: its operation "quitgame" asks the application to end.
+class QuitGame : public Component {
+  public:
+    QuitGame() : Component(/*frameCallbacks=*/false) {}
+    void bindOperations(OperationTable& ops) override;
 };
 
 } // namespace eng
