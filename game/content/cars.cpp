@@ -371,10 +371,12 @@ json playerCarEntry(int index, const std::string& name, Vec3 position, float yaw
     // The spot's two triggers cover one half of its width. A car standing in it the right way
     // has its right-hand markers in them ("front" at the nose, "back" at the tail); turned
     // round, its left-hand ones ("backwrong" at the nose, "frontwrong" at the tail). Driving in
-    // the right way therefore never crosses a wrong-way marker through a trigger.
+    // the right way therefore never crosses a wrong-way marker through a trigger. The markers
+    // and the triggers are small enough that a car more than 20 degrees off the bay's heading
+    // cannot have both in at once, however it stands.
     auto marker = [&](const char* n, float x, float z) {
         Entry m(n);
-        m.position({x, 0, z}).collider({0.3f, 0.4f, 0.3f}, {0, 0, 0}, true);
+        m.position({x, 0, z}).collider({0.2f, 0.4f, 0.2f}, {0, 0, 0}, true);
         car.child(m);
     };
     const float side = 0.7f;

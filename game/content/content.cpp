@@ -17,6 +17,8 @@ void registerAll() {
         registerUiSprites();
         registerComfortSprites();
         registerMenuSprites();
+        registerGarageSprites();
+        registerBonusSprites();
         registerGenerators();
         registerSounds();
     });

@@ -116,7 +116,10 @@ json levelProps(const json& e) {
     Params p(e, "levelProps");
     int level = p.integer("level", 1, 1, 15);
     p.done();
-    return levelPropEntries(level);
+    json out = levelPropEntries(level);
+    for (auto& e : levelPaintEntries(level))
+        out.push_back(e);
+    return out;
 }
 
 json staticCar(const json& e) {

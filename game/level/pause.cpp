@@ -7,6 +7,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/label.h"
 #include "engine/vehicle/car_controller.h"
+#include "game/level/parking.h"
 #include "game/menu/alpha_script.h"
 #include "game/menu/menu.h"
 #include "game/results/image_sprite_changelvlcomplete.h"
@@ -64,7 +65,9 @@ void pause::onDestroy() {
     if (mee == this) mee = nullptr;
 }
 
-void pause::showStage() { Stagelabel->text = "PARKING  " + std::to_string(Menu::mee->currentlevel); }
+void pause::showStage() {
+    Stagelabel->text = "PARKING  " + std::to_string(Menu::mee->currentlevel);
+}
 
 void pause::start() {
     if (ImageSpriteChangelvlcomplete::myScript) ImageSpriteChangelvlcomplete::myScript->StartCheck();
@@ -87,9 +90,16 @@ void pause::start() {
     }
 }
 
+namespace {
+bool levelEnded() {
+    return Parking::mee && Parking::mee->ended();
+}
+} // namespace
+
 void pause::pausein() {
-    // No pausing in the first-run level (no menu exists in that run) or on the stage page.
-    if (!tutorialDone() || !Menu::mee || Menu::mee->Stagepopup) return;
+    // No pausing in the first-run level (no menu exists in that run), on the stage page, or
+    // once the level has ended (the result page is up or on its way).
+    if (!tutorialDone() || !Menu::mee || Menu::mee->Stagepopup || levelEnded()) return;
     showAd("pause");
     pausepage->setEnabled(true);
     eng::Runtime::get().time().timeScale = 0;
@@ -99,7 +109,7 @@ void pause::pausein() {
 void pause::pauseout() {
     pausepage->setEnabled(false);
     eng::Runtime::get().time().timeScale = 1;
-    setSteering(true);
+    if (!levelEnded()) setSteering(true);
 }
 
 void pause::PauseHome() {

@@ -25,6 +25,11 @@ LOOK_AT = [1.7, 1.5, 0.0]
 
 DARK_BLUE = [0.16, 0.29, 0.49, 1]
 PRESS = "Menu"
+GARAGE = "Garage"  # the garage widget: car browser, toggles, reward tasks, daily bonus
+
+# The garage's car prices, index 0..9 (car 1 is owned from the start). The buy pictures
+# ("car_buy_2".."car_buy_10") show the same numbers; a test keeps the two together.
+CAR_PRICES = [0, 1500, 2500, 3500, 4000, 6000, 7500, 9000, 11000, 14000]
 
 
 def obj(name, components=None, children=None, position=None, euler=None, scale=None, active=None, tag=None):
@@ -78,8 +83,8 @@ def look_euler(frm, to):
 
 
 # The elements whose x follows the window's aspect ratio (the scaler's entries: position, x, k 0).
-SCALED = ["MenuPage/Menucointext", "MenuPage/Menusettings", "MenuPage/MenuMore", "Upgradepage/Upgradeback",
-          "Upgradepage/Cardetails", "Upgradepage/Equip", "Upgradepage/Nextcar", "Upgradepage/Prevcar"]
+SCALED = ["MenuPage/Menugift", "MenuPage/Menucointext", "MenuPage/Menusettings", "MenuPage/MenuMore",
+          "Upgradepage/Upgradeback", "Upgradepage/Cardetails", "Upgradepage/Equip", "Upgradepage/Nextcar", "Upgradepage/Prevcar"]
 
 
 def scaler():
@@ -111,6 +116,8 @@ def world():
         obj("UICamera", [{"type": "Camera", "orthographic": True, "orthographicSize": 4.2, "depth": -10},
                          scaler()],
             position=[0, 3, -100]),
+        obj("BonusCamera", [{"type": "Camera", "orthographic": True, "orthographicSize": 5.0, "depth": -11}],
+            position=[BONUS_CENTRE[0], BONUS_CENTRE[1], -100]),
     ]
 
 
@@ -136,6 +143,8 @@ def menu_page():
             ]),
         obj("MenuDownstrip", [image("menu_strip_bottom", [15.4, 0.95]), {"type": "adjustToScreen", "ShouldScale": True}],
             position=[0, -2.4, 0]),
+        # Opens the daily-bonus card; it stands in the top strip's left end and stays in the garage.
+        obj("Menugift", [image("btn_gift", [0.85, 0.85]), button("Bonusin", GARAGE)], position=[-6.13, 6.68, 0]),
         obj("Menucointext", [image("menu_coin_pill", [2.6, 0.8])], position=[5.2, 8.4, 0], children=[
             obj("CoinIcon", [image("coin", [0.62, 0.62])], position=[-0.92, 0.02, 0]),
             obj("Totalscore", [label("0", [1.75, 0.6], 0.42, align="left")], position=[0.35, 0, 0]),
@@ -158,11 +167,11 @@ def settings_page():
     # The elements wait above the screen at their exit heights until the page opens.
     return obj("SettingsPage", [{"type": "Canvas"}], children=[
         obj("settingsbg", [image("panel_settings", [7.2, 3.6])], position=[0, 10.556, 0]),
-        obj("settingshighgreen", [image("quality_high_green", [1.0, 1.0])], position=[-0.05, 9.423, 0]),
-        obj("settingsmidgray", [image("quality_mid_gray", [1.0, 1.0])], position=[1.1, 9.423, 0]),
-        obj("settingslowgray", [image("quality_low_gray", [1.0, 1.0])], position=[2.25, 9.423, 0]),
-        obj("soundongreen", [image("sound_on_green", [1.0, 1.0])], position=[0.52, 8.837, 0]),
-        obj("soundoffgray", [image("sound_off_gray", [1.0, 1.0])], position=[1.68, 8.837, 0]),
+        obj("settingshighgreen", [image("quality_high_green", [1.0, 1.0]), button("qualityhighs", GARAGE)], position=[-0.05, 9.423, 0]),
+        obj("settingsmidgray", [image("quality_mid_gray", [1.0, 1.0]), button("qualitymids", GARAGE)], position=[1.1, 9.423, 0]),
+        obj("settingslowgray", [image("quality_low_gray", [1.0, 1.0]), button("qualitylows", GARAGE)], position=[2.25, 9.423, 0]),
+        obj("soundongreen", [image("sound_on_green", [1.0, 1.0]), button("soundon", GARAGE)], position=[0.52, 8.837, 0]),
+        obj("soundoffgray", [image("sound_off_gray", [1.0, 1.0]), button("soundoff", GARAGE)], position=[1.68, 8.837, 0]),
         # The title's box spans the panel's upper part; its text sits at the box top.
         obj("title", [label("SETTINGS", [6.6, 2.3], 0.5, color=DARK_BLUE, align="upper")], position=[0, 8.837, 0]),
         obj("graphicstext", [label("GRAPHICS", [2.6, 0.85], 0.36, color=DARK_BLUE, align="upper left")],
@@ -174,11 +183,59 @@ def settings_page():
 
 def garage_page():
     return obj("Upgradepage", [{"type": "Canvas"}], children=[
-        obj("Upgradeback", [image("btn_back", [1.0, 1.0]), button("upgradeout")], position=[-6.13, 7.503, 0]),
+        # 0.8 across: after the garage closes it waits at y 7.503 with no more than a sliver in view.
+        obj("Upgradeback", [image("btn_back", [0.8, 0.8]), button("upgradeout")], position=[-6.13, 7.503, 0]),
         obj("Cardetails", [image("car_details_1", [5.6, 1.25])], position=[-1.6, -2.478, 0]),
-        obj("Equip", [image("car_owned", [2.2, 0.85])], position=[3.73, -2.228, 0]),
-        obj("Nextcar", [image("btn_next_arrow", [1.1, 1.1]), {"type": "AlphaScript"}], position=[6.13, -2.228, 0]),
-        obj("Prevcar", [image("btn_prev_arrow", [1.1, 1.1]), {"type": "AlphaScript"}], position=[-6.13, -2.228, 0]),
+        obj("Equip", [image("car_owned", [2.2, 0.85]), button("UnlockCar", GARAGE)], position=[3.73, -2.228, 0]),
+        obj("Nextcar", [image("btn_next_arrow", [1.1, 1.1]), {"type": "AlphaScript"}, button("NextCar", GARAGE)],
+            position=[6.13, -2.228, 0]),
+        obj("Prevcar", [image("btn_prev_arrow", [1.1, 1.1]), {"type": "AlphaScript"}, button("PrevCar", GARAGE)],
+            position=[-6.13, -2.228, 0]),
+    ])
+
+
+# The daily-bonus card stands on its own canvas and camera: the countdown label moves under the
+# waiting tile at world x 2.1, 4.2, 6.3 and 8.3 (days 3 to 6), so the tiles stand 2.1 apart from
+# x -2.1 and the camera frames x -3.5 to 9.8 (4:3) around them.
+BONUS_CENTRE = [3.15, 20.0]
+TILE_Y = 21.9
+TASK_Y = 17.25
+
+
+def bonus_card():
+    cx, cy = BONUS_CENTRE
+    card_y = 20.2
+
+    def at(x, y):  # world position -> position inside the card
+        return [round(x - cx, 3), round(y - card_y, 3), 0]
+
+    tiles = []
+    for d in range(1, 7):
+        x = -2.1 + 2.1 * (d - 1)
+        tiles.append(obj(f"dailybonus{d}", [image("daily_tile", [1.6, 1.96]), button(f"claimtile{d}", GARAGE)],
+                         position=at(x, TILE_Y), children=[
+            obj("Day", [label(f"DAY {d}", [1.5, 0.4], 0.3, outline=[0.05, 0.1, 0.2, 0.8])], position=[0, 0.68, 0]),
+            obj("Reward", [label(str(250 * d), [1.5, 0.4], 0.32, outline=[0.05, 0.1, 0.2, 0.8])],
+                position=[0, -0.7, 0]),
+        ]))
+    tasks = [("fbshare", "task_share", "Facebookshare"), ("youtube", "task_subscribe", "Youtubesub"),
+             ("googlepluse", "task_like", "googlelike"), ("GDownload", "task_download", "gamedownstart")]
+    task_objs = [obj(n, [image(sprite, [2.75, 1.03]), button(op, GARAGE)], position=at(-1.6 + 3.1 * i, TASK_Y))
+                 for i, (n, sprite, op) in enumerate(tasks)]
+    coins = [obj(f"claimcoin{k}", [image("coin", [0.6, 0.6]), {"type": "AlphaScript"}], position=at(0, TILE_Y),
+                 active=False) for k in range(1, 6)]
+    return obj("BonusUI", [{"type": "Canvas", "worldCamera": "BonusCamera", "sortOrder": 1, "enabled": False}],
+               children=[
+        # The dim backdrop takes every press outside the card and closes it.
+        obj("Bonusdim", [image("white", [80, 30], color=[0, 0, 0, 0.6]), button("Bonusout", GARAGE)],
+            position=[cx, cy, 0]),
+        obj("Bonuscard", [image("panel_bonus", [12.8, 8.1])], position=[cx, card_y, 0], children=tiles + [
+            obj("Bonusclose", [image("btn_close", [0.9, 0.9]), button("Bonusout", GARAGE)], position=[5.75, 3.5, 0]),
+            obj("textMesh", [label("", [2.0, 0.5], 0.4, color=DARK_BLUE)], position=at(0, 20.5)),
+            obj("Claimbtn", [image("btn_claim", [2.4, 0.9]), button("claimday", GARAGE)], position=at(3.15, 19.55)),
+            obj("Taskstitle", [label("FREE COINS", [4, 0.5], 0.36, color=DARK_BLUE, align="left")],
+                position=at(-0.8, 18.45)),
+        ] + task_objs + coins),
     ])
 
 
@@ -209,9 +266,43 @@ def controller():
                         {"type": "AudioSource", "loop": True, "volume": 0.4}])
 
 
+def garage():
+    """The garage widget; it comes after the menu controller, whose set-up it reads."""
+    p = "MenuUI/"
+    s = p + "SettingsPage/"
+    card = "BonusUI/Bonuscard/"
+    fields = {
+        "cardetails": p + "Upgradepage/Cardetails", "carbuy": p + "Upgradepage/Equip",
+        "cardetailsall": [f"car_details_{i}" for i in range(1, 11)],
+        "carbuyall": ["car_owned"] + [f"car_buy_{i}" for i in range(2, 11)],
+        "AllCars": [f"Cars/car{i}" for i in range(1, 11)],
+        "Carprice": CAR_PRICES,
+        "SoundOnImage": s + "soundongreen", "SoundOffImage": s + "soundoffgray",
+        "qualityHigh": s + "settingshighgreen", "qualityMid": s + "settingsmidgray", "qualityLow": s + "settingslowgray",
+        "soundSpriteongreen": "sound_on_green", "soundSpriteongray": "sound_on_gray",
+        "soundSpriteoffgreen": "sound_off_green", "soundSpriteoffgray": "sound_off_gray",
+        "qualityHighgreen": "quality_high_green", "qualityHighgray": "quality_high_gray",
+        "qualityMidgreen": "quality_mid_green", "qualityMidgray": "quality_mid_gray",
+        "qualityLowgreen": "quality_low_green", "qualityLowgray": "quality_low_gray",
+        "fbshare": card + "fbshare", "youtube": card + "youtube", "googlepluse": card + "googlepluse",
+        "GDownload": card + "GDownload",
+        "fbShare2": "task_share_done", "youtube2": "task_subscribe_done", "Gplus2": "task_like_done",
+        "Gamedown2": "task_download_done",
+        "dailyactive": "daily_active", "dailyemty": "daily_empty", "climdone": "daily_done",
+        "BonusPage": "BonusUI", "Bonuscard": "BonusUI/Bonuscard", "Menugift": p + "MenuPage/Menugift",
+        "Claimbtn": card + "Claimbtn",
+        "claimcoins": [card + f"claimcoin{k}" for k in range(1, 6)],
+    }
+    for d in range(1, 7):
+        fields[f"dailybonus{d}"] = card + f"dailybonus{d}"
+    return [obj(GARAGE, [dict({"type": "ImageSpriteChange"}, **fields)]),
+            obj("DailyClock", [{"type": "TimmerHandler", "textMesh": card + "textMesh"}]),
+            obj("DayCheck", [{"type": "DailyBonus"}])]
+
+
 def main():
-    scene = {"objects": world() + [ui(), controller(),
-                                   obj("FrameCounter", [{"type": "FPSDisplayScript"}])]}
+    scene = {"objects": world() + [ui(), bonus_card(), controller()] + garage() +
+             [obj("FrameCounter", [{"type": "FPSDisplayScript"}])]}
     with open(OUT, "w") as f:
         json.dump(scene, f, indent=1)
         f.write("\n")
