@@ -1,6 +1,7 @@
 // The desktop keys, the driving views and the on-screen wheel and pedals in the real level.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -216,4 +217,32 @@ TEST(QuitButton, TheMenuQuitButtonRidesTheTopStripAndEndsTheGame) {
     press(game, "MenuUI/MenuPage/MenutopStrip/MenuQuit");
     EXPECT_FALSE(game.session().running());
     eng::QuitRequest::clear();
+}
+
+TEST(GamepadDriving, TheStickAndTriggersParkLevelOneOnTheLine) {
+    GameHarness game;
+    enterLevel(game, 1);
+    ASSERT_GE(runUntilDriving(game), 0);
+    eng::Vec3 spot = spotCentre(game);
+    float lineYaw = parkedYaw(game); // 270: the car parks facing -x, its right-hand side +z
+    eng::CarController& car = *playerCar();
+    auto heading = [&] { return std::remainder(car.object().euler().y - lineYaw, 360.0f); };
+    // A driver's hands on the pad at walking pace: aim back at the bay's centre line, then
+    // brake on the mark.
+    eng::Input::setKey("Gamepad leftshoulder", true);
+    bool braking = false;
+    for (int i = 0; i < 60 * 20 && !Parking::parked; ++i) {
+        eng::Vec3 p = car.object().position();
+        float lateral = p.z - spot.z;
+        float wantHeading = -std::clamp(lateral * 25.0f, -20.0f, 20.0f);
+        eng::Input::setGamepadAxis("Stick X", std::clamp((wantHeading - heading()) * 0.08f, -1.0f, 1.0f));
+        braking = braking || p.x < spot.x + 0.2f;
+        eng::Input::setGamepadAxis("Right Trigger", braking ? 0.0f : 0.7f);
+        eng::Input::setGamepadAxis("Left Trigger", braking && car.forwardSpeed() > 0.05f ? 1.0f : 0.0f);
+        game.frames(1);
+    }
+    eng::Input::reset();
+    EXPECT_TRUE(Parking::parked);
+    EXPECT_NEAR(car.object().position().z, spot.z, 0.1f);
+    EXPECT_NEAR(heading(), 0, 2.0f);
 }
