@@ -1,4 +1,4 @@
-// The driving-comfort sprites of the level HUD: the view and quit buttons, the arrow that
+// The driving-comfort sprites of the level HUD: the view and quit buttons (round, and worded), the arrow that
 // points to the spot, the lock of the stage page. Round buttons are 128 x 128 px like the
 // other HUD buttons.
 #include "game/content/textures.h"
@@ -66,6 +66,7 @@ Raster lockIcon() {
 
 void registerComfortSprites() {
     addTexture("btn_quit", quitButton);
+    addTexture("btn_quit_text", [] { return textButton(256, 96, toneRed(), "QUIT"); });
     addTexture("btn_camera", cameraButton);
     addTexture("hud_pointer", pointerArrow);
     addTexture("icon_lock", lockIcon);

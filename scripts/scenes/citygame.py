@@ -266,9 +266,10 @@ def pause_pages():
         ui("pausehigh", -40, -85, [image("quality_high_gray", 110, 66), button("lvlcomplete", "qualityhighs")]),
         ui("pausemid", 80, -85, [image("quality_mid_green", 110, 66), button("lvlcomplete", "qualitymids")]),
         ui("pauselow", 200, -85, [image("quality_low_gray", 110, 66), button("lvlcomplete", "qualitylows")]),
-        sprite_button("pausehome", -130, -195, "btn_home", 120, 90, pc, "PauseHome"),
-        sprite_button("pausereset", 130, -195, "btn_restart", 210, 80, pc, "Pausereset"),
-        sprite_button("pausequit", 262, 212, "btn_quit", 72, 72, pc, "quitgame"),
+        sprite_button("pausehome", -190, -195, "btn_home", 120, 90, pc, "PauseHome"),
+        sprite_button("pausereset", 20, -195, "btn_restart", 210, 80, pc, "Pausereset"),
+        # Worded, so it is never taken for the page's close button.
+        sprite_button("pausequit", 215, -195, "btn_quit_text", 140, 62, pc, "quitgame"),
         ui("ControlsText", 0, -300, [label(CONTROLS, 19, 1100, 60, bold=False, color=[1, 1, 1, 0.92],
                                            outline=[0, 0, 0, 0.7])]),
     ], enabled=False))
