@@ -11,7 +11,8 @@
 
 namespace eng {
 
-Display::Display(const DisplayOptions& o) : m_fpsCap(o.fpsCap), m_offscreen(o.mode == DisplayOptions::Mode::Offscreen) {
+Display::Display(const DisplayOptions& o)
+    : m_fpsCap(o.fpsCap), m_offscreen(o.mode == DisplayOptions::Mode::Offscreen) {
     // The driver hint outlives a display; a window after an offscreen one needs it cleared.
     if (m_offscreen)
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
@@ -26,8 +27,8 @@ Display::Display(const DisplayOptions& o) : m_fpsCap(o.fpsCap), m_offscreen(o.mo
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (m_offscreen) flags = SDL_WINDOW_OPENGL;
-    m_window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height,
-                                flags);
+    m_window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,
+                                o.height, flags);
     if (!m_window) {
         std::string why = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -47,6 +48,7 @@ Display::Display(const DisplayOptions& o) : m_fpsCap(o.fpsCap), m_offscreen(o.mo
 }
 
 Display::~Display() {
+    if (m_frameFence) glDeleteSync(static_cast<GLsync>(m_frameFence));
     if (m_context) SDL_GL_DeleteContext(m_context);
     if (m_window) SDL_DestroyWindow(m_window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -66,7 +68,8 @@ bool Display::pollEvents() {
     bool open = true;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
-        for (auto& h : m_handlers) h(e);
+        for (auto& h : m_handlers)
+            h(e);
         if (e.type == SDL_QUIT) open = false;
         if (e.type == SDL_WINDOWEVENT &&
             (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED))
@@ -103,6 +106,7 @@ void Display::present() {
     glFlush();
     SDL_GL_SwapWindow(m_window);
     ++m_presented;
+    waitForPreviousFrame();
     if (m_fpsCap <= 0) return;
     // Sleep-based cap: aim at a fixed schedule, and start afresh after a long stall.
     Uint64 freq = SDL_GetPerformanceFrequency();
@@ -116,6 +120,17 @@ void Display::present() {
     }
 }
 
+void Display::waitForPreviousFrame() {
+    // Keep one frame in flight: the frame just swapped may still be drawing while the next is
+    // built, but no further. Without this a software rasterizer queues frame after frame,
+    // each holding its own buffers, and the game runs ahead of what is shown.
+    GLsync previous = static_cast<GLsync>(m_frameFence);
+    m_frameFence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    if (!previous) return;
+    glClientWaitSync(previous, GL_SYNC_FLUSH_COMMANDS_BIT, 1'000'000'000); // 1 s: never hang on a lost frame
+    glDeleteSync(previous);
+}
+
 void Display::setKeepAwake(bool on) {
     if (on)
         SDL_DisableScreenSaver();
@@ -123,7 +138,9 @@ void Display::setKeepAwake(bool on) {
         SDL_EnableScreenSaver();
 }
 
-void Display::requestScreenshot(const std::string& path) { m_screenshotPath = path; }
+void Display::requestScreenshot(const std::string& path) {
+    m_screenshotPath = path;
+}
 
 void Display::addEventHandler(std::function<void(const SDL_Event&)> handler) {
     m_handlers.push_back(std::move(handler));
