@@ -8,6 +8,7 @@
 //
 //   LP_NUM_THREADS=2 build/frame_table            the whole table (several minutes)
 //   build/frame_table --levels 1,12 --qualities 2 a part of it
+//   build/frame_table --shot 12 2 FILE.png        a screenshot of level 12 at quality 2
 #include <benchmark/benchmark.h> // linked with every bench; this one prints its own table
 
 #include <SDL2/SDL.h>
@@ -33,6 +34,7 @@
 #include "engine/render/gl.h"
 #include "engine/render/quality.h"
 #include "engine/render/renderer.h"
+#include "engine/ui/button.h"
 #include "game/menu/menu.h"
 #include "game/startup/startapp.h"
 
@@ -120,7 +122,17 @@ bool enterLevel(curbside::GameSession& g, double& loadMs) {
     g.stepFrame();
     const auto& ms = g.frameTimesMs();
     loadMs = ms[before] + ms[before + 1];
-    return true;
+    // The level opens on its stage page; its play button starts the level afresh.
+    for (int i = 0; i < 30; ++i)
+        g.stepFrame();
+    eng::SceneObject* play = g.runtime().find("Playgame");
+    eng::Button* button = play ? play->getComponent<eng::Button>() : nullptr;
+    if (!button) return false;
+    unsigned id = g.runtime().activeScene()->id();
+    button->press();
+    for (int i = 0; i < 600 && g.runtime().activeScene()->id() == id; ++i)
+        g.stepFrame();
+    return g.runtime().activeScene()->id() != id && sceneName(g) == "CityGame";
 }
 
 void drive(float throttle, float steer) {
@@ -256,6 +268,18 @@ int runCase(int level, int quality) {
     return 0;
 }
 
+/// A screenshot of LEVEL (0: the menu) at QUALITY once the help cards are gone, to FILE.
+int runShot(int level, int quality, const char* file) {
+    auto g = makeSession(false);
+    if (!reachMenu(*g, std::max(level, 1))) return 3;
+    double loadMs = 0;
+    if (level > 0 && !enterLevel(*g, loadMs)) return 4;
+    eng::Quality::setLevel(quality);
+    for (int i = 0; i < 60 * 11; ++i)
+        g->stepFrame();
+    return g->screenshot(file) ? 0 : 5;
+}
+
 /// Milliseconds from the parent's clock reading T0 (before exec) to the first presented frame.
 int runFirstFrame(double t0) {
     auto g = makeSession(false);
@@ -330,6 +354,8 @@ int main(int argc, char** argv) {
     setenv("LP_NUM_THREADS", "2", 0);
     if (argc >= 4 && std::strcmp(argv[1], "--case") == 0)
         return runCase(std::atoi(argv[2]), std::atoi(argv[3]));
+    if (argc >= 5 && std::strcmp(argv[1], "--shot") == 0)
+        return runShot(std::atoi(argv[2]), std::atoi(argv[3]), argv[4]);
     if (argc >= 3 && std::strcmp(argv[1], "--first-frame") == 0) return runFirstFrame(std::atof(argv[2]));
     if (argc >= 3 && std::strcmp(argv[1], "--headless") == 0) return runHeadless(std::atof(argv[2]));
 

@@ -27,6 +27,9 @@ out float vAlpha;
 #ifdef TEXTURED
 out vec2 vUv;
 #endif
+#ifdef GLOW
+out float vKeep;
+#endif
 #ifdef SHADOWS
 uniform mat4 uLightViewProj;
 out vec3 vDiffuseMul;
@@ -48,6 +51,9 @@ void main() {
 #ifdef TEXTURED
     vUv = aUv * uTiling;
 #endif
+#ifdef GLOW
+    vKeep = keep;
+#endif
 #ifdef SHADOWS
     vMul = aColor.rgb * ambient * keep;
     vDiffuseMul = aColor.rgb * diffuse * keep;
@@ -68,6 +74,10 @@ in float vAlpha;
 in vec2 vUv;
 uniform sampler2D uTex;
 #endif
+#ifdef GLOW
+in float vKeep;
+uniform vec3 uFogColor;
+#endif
 #ifdef SHADOWS
 in vec3 vDiffuseMul;
 in vec3 vShadow;
@@ -82,7 +92,12 @@ void main() {
         lit = texture(uShadowMap, vec3(vShadow.xy, vShadow.z - 0.0015));
     mul += vDiffuseMul * lit;
 #endif
-#ifdef TEXTURED
+#if defined(GLOW)
+    // Alpha says how much the texel glows: that much of it is shown unlit, only fogged.
+    vec4 t = texture(uTex, vUv);
+    vec3 glow = t.rgb * vKeep + uFogColor * (1.0 - vKeep);
+    fragColor = vec4(mix(glow, t.rgb * mul + vAdd, t.a), 1.0);
+#elif defined(TEXTURED)
     vec4 t = texture(uTex, vUv);
     fragColor = vec4(t.rgb * mul + vAdd, t.a * vAlpha);
 #else

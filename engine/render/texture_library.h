@@ -12,6 +12,9 @@ namespace eng {
 struct TextureImage {
     int width = 0, height = 0;
     std::vector<uint8_t> rgba; ///< width * height * 4 bytes, top row first
+    /// Alpha is not coverage but 255 less how much the texel glows: the surface is drawn
+    /// opaque, its glowing texels as they are, unlit (lit windows at night).
+    bool glowInAlpha = false;
 };
 
 class TextureLibrary {
