@@ -104,7 +104,7 @@ const float kIdentity3[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
 struct Renderer::Impl {
     Display& display;
     GlProgram litPrograms[2][3]; ///< [shadows][plain, textured, textured with glow in alpha]
-    GlProgram depth, sky;
+    GlProgram depth, sky, edgeFilter;
     std::map<std::string, std::unique_ptr<GpuMesh>, std::less<>> meshes;
     TextureCache textures;
     SpriteBatch sprites;
@@ -116,6 +116,9 @@ struct Renderer::Impl {
     GLuint emptyVao = 0;
     std::unique_ptr<UiRenderer> ui;
     int appliedQuality = -1;
+    bool softwareGl = false;
+    bool filterForMsaa = false; ///< levels with MSAA get the edge filter instead
+    bool useEdgeFilter = false; ///< this frame's scene goes through the edge filter
     float maxAnisotropy = 1;
     bool frameDrawn = false;
     int frameW = 0, frameH = 0;
@@ -148,7 +151,14 @@ struct Renderer::Impl {
                GlProgram("lit+shadows+glow", shaders::kLitVertex, shaders::kLitFragment,
                          "#define SHADOWS 1\n#define TEXTURED 1\n#define GLOW 1\n")}},
           depth("depth", shaders::kDepthVertex, shaders::kDepthFragment),
-          sky("sky", shaders::kSkyVertex, shaders::kSkyFragment) {
+          sky("sky", shaders::kSkyVertex, shaders::kSkyFragment),
+          edgeFilter("edge filter", shaders::kEdgeFilterVertex, shaders::kEdgeFilterFragment) {
+        const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        std::string rendererName = name ? name : "";
+        softwareGl = rendererName.find("llvmpipe") != std::string::npos ||
+                     rendererName.find("softpipe") != std::string::npos ||
+                     rendererName.find("Software") != std::string::npos;
+        filterForMsaa = softwareGl;
         for (std::string_view n : primitiveMeshNames())
             meshes.emplace(std::string(n), std::make_unique<GpuMesh>(*primitiveMesh(n)));
         glGenSamplers(1, &worldSampler);
@@ -199,29 +209,35 @@ struct Renderer::Impl {
         int sh = std::max(1, static_cast<int>(std::lround(h * q.resolutionScale)));
         if (level != appliedQuality) {
             appliedQuality = level;
-            // Trilinear filtering only where the frame budget has room for it.
-            GLint minF = !q.linearFiltering  ? GL_NEAREST_MIPMAP_NEAREST
-                         : q.msaaSamples > 0 ? GL_LINEAR_MIPMAP_LINEAR
-                                             : GL_LINEAR_MIPMAP_NEAREST;
+            // Trilinear and anisotropic filtering only where the frame budget has room for
+            // them: the multisampled levels on a GPU. A software rasterizer pays for every
+            // extra texel fetch, so its high levels differ by edges and shadows instead.
+            bool gpuBudget = q.msaaSamples > 0 && !filterForMsaa;
+            GLint minF = !q.linearFiltering ? GL_NEAREST_MIPMAP_NEAREST
+                         : gpuBudget        ? GL_LINEAR_MIPMAP_LINEAR
+                                            : GL_LINEAR_MIPMAP_NEAREST;
             glSamplerParameteri(worldSampler, GL_TEXTURE_MIN_FILTER, minF);
             glSamplerParameteri(worldSampler, GL_TEXTURE_MAG_FILTER,
                                 q.linearFiltering ? GL_LINEAR : GL_NEAREST);
             if (maxAnisotropy > 1)
                 glSamplerParameterf(worldSampler, GL_TEXTURE_MAX_ANISOTROPY,
-                                    q.anisotropic ? std::min(8.0f, maxAnisotropy) : 1.0f);
+                                    q.anisotropic && gpuBudget ? std::min(8.0f, maxAnisotropy) : 1.0f);
             if (!q.shadows)
                 shadowMap.reset();
             else if (!shadowMap || shadowMap->size() != q.shadowMapSize)
                 shadowMap = std::make_unique<ShadowMap>(q.shadowMapSize);
             sceneTarget.reset();
         }
-        bool direct = q.msaaSamples == 0 && sw == w && sh == h;
+        bool filter = q.msaaSamples > 0 && filterForMsaa;
+        int samples = filter ? 0 : q.msaaSamples;
+        bool direct = samples == 0 && !filter && sw == w && sh == h;
         if (direct) {
             sceneTarget.reset();
             resolveTarget.reset();
         } else if (!sceneTarget || sceneTarget->width() != sw || sceneTarget->height() != sh ||
-                   sceneTarget->samples() != q.msaaSamples)
-            sceneTarget = std::make_unique<RenderTarget>(sw, sh, q.msaaSamples);
+                   sceneTarget->samples() != samples)
+            sceneTarget = std::make_unique<RenderTarget>(sw, sh, samples);
+        useEdgeFilter = filter && sw == w && sh == h;
     }
 
     // ---- gathering ----
@@ -609,6 +625,26 @@ struct Renderer::Impl {
         }
     }
 
+    /// The scene in SCENE (a W x H colour texture) through the edge filter into the window.
+    void drawEdgeFilter(GLuint scene, int w, int h) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, w, h);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+        edgeFilter.use();
+        glUniform1i(edgeFilter.loc("uScene"), 0);
+        glUniform2f(edgeFilter.loc("uTexel"), 1.0f / static_cast<float>(w), 1.0f / static_cast<float>(h));
+        glActiveTexture(GL_TEXTURE0);
+        glBindSampler(0, 0);
+        glBindTexture(GL_TEXTURE_2D, scene);
+        glBindVertexArray(emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glBindVertexArray(0);
+        ++stats.drawCalls;
+        stats.edgeFilter = true;
+    }
+
     // ---- the frame ----
 
     void guiPass() {
@@ -659,11 +695,15 @@ struct Renderer::Impl {
                 } else {
                     resolveTarget.reset();
                 }
-                glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
-                glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-                bool scaled = tw != w || th != h;
-                glBlitFramebuffer(0, 0, tw, th, 0, 0, w, h, GL_COLOR_BUFFER_BIT,
-                                  scaled ? GL_LINEAR : GL_NEAREST);
+                if (useEdgeFilter && sceneTarget->colorTexture()) {
+                    drawEdgeFilter(sceneTarget->colorTexture(), w, h);
+                } else {
+                    glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+                    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+                    bool scaled = tw != w || th != h;
+                    glBlitFramebuffer(0, 0, tw, th, 0, 0, w, h, GL_COLOR_BUFFER_BIT,
+                                      scaled ? GL_LINEAR : GL_NEAREST);
+                }
             }
         } else {
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -746,6 +786,16 @@ bool Renderer::screenshot(const std::string& path) {
 
 const RenderStats& Renderer::stats() const {
     return m->stats;
+}
+
+bool Renderer::softwareRasterizer() const {
+    return m->softwareGl;
+}
+
+void Renderer::setEdgeFilterForMsaa(bool on) {
+    if (m->filterForMsaa == on) return;
+    m->filterForMsaa = on;
+    m->appliedQuality = -1;
 }
 
 } // namespace eng

@@ -139,6 +139,45 @@ void main() {
 }
 )";
 
+const char* const kEdgeFilterVertex = R"(#version 330 core
+void main() {
+    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+// Where the brightness around a pixel changes sharply, blend along the edge (across the
+// gradient's normal) with a few bilinear taps; flat areas return after the first five taps.
+const char* const kEdgeFilterFragment = R"(#version 330 core
+uniform sampler2D uScene;
+uniform vec2 uTexel;
+out vec4 fragColor;
+float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+void main() {
+    vec2 uv = gl_FragCoord.xy * uTexel;
+    vec3 m = texture(uScene, uv).rgb;
+    // Each diagonal tap sits on a texel corner, so bilinear filtering averages four texels.
+    float nw = luma(texture(uScene, uv + vec2(-0.5, 0.5) * uTexel).rgb);
+    float ne = luma(texture(uScene, uv + vec2(0.5, 0.5) * uTexel).rgb);
+    float sw = luma(texture(uScene, uv + vec2(-0.5, -0.5) * uTexel).rgb);
+    float se = luma(texture(uScene, uv + vec2(0.5, -0.5) * uTexel).rgb);
+    float lm = luma(m);
+    float lo = min(lm, min(min(nw, ne), min(sw, se)));
+    float hi = max(lm, max(max(nw, ne), max(sw, se)));
+    if (hi - lo < max(0.04, hi * 0.12)) {
+        fragColor = vec4(m, 1.0);
+        return;
+    }
+    vec2 dir = vec2((sw + se) - (nw + ne), (nw + sw) - (ne + se));
+    float bias = max((nw + ne + sw + se) * 0.03, 1.0 / 128.0);
+    dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + bias), -6.0, 6.0) * uTexel;
+    vec3 near = 0.5 * (texture(uScene, uv - dir / 6.0).rgb + texture(uScene, uv + dir / 6.0).rgb);
+    vec3 far = 0.5 * near + 0.25 * (texture(uScene, uv - dir * 0.5).rgb + texture(uScene, uv + dir * 0.5).rgb);
+    float lf = luma(far);
+    fragColor = vec4(lf < lo || lf > hi ? near : far, 1.0);
+}
+)";
+
 const char* const kSpriteVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec2 aUv;
