@@ -634,7 +634,6 @@ struct Renderer::Impl {
         glDisable(GL_CULL_FACE);
         edgeFilter.use();
         glUniform1i(edgeFilter.loc("uScene"), 0);
-        glUniform2f(edgeFilter.loc("uTexel"), 1.0f / static_cast<float>(w), 1.0f / static_cast<float>(h));
         glActiveTexture(GL_TEXTURE0);
         glBindSampler(0, 0);
         glBindTexture(GL_TEXTURE_2D, scene);

@@ -146,35 +146,29 @@ void main() {
 }
 )";
 
-// Where the brightness around a pixel changes sharply, blend along the edge (across the
-// gradient's normal) with a few bilinear taps; flat areas return after the first five taps.
+// Where the brightness across a pixel's neighbours jumps, blend the pixel toward the two
+// neighbours across the edge, the more the sharper the step. Five unfiltered fetches: a
+// software rasterizer runs every branch of a shader, so the filter has no early exit and
+// no dependent taps.
 const char* const kEdgeFilterFragment = R"(#version 330 core
 uniform sampler2D uScene;
-uniform vec2 uTexel;
 out vec4 fragColor;
 float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 void main() {
-    vec2 uv = gl_FragCoord.xy * uTexel;
-    vec3 m = texture(uScene, uv).rgb;
-    // Each diagonal tap sits on a texel corner, so bilinear filtering averages four texels.
-    float nw = luma(texture(uScene, uv + vec2(-0.5, 0.5) * uTexel).rgb);
-    float ne = luma(texture(uScene, uv + vec2(0.5, 0.5) * uTexel).rgb);
-    float sw = luma(texture(uScene, uv + vec2(-0.5, -0.5) * uTexel).rgb);
-    float se = luma(texture(uScene, uv + vec2(0.5, -0.5) * uTexel).rgb);
-    float lm = luma(m);
-    float lo = min(lm, min(min(nw, ne), min(sw, se)));
-    float hi = max(lm, max(max(nw, ne), max(sw, se)));
-    if (hi - lo < max(0.04, hi * 0.12)) {
-        fragColor = vec4(m, 1.0);
-        return;
-    }
-    vec2 dir = vec2((sw + se) - (nw + ne), (nw + sw) - (ne + se));
-    float bias = max((nw + ne + sw + se) * 0.03, 1.0 / 128.0);
-    dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + bias), -6.0, 6.0) * uTexel;
-    vec3 near = 0.5 * (texture(uScene, uv - dir / 6.0).rgb + texture(uScene, uv + dir / 6.0).rgb);
-    vec3 far = 0.5 * near + 0.25 * (texture(uScene, uv - dir * 0.5).rgb + texture(uScene, uv + dir * 0.5).rgb);
-    float lf = luma(far);
-    fragColor = vec4(lf < lo || lf > hi ? near : far, 1.0);
+    ivec2 p = ivec2(gl_FragCoord.xy);
+    ivec2 top = textureSize(uScene, 0) - 1;
+    vec3 m = texelFetch(uScene, p, 0).rgb;
+    vec3 n = texelFetch(uScene, min(p + ivec2(0, 1), top), 0).rgb;
+    vec3 s = texelFetch(uScene, max(p - ivec2(0, 1), ivec2(0)), 0).rgb;
+    vec3 e = texelFetch(uScene, min(p + ivec2(1, 0), top), 0).rgb;
+    vec3 w = texelFetch(uScene, max(p - ivec2(1, 0), ivec2(0)), 0).rgb;
+    float lm = luma(m), ln = luma(n), ls = luma(s), le = luma(e), lw = luma(w);
+    float across = abs(ln + ls - 2.0 * lm), along = abs(le + lw - 2.0 * lm);
+    float contrast = max(max(ln, ls), max(max(le, lw), lm)) - min(min(ln, ls), min(min(le, lw), lm));
+    // A horizontal edge (steps between rows) blends with the pixels above and below.
+    vec3 pair = across > along ? (n + s) * 0.5 : (e + w) * 0.5;
+    float k = clamp((contrast - 0.05) * 2.5, 0.0, 0.5);
+    fragColor = vec4(mix(m, pair, k), 1.0);
 }
 )";
 
