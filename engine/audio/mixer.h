@@ -47,6 +47,9 @@ class Mixer {
     /// overwriting it, and advances every voice. The listener volume scales the sum, which is
     /// then limited to -1..1. Any thread.
     void mix(float* stereoOut, int frames);
+    /// Advances every voice by FRAMES output frames as mix() would, without making a sound
+    /// (no device to hear it): one-shots that reach their end stop, loops wrap.
+    void advance(int frames);
 
   private:
     struct Voice {

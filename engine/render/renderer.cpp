@@ -25,6 +25,7 @@
 #include "engine/render/sprite_batch.h"
 #include "engine/render/static_batcher.h"
 #include "engine/render/texture_cache.h"
+#include "engine/render/texture_library.h"
 #include "engine/render/view.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/gui.h"
@@ -741,9 +742,13 @@ struct Renderer::Impl {
 };
 
 Renderer::Renderer(Display& display) : m(std::make_unique<Impl>(display)) {
+    // The first frames are a splash: make the textures the later scenes need meanwhile.
+    TextureLibrary::prepareInBackground();
 }
 
-Renderer::~Renderer() = default;
+Renderer::~Renderer() {
+    TextureLibrary::stopPreparing();
+}
 
 void Renderer::draw() {
     if (!Runtime::exists()) return;

@@ -1,5 +1,6 @@
 // TextureLibrary: textures and sprites by name, made by code (procedural art). A generator
-// fills RGBA8 pixels on first use; the renderer uploads them. Headless runs only ask has().
+// fills RGBA8 pixels on first use (or ahead of it, on a worker thread); the renderer uploads
+// them. Headless runs only ask has(). Safe to use from any thread.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +27,12 @@ class TextureLibrary {
     /// The pixels of NAME (generated once and cached); nullptr for an unknown name.
     static const TextureImage* image(const std::string& name);
     static std::vector<std::string> names();
+    /// Starts making every registered texture on a worker thread (once per process), so that
+    /// the first frames that need them find them made. A texture asked for while the worker
+    /// makes it is waited for, never made twice.
+    static void prepareInBackground();
+    /// Stops that worker (after the texture in hand); what it made stays made.
+    static void stopPreparing();
 };
 
 } // namespace eng
