@@ -71,6 +71,7 @@ int runApp(int argc, char** argv) {
         eng::ScriptHost host;
         host.stepFrame = [&] { session->stepFrame(); };
         host.screenshot = [&](const std::string& path) { return session->screenshot(path); };
+        host.resize = [&](int w, int h) { session->resize(w, h); };
         host.width = cfg.width;
         host.height = cfg.height;
         try {

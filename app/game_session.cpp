@@ -126,4 +126,14 @@ void GameSession::stepFrame() {
 
 bool GameSession::screenshot(const std::string& path) { return m_platform->screenshot(path); }
 
+void GameSession::resize(int w, int h) {
+    if (m_platform->display) {
+        m_platform->display->resize(w, h);
+        w = m_platform->display->width();
+        h = m_platform->display->height();
+    }
+    m_platform->ui->setScreenSize(w, h);
+    eng::TouchControls::setScreenSize(w, h);
+}
+
 } // namespace curbside

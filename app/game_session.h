@@ -38,6 +38,8 @@ class GameSession {
     bool running() const { return m_running; }
     /// Writes a screenshot of the last frame; false without a renderer.
     bool screenshot(const std::string& path);
+    /// Changes the window (or, headless, the laid-out screen) to W x H pixels.
+    void resize(int w, int h);
 
     eng::Runtime& runtime() { return m_rt; }
     eng::PreferenceStore& prefs() { return *m_prefs; }

@@ -68,6 +68,7 @@ const Shape kShapes[] = {
     {"clock", 2, 2, "clock set \"MM/dd/yyyy HH:mm:ss\" | clock advance 2h30m"},
     {"screenshot", 1, 1, "screenshot FILE"},
     {"dump", 1, 1, "dump FILE"},
+    {"resize", 2, 2, "resize W H"},
     {"quit", 0, 0, "quit"},
 };
 } // namespace
@@ -116,6 +117,7 @@ ScriptRunner ScriptRunner::fromText(const std::string& text, const std::string& 
         if (cmd == "frames") count(1);
         if (cmd == "wait") number(1, 0, big);
         if (cmd == "tap") number(1, -big, big), number(2, -big, big);
+        if (cmd == "resize") number(1, 64, 16384), number(2, 64, 16384);
         if (cmd == "drag") number(1, -big, big), count(2);
         if (cmd == "key" && c.words[1] != "down" && c.words[1] != "up") r.fail(c, "usage: key down|up KEY");
         if (cmd == "hold") number(2, 0, big);
@@ -163,6 +165,10 @@ void ScriptRunner::runOne(const ScriptCommand& c, Runtime& rt, ScriptHost& host)
         Button* b = o->getComponent<Button>();
         if (!b) fail(c, "object '" + c.words[1] + "' has no button");
         if (!b->press()) fail(c, "the button on '" + c.words[1] + "' runs no operation");
+    } else if (cmd == "resize") {
+        host.width = static_cast<int>(num(1));
+        host.height = static_cast<int>(num(2));
+        if (host.resize) host.resize(host.width, host.height);
     } else if (cmd == "tap") {
         Vec2 p{static_cast<float>(num(1)), static_cast<float>(num(2))};
         Input::setPointer(p, true);

@@ -23,6 +23,8 @@ struct ScriptHost {
     std::function<void()> stepFrame;
     /// Writes a screenshot; empty when nothing is rendered (headless).
     std::function<bool(const std::string&)> screenshot;
+    /// Changes the window size to W x H pixels (as a dragged window edge would).
+    std::function<void(int, int)> resize;
     /// Window size in pixels, for tap coordinates.
     int width = 1280, height = 720;
 };

@@ -1,6 +1,7 @@
 #include "engine/core/clock.h"
 
 #include <cctype>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -31,7 +32,9 @@ void civilFromDays(int64_t z, int& y, int& m, int& d) {
     y = static_cast<int>(yy + (m <= 2));
 }
 
-int64_t floorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+int64_t floorDiv(int64_t a, int64_t b) {
+    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
+}
 
 bool readNumber(std::string_view s, size_t& i, size_t digits, int& out) {
     out = 0;
@@ -56,14 +59,24 @@ std::optional<TimeSpan> TimeSpan::parse(std::string_view t) {
     while (i < t.size()) {
         int64_t n = 0;
         size_t start = i;
-        while (i < t.size() && std::isdigit(static_cast<unsigned char>(t[i]))) n = n * 10 + (t[i++] - '0');
+        while (i < t.size() && std::isdigit(static_cast<unsigned char>(t[i])))
+            n = n * 10 + (t[i++] - '0');
         if (i == start || i >= t.size()) return std::nullopt;
         switch (t[i++]) {
-        case 'd': total += n * 86400; break;
-        case 'h': total += n * 3600; break;
-        case 'm': total += n * 60; break;
-        case 's': total += n; break;
-        default: return std::nullopt;
+        case 'd':
+            total += n * 86400;
+            break;
+        case 'h':
+            total += n * 3600;
+            break;
+        case 'm':
+            total += n * 60;
+            break;
+        case 's':
+            total += n;
+            break;
+        default:
+            return std::nullopt;
         }
         any = true;
     }
@@ -122,8 +135,16 @@ DateTime Clock::now() const {
     std::time_t t = std::time(nullptr);
     std::tm local{};
     localtime_r(&t, &local);
-    return DateTime::fromFields(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
-                                local.tm_sec);
+    return DateTime::fromFields(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+                                local.tm_min, local.tm_sec);
+}
+
+double Clock::nowSeconds() const {
+    if (m_set) return m_seconds;
+    auto since = std::chrono::system_clock::now().time_since_epoch();
+    double fraction = std::chrono::duration<double>(since).count();
+    fraction -= std::floor(fraction);
+    return static_cast<double>(now().secondsSinceEpoch) + fraction;
 }
 
 void Clock::set(DateTime t) {

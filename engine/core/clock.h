@@ -44,6 +44,9 @@ class Clock {
   public:
     /// The current local date-time.
     DateTime now() const;
+    /// The current local time in seconds since the epoch, with the fraction of the second
+    /// (countdowns that must not wait for the next whole second).
+    double nowSeconds() const;
     /// Fixes the clock at T; from then on it moves only with advance() and game frames.
     void set(DateTime t);
     /// Moves a set clock forward (or back) by SPAN; a running machine clock is first fixed.

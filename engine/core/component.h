@@ -15,7 +15,8 @@
 // One frame (Runtime::step), in this order:
 //   a. input is polled; button presses run their bound operations ("between frames");
 //   b. pending start() calls run;
-//   c. physics steps on game time; onTriggerEnter()/onCollisionEnter() are delivered;
+//   c. physics steps on game time; onTriggerEnter()/onCollisionEnter() and, for pairs that
+//      have come apart, onTriggerExit()/onCollisionExit() are delivered;
 //   d. update() on every active, enabled component;
 //   e. due delayed calls run (game time);
 //   f. tweens advance (game time);
@@ -50,7 +51,9 @@ struct Contact {
 class OperationTable {
   public:
     /// Adds operation NAME.
-    void add(std::string name, std::function<void()> fn) { m_ops.emplace_back(std::move(name), std::move(fn)); }
+    void add(std::string name, std::function<void()> fn) {
+        m_ops.emplace_back(std::move(name), std::move(fn));
+    }
     /// The operation NAME, or nullptr.
     const std::function<void()>* find(std::string_view name) const;
     const std::vector<std::pair<std::string, std::function<void()>>>& all() const { return m_ops; }
@@ -80,6 +83,10 @@ class Component {
     virtual void onDestroy() {}
     virtual void onTriggerEnter(const Contact& other) {}
     virtual void onCollisionEnter(const Contact& other) {}
+    /// A collider that had entered this trigger (or this object's trigger) has left it.
+    virtual void onTriggerExit(const Contact& other) {}
+    /// A solid that touched this one has come apart from it.
+    virtual void onCollisionExit(const Contact& other) {}
     /// The object was put at a new pose by SceneObject::teleport (bodies stop their motion).
     virtual void onTeleport() {}
 
@@ -137,4 +144,6 @@ Component* findLiveComponent(unsigned long long id);
 
 #include "engine/core/scene_object.h"
 
-template <class T> T* eng::Component::getComponent() const { return m_object->getComponent<T>(); }
+template <class T> T* eng::Component::getComponent() const {
+    return m_object->getComponent<T>();
+}

@@ -2,7 +2,8 @@
 // scale). A trigger collider reports every collider that enters it, by that collider's object,
 // to the components on the trigger's object (onTriggerEnter) and to those on the entering
 // object. A solid collider reports first contacts with other solids (onCollisionEnter, once per
-// new contact). A sensor is a trigger that is part of a moving body (a car's markers).
+// new contact); onTriggerExit and onCollisionExit follow when the pair has come apart. A sensor
+// is a trigger that is part of a moving body (a car's markers).
 //
 // Colliders and bodies join the current PhysicsWorld (physics_world.h) when they are enabled
 // and leave it when they are disabled or their scene unloads. A collider with no Rigidbody on
@@ -50,11 +51,15 @@ class Rigidbody : public Component {
     float mass = 1;
     bool isKinematic = false;
     Vec3 centerOfMass{0, 0, 0}; ///< in the object's local space (m)
+    /// Fast motion is swept, so the body cannot pass through a solid between two sub-steps
+    /// (for fast, player-driven bodies; it costs a shape sweep per fast sub-step).
+    bool continuousCollision = false;
 
     void bindFields(FieldBinder& b) override {
         b.field("mass", mass);
         b.field("isKinematic", isKinematic);
         b.field("centerOfMass", centerOfMass);
+        b.field("continuousCollision", continuousCollision);
     }
     void onEnable() override;
     void onDisable() override;

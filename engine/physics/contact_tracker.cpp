@@ -10,9 +10,22 @@ bool ContactTracker::touch(Key k, long long step, int grace) {
     return fresh;
 }
 
-void ContactTracker::prune(long long step, int grace) {
-    for (auto it = m_lastSeen.begin(); it != m_lastSeen.end();)
-        it = step - it->second > grace ? m_lastSeen.erase(it) : std::next(it);
+bool ContactTracker::seenSince(Key k, long long step) const {
+    auto it = m_lastSeen.find(k);
+    return it != m_lastSeen.end() && it->second >= step;
+}
+
+std::vector<ContactTracker::Key> ContactTracker::prune(long long step, int grace) {
+    std::vector<Key> gone;
+    for (auto it = m_lastSeen.begin(); it != m_lastSeen.end();) {
+        if (step - it->second > grace) {
+            gone.push_back(it->first);
+            it = m_lastSeen.erase(it);
+        } else {
+            it = std::next(it);
+        }
+    }
+    return gone;
 }
 
 void ContactTracker::forget(unsigned long long id) {

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <utility>
+#include <vector>
 
 namespace eng {
 
@@ -16,8 +17,10 @@ class ContactTracker {
     /// Notes that pair K touches at sub-step STEP; true when this begins a new contact, that
     /// is, the pair was not seen during the last GRACE sub-steps.
     bool touch(Key k, long long step, int grace);
-    /// Drops pairs not seen during the last GRACE sub-steps (they have separated).
-    void prune(long long step, int grace);
+    /// True when pair K was seen at sub-step STEP or later.
+    bool seenSince(Key k, long long step) const;
+    /// Drops pairs not seen during the last GRACE sub-steps (they have separated) and returns them.
+    std::vector<Key> prune(long long step, int grace);
     /// Drops every pair that involves ID (its collider or body left the world).
     void forget(unsigned long long id);
     int size() const { return static_cast<int>(m_lastSeen.size()); }

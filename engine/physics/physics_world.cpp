@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -36,6 +37,10 @@ constexpr int kMaskSensor = kGroupStatic | kGroupDynamic | kGroupTrigger | kGrou
 
 /// A solid pair closer than this counts as touching (m); Bullet keeps points a little apart.
 constexpr float kTouchDistance = 0.005f;
+/// A continuous body that moves less than this in a sub-step (m) is left to the discrete step.
+constexpr float kSweepMinMove = 0.1f;
+/// How far short of the first touch a swept body is stopped (m).
+constexpr float kSweepBackOff = 0.01f;
 
 enum class Kind : int { None = 0, StaticSolid, StaticTrigger, Sensor, Body };
 
@@ -90,13 +95,15 @@ bool rayMayHit(const btCollisionObject& o, int ignoreKey, const void* ignoreObj)
     return !(ignoreObj && o.getUserPointer() == ignoreObj);
 }
 
-/// Wheel rays of a raycast vehicle: they hit solids other than the car itself.
+/// Wheel rays of a raycast vehicle: they hit static solids (a car never drives up onto
+/// something that moves, such as a cone).
 class WheelRaycaster : public btVehicleRaycaster {
   public:
     WheelRaycaster(btCollisionWorld* w, int selfKey) : m_world(w), m_selfKey(selfKey) {}
     void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
         BoxRayHit hit = castBoxRay(*m_world, from, to, [this](const btCollisionObject& o) {
-            return rayMayHit(o, m_selfKey, nullptr) && btRigidBody::upcast(&o);
+            return rayMayHit(o, m_selfKey, nullptr) && btRigidBody::upcast(&o) &&
+                   o.isStaticOrKinematicObject();
         });
         if (!hit.object) return nullptr;
         result.m_hitPointInWorld = from.lerp(to, hit.fraction);
@@ -145,12 +152,28 @@ struct BodyRec {
     Quat lastRot;
 };
 
+enum class Event { TriggerEnter, TriggerExit, CollisionEnter, CollisionExit };
+
 struct Pending {
-    bool trigger;
+    Event event;
     SceneObject* receiver;
     unsigned long long receiverId;
     SceneObject* other;
     unsigned long long otherId;
+};
+
+/// The two sides of a pair in contact, kept so that its end can be reported.
+struct PairSides {
+    SceneObject* a;
+    unsigned long long ia;
+    SceneObject* b;
+    unsigned long long ib;
+};
+
+/// A continuous body's pose before a sub-step.
+struct SweepStart {
+    BodyRec* body;
+    btTransform from;
 };
 
 } // namespace
@@ -174,7 +197,9 @@ struct PhysicsWorld::Impl {
     float accumulator = 0;
     long long steps = 0;
     ContactTracker triggerPairs, solidPairs;
+    std::map<ContactTracker::Key, PairSides> triggerSides, solidSides;
     std::vector<Pending> pending;
+    std::vector<SweepStart> sweeps;
 
     Impl() {
         world.setGravity({0, -9.81f, 0});
@@ -500,9 +525,10 @@ struct PhysicsWorld::Impl {
                     ColliderRec* ca = colliderAt(a, pt.m_index0);
                     ColliderRec* cb = colliderAt(b, pt.m_index1);
                     if (!ca || !cb || ca == cb) continue;
-                    if (!triggerPairs.touch(ContactTracker::key(ca->id, cb->id), steps, 1)) continue;
-                    pending.push_back({true, ca->obj, ca->id, cb->obj, cb->id});
-                    pending.push_back({true, cb->obj, cb->id, ca->obj, ca->id});
+                    ContactTracker::Key k = ContactTracker::key(ca->id, cb->id);
+                    if (!triggerPairs.touch(k, steps, 1)) continue;
+                    triggerSides[k] = {ca->obj, ca->id, cb->obj, cb->id};
+                    pushBoth(Event::TriggerEnter, triggerSides[k]);
                 }
                 continue;
             }
@@ -510,14 +536,118 @@ struct PhysicsWorld::Impl {
             for (int j = 1; j < points; ++j)
                 closest = std::min(closest, m->getContactPoint(j).getDistance());
             if (closest > kTouchDistance) continue;
-            auto [oa, ia] = solidEntity(a);
-            auto [ob, ib] = solidEntity(b);
-            if (!solidPairs.touch(ContactTracker::key(ia, ib), steps, kContactGraceSteps)) continue;
-            pending.push_back({false, oa, ia, ob, ib});
-            pending.push_back({false, ob, ib, oa, ia});
+            touchSolids(a, b);
         }
-        triggerPairs.prune(steps, 1);
-        solidPairs.prune(steps, kContactGraceSteps);
+        endPairs(triggerPairs, triggerSides, 1, Event::TriggerExit);
+        endPairs(solidPairs, solidSides, kContactGraceSteps, Event::CollisionExit);
+    }
+
+    void pushBoth(Event e, const PairSides& p) {
+        pending.push_back({e, p.a, p.ia, p.b, p.ib});
+        pending.push_back({e, p.b, p.ib, p.a, p.ia});
+    }
+
+    /// Notes that solids A and B touch; a new contact is reported to both.
+    void touchSolids(const btCollisionObject* a, const btCollisionObject* b) {
+        auto [oa, ia] = solidEntity(a);
+        auto [ob, ib] = solidEntity(b);
+        ContactTracker::Key k = ContactTracker::key(ia, ib);
+        if (!solidPairs.touch(k, steps, kContactGraceSteps)) return;
+        solidSides[k] = {oa, ia, ob, ib};
+        pushBoth(Event::CollisionEnter, solidSides[k]);
+    }
+
+    /// Reports the end of every pair of TRACKER that has been apart for GRACE sub-steps.
+    void endPairs(ContactTracker& tracker, std::map<ContactTracker::Key, PairSides>& sides, int grace,
+                  Event e) {
+        for (const ContactTracker::Key& k : tracker.prune(steps, grace)) {
+            auto it = sides.find(k);
+            if (it == sides.end()) continue;
+            pushBoth(e, it->second);
+            sides.erase(it);
+        }
+    }
+
+    /// Forgets the pairs of ID without reporting their end (its collider or body is gone).
+    void forgetPairs(unsigned long long id) {
+        triggerPairs.forget(id);
+        solidPairs.forget(id);
+        for (auto* sides : {&triggerSides, &solidSides})
+            std::erase_if(*sides,
+                          [&](const auto& kv) { return kv.first.first == id || kv.first.second == id; });
+    }
+
+    void recordSweeps() {
+        sweeps.clear();
+        for (auto& b : bodies)
+            if (b->body && b->comp->continuousCollision && !b->comp->isKinematic)
+                sweeps.push_back({b.get(), b->body->getWorldTransform()});
+    }
+
+    /// Sweeps of a continuous body's boxes: statics and other bodies it does not touch yet.
+    struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
+        const Impl& impl;
+        const BodyRec& self;
+        SweepCallback(const Impl& i, const BodyRec& b, const btVector3& from, const btVector3& to)
+            : ClosestConvexResultCallback(from, to), impl(i), self(b) {
+            m_collisionFilterGroup = kGroupDynamic;
+            m_collisionFilterMask = kGroupStatic | kGroupDynamic;
+        }
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            if (!ClosestConvexResultCallback::needsCollision(proxy)) return false;
+            auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            if (!o->hasContactResponse() || o->getUserIndex2() == self.key) return false;
+            Kind k = static_cast<Kind>(o->getUserIndex());
+            if (k != Kind::Body && k != Kind::StaticSolid) return false;
+            // A pair already in contact is the solver's to resolve.
+            auto [obj, id] = solidEntity(o);
+            return !impl.solidPairs.seenSince(ContactTracker::key(self.id, id), impl.steps - 1);
+        }
+    };
+
+    /// A continuous body that crossed a solid during the last sub-step is put back where it
+    /// first touched it; against a static it also loses the speed into it.
+    void sweepFastBodies() {
+        for (const SweepStart& s : sweeps) {
+            BodyRec& b = *s.body;
+            if (!b.body || !b.shape) continue;
+            btTransform to = b.body->getWorldTransform();
+            btVector3 move = to.getOrigin() - s.from.getOrigin();
+            float len = move.length();
+            if (len < kSweepMinMove) continue;
+            float best = 1;
+            const btCollisionObject* hit = nullptr;
+            btVector3 normal(0, 1, 0);
+            for (int i = 0; i < b.shape->getNumChildShapes(); ++i) {
+                auto* box = static_cast<const btConvexShape*>(b.shape->getChildShape(i));
+                const btTransform& child = b.shape->getChildTransform(i);
+                btTransform from = s.from * child, dest = to * child;
+                SweepCallback cb(*this, b, from.getOrigin(), dest.getOrigin());
+                world.convexSweepTest(box, from, dest, cb);
+                if (cb.hasHit() && cb.m_closestHitFraction < best) {
+                    best = cb.m_closestHitFraction;
+                    hit = cb.m_hitCollisionObject;
+                    normal = cb.m_hitNormalWorld;
+                }
+            }
+            if (!hit) continue;
+            float f = std::max(0.0f, best - kSweepBackOff / len);
+            btTransform at;
+            at.setOrigin(s.from.getOrigin().lerp(to.getOrigin(), f));
+            at.setRotation(s.from.getRotation().slerp(to.getRotation(), f));
+            b.body->setWorldTransform(at);
+            b.body->setInterpolationWorldTransform(at);
+            if (normal.dot(move) > 0) normal = -normal;
+            bool movable =
+                static_cast<Kind>(hit->getUserIndex()) == Kind::Body && !hit->isStaticOrKinematicObject();
+            if (!movable) {
+                btVector3 v = b.body->getLinearVelocity();
+                btScalar into = v.dot(normal);
+                if (into < 0) b.body->setLinearVelocity(v - normal * into);
+            }
+            placeSensors(b);
+            touchSolids(b.body.get(), hit);
+        }
     }
 
     void deliver() {
@@ -531,25 +661,34 @@ struct PhysicsWorld::Impl {
             for (size_t i = 0; i < comps.size(); ++i) {
                 Component* c = comps[i].get();
                 if (!c->isActiveAndEnabled()) continue;
-                if (e.trigger)
+                switch (e.event) {
+                case Event::TriggerEnter:
                     c->onTriggerEnter(contact);
-                else
+                    break;
+                case Event::TriggerExit:
+                    c->onTriggerExit(contact);
+                    break;
+                case Event::CollisionEnter:
                     c->onCollisionEnter(contact);
+                    break;
+                case Event::CollisionExit:
+                    c->onCollisionExit(contact);
+                    break;
+                }
             }
         }
     }
 
     void removeColliderRec(ColliderRec* rec) {
         unbuild(*rec);
-        triggerPairs.forget(rec->id);
-        solidPairs.forget(rec->id);
+        forgetPairs(rec->id);
         colliderOf.erase(rec->comp);
         std::erase_if(colliders, [&](auto& p) { return p.get() == rec; });
     }
 
     void removeBodyRec(BodyRec* rec) {
         dropBodyParts(*rec);
-        solidPairs.forget(rec->id);
+        forgetPairs(rec->id);
         bodyOf.erase(rec->comp);
         std::erase_if(bodies, [&](auto& p) { return p.get() == rec; });
         dirty = true;
@@ -601,8 +740,10 @@ void PhysicsWorld::physicsStep(float dt) {
             if (b->vehicle && b->vehicle->getNumWheels() > 0) b->vehicle->updateVehicle(kSubStep);
             m->placeSensors(*b);
         }
+        m->recordSweeps();
         m->world.stepSimulation(kSubStep, 0, kSubStep);
         ++m->steps;
+        m->sweepFastBodies();
         m->collectContacts();
     }
     m->writeBodiesToObjects();
@@ -666,6 +807,43 @@ std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 from_ws, Vec3 to_ws, const 
         hit.object = static_cast<BodyRec*>(found.object->getUserPointer())->obj;
     else if (kind != Kind::None)
         hit.object = static_cast<ColliderRec*>(found.object->getUserPointer())->obj;
+    return hit;
+}
+
+std::optional<RaycastHit> PhysicsWorld::sphereCast(Vec3 from_ws, Vec3 to_ws, float radius,
+                                                   const SceneObject* ignore) {
+    m->resolve();
+    const void* ignoreObj = nullptr;
+    if (ignore)
+        if (auto* bc = ignore->getComponent<BoxCollider>()) {
+            auto it = m->colliderOf.find(bc);
+            if (it != m->colliderOf.end()) ignoreObj = it->second;
+        }
+    struct StaticsOnly : btCollisionWorld::ClosestConvexResultCallback {
+        const void* skip;
+        StaticsOnly(const btVector3& a, const btVector3& b, const void* s)
+            : ClosestConvexResultCallback(a, b), skip(s) {
+            m_collisionFilterGroup = kGroupDynamic;
+            m_collisionFilterMask = kGroupStatic;
+        }
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            if (!ClosestConvexResultCallback::needsCollision(proxy)) return false;
+            auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            return static_cast<Kind>(o->getUserIndex()) == Kind::StaticSolid && o->getUserPointer() != skip;
+        }
+    };
+    btVector3 from = toBt(from_ws), to = toBt(to_ws);
+    if ((to - from).length2() < 1e-12f) return std::nullopt;
+    btSphereShape ball(std::max(radius, 0.001f));
+    StaticsOnly cb(from, to, ignoreObj);
+    btTransform a(btQuaternion::getIdentity(), from), b(btQuaternion::getIdentity(), to);
+    m->world.convexSweepTest(&ball, a, b, cb);
+    if (!cb.hasHit()) return std::nullopt;
+    RaycastHit hit;
+    hit.fraction = cb.m_closestHitFraction;
+    hit.point_ws = fromBt(cb.m_hitPointWorld);
+    hit.normal_ws = fromBt(cb.m_hitNormalWorld);
+    hit.object = static_cast<ColliderRec*>(cb.m_hitCollisionObject->getUserPointer())->obj;
     return hit;
 }
 

@@ -1,10 +1,11 @@
 // PhysicsWorld: the Bullet world behind colliders and rigid bodies. It steps on game time in
 // fixed 1/60 s sub-steps (an accumulator, at most five a frame; time scale 0 freezes it), the
-// same way for the same inputs, and delivers trigger entries and first solid contacts to the
-// components of the objects involved after the frame's sub-steps.
+// same way for the same inputs, and delivers trigger entries and exits and the starts and ends
+// of solid contacts to the components of the objects involved after the frame's sub-steps.
+// Bodies marked for continuous collision are swept between sub-steps, so they cannot tunnel.
 //
-// Depends on Bullet (collision and dynamics). Cannot do: shapes other than boxes, continuous
-// collision detection, joints; a body's pose written by code counts as a teleport.
+// Depends on Bullet (collision and dynamics). Cannot do: shapes other than boxes, joints; a
+// body's pose written by code counts as a teleport.
 #pragma once
 
 #include <memory>
@@ -63,6 +64,10 @@ class PhysicsWorld : public System {
     /// The first solid (non-trigger) collider hit from FROM to TO, skipping the body or
     /// collider of IGNORE (and everything under its body); any time.
     std::optional<RaycastHit> raycast(Vec3 from_ws, Vec3 to_ws, const SceneObject* ignore = nullptr);
+    /// The first static solid that a ball of RADIUS metres meets moving from FROM to TO, skipping
+    /// IGNORE as raycast does; moving bodies are not hit. Any time.
+    std::optional<RaycastHit> sphereCast(Vec3 from_ws, Vec3 to_ws, float radius,
+                                         const SceneObject* ignore = nullptr);
 
     /// Sub-steps taken since the world was made.
     long long subStepCount() const;
@@ -88,8 +93,8 @@ class PhysicsWorld : public System {
     void setBodyVelocity(Rigidbody& rb, Vec3 v);
     void teleportBody(Rigidbody& rb, Vec3 position_ws, Quat rotation_ws);
     /// A raycast vehicle on RB's body, owned by the world and removed with the body; the
-    /// world updates it before each sub-step, after the step listeners. The wheel rays ignore
-    /// triggers and the body itself. Returns the existing one if any.
+    /// world updates it before each sub-step, after the step listeners. The wheel rays hit only
+    /// static solids other than the body itself. Returns the existing one if any.
     btRaycastVehicle* vehicle(Rigidbody& rb, bool create);
     btDiscreteDynamicsWorld& bulletWorld();
 

@@ -1,5 +1,6 @@
 #include "engine/render/display.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <thread>
 
@@ -91,6 +92,28 @@ void Display::toggleFullscreen() {
     if (SDL_SetWindowFullscreen(m_window, m_fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         logEngine(std::string("cannot switch fullscreen: ") + SDL_GetError());
         m_fullscreen = !m_fullscreen;
+    }
+    refreshSize();
+}
+
+void Display::resize(int w, int h) {
+    w = std::max(w, 1);
+    h = std::max(h, 1);
+    if (m_offscreen) {
+        // An offscreen surface keeps the size it was made with: make a new one of the new size
+        // and move the GL context (with everything uploaded to it) over.
+        SDL_Window* next = SDL_CreateWindow(SDL_GetWindowTitle(m_window), 0, 0, w, h, SDL_WINDOW_OPENGL);
+        if (!next || SDL_GL_MakeCurrent(next, m_context) != 0) {
+            logEngine(std::string("cannot resize the offscreen surface: ") + SDL_GetError());
+            if (next) SDL_DestroyWindow(next);
+            SDL_GL_MakeCurrent(m_window, m_context);
+            return;
+        }
+        SDL_DestroyWindow(m_window);
+        m_window = next;
+    } else {
+        if (m_fullscreen) toggleFullscreen();
+        SDL_SetWindowSize(m_window, w, h);
     }
     refreshSize();
 }

@@ -49,6 +49,9 @@ class Display {
     void addEventHandler(std::function<void(const SDL_Event&)> handler);
     /// Switches between a window and desktop fullscreen.
     void toggleFullscreen();
+    /// Changes the window (or offscreen surface) to W x H pixels, as a player dragging the
+    /// window's edge would; leaves fullscreen first.
+    void resize(int w, int h);
     /// Changes the frame cap (frames per second; 0 or less: none).
     void setFpsCap(int fps) { m_fpsCap = fps; }
     SDL_Window* window() const { return m_window; }

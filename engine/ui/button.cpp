@@ -15,7 +15,9 @@ bool Button::press() {
                 break;
             }
         }
-        if (!ran) logEngine("button '" + object().path() + "': no operation '" + operation + "' on '" + t->path() + "'");
+        if (!ran)
+            logEngine("button '" + object().path() + "': no operation '" + operation + "' on '" + t->path() +
+                      "'");
     }
     if (onClick) {
         onClick();

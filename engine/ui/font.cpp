@@ -80,7 +80,8 @@ FontFace::FontFace(const std::string& path) : m_path(path), m_info(std::make_uni
     std::ifstream in(path, std::ios::binary);
     if (!in) throw std::runtime_error("font '" + path + "' cannot be read");
     m_data.assign(std::istreambuf_iterator<char>(in), {});
-    if (m_data.empty() || !stbtt_InitFont(&m_info->font, m_data.data(), stbtt_GetFontOffsetForIndex(m_data.data(), 0)))
+    if (m_data.empty() ||
+        !stbtt_InitFont(&m_info->font, m_data.data(), stbtt_GetFontOffsetForIndex(m_data.data(), 0)))
         throw std::runtime_error("font '" + path + "' is not a TrueType font");
 }
 
@@ -113,7 +114,8 @@ GlyphAtlas::GlyphAtlas(const FontFace& face, int pixelSize)
     m_descent = desc * m_scale;
     m_lineGap = gap * m_scale;
     m_width = 256;
-    while (m_width < pixelSize * 12 && m_width < 4096) m_width *= 2;
+    while (m_width < pixelSize * 12 && m_width < 4096)
+        m_width *= 2;
     m_height = std::max(64, std::min(m_width, pixelSize * 4));
     m_pixels.assign(static_cast<size_t>(m_width) * m_height, 0);
 }
@@ -141,12 +143,13 @@ const Glyph& GlyphAtlas::glyph(uint32_t cp) {
             m_shelfX = 1;
             m_shelfH = 0;
         }
-        while (m_shelfY + h + 1 > m_height && m_height < 8192) grow();
+        while (m_shelfY + h + 1 > m_height && m_height < 8192)
+            grow();
         if (m_shelfY + h + 1 <= m_height) {
             g.atlasX = m_shelfX;
             g.atlasY = m_shelfY;
-            stbtt_MakeGlyphBitmap(f, &m_pixels[static_cast<size_t>(g.atlasY) * m_width + g.atlasX], w, h, m_width,
-                                  m_scale, m_scale, index);
+            stbtt_MakeGlyphBitmap(f, &m_pixels[static_cast<size_t>(g.atlasY) * m_width + g.atlasX], w, h,
+                                  m_width, m_scale, m_scale, index);
             m_shelfX += w + 1;
             m_shelfH = std::max(m_shelfH, h);
         } else {
@@ -159,7 +162,8 @@ const Glyph& GlyphAtlas::glyph(uint32_t cp) {
 }
 
 float GlyphAtlas::kerning(uint32_t a, uint32_t b) const {
-    return stbtt_GetCodepointKernAdvance(&m_face.m_info->font, static_cast<int>(a), static_cast<int>(b)) * m_scale;
+    return stbtt_GetCodepointKernAdvance(&m_face.m_info->font, static_cast<int>(a), static_cast<int>(b)) *
+           m_scale;
 }
 
 } // namespace eng

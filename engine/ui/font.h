@@ -14,9 +14,9 @@
 namespace eng {
 
 struct Glyph {
-    float advance = 0;            ///< pen advance in pixels
+    float advance = 0;                  ///< pen advance in pixels
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0; ///< bitmap box relative to the pen on the baseline (y down)
-    int atlasX = 0, atlasY = 0;   ///< top-left of the bitmap in the atlas
+    int atlasX = 0, atlasY = 0;         ///< top-left of the bitmap in the atlas
 };
 
 class FontFace;
@@ -31,7 +31,7 @@ class GlyphAtlas {
     float kerning(uint32_t a, uint32_t b) const;
     int pixelSize() const { return m_pixelSize; }
     float ascent() const { return m_ascent; }
-    float descent() const { return m_descent; }  ///< negative: below the baseline
+    float descent() const { return m_descent; } ///< negative: below the baseline
     float lineHeight() const { return m_ascent - m_descent + m_lineGap; }
     int width() const { return m_width; }
     int height() const { return m_height; }

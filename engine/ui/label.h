@@ -16,11 +16,11 @@ class Label : public Component, public Fadable {
     Label() : Component(/*frameCallbacks=*/false) {}
     std::string text;
     Color color{1, 1, 1, 1};
-    float fontSize = 32;      ///< UI units (pixels at 720 lines)
+    float fontSize = 32; ///< UI units (pixels at 720 lines)
     Vec2 size{300, 60};
     std::string align = "center"; ///< "left", "center" or "right"; "upper"/"lower" also set the row
     bool bold = false;
-    Color outline{0, 0, 0, 0};    ///< outline colour; alpha 0 draws none
+    Color outline{0, 0, 0, 0}; ///< outline colour; alpha 0 draws none
 
     float alpha() const override { return color.a; }
     void setAlpha(float a) override { color.a = a; }

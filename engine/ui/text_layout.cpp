@@ -12,7 +12,8 @@ namespace eng {
 namespace {
 bool holds(std::string_view name, std::string_view word) {
     std::string low(name);
-    for (char& c : low) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : low)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return low.find(word) != std::string::npos;
 }
 } // namespace
@@ -103,13 +104,16 @@ TextBlock layoutText(GlyphAtlas& atlas, std::string_view text, TextAlign align, 
     TextBlock block;
     std::vector<uint32_t> cps = decodeUtf8(text);
     std::vector<Line> lines = breakLines(atlas, cps, wrapWidth);
-    for (auto& l : lines) block.width = std::max(block.width, l.width);
+    for (auto& l : lines)
+        block.width = std::max(block.width, l.width);
     float boxW = wrapWidth > 0 ? wrapWidth : block.width;
     float lh = std::round(atlas.lineHeight());
     float invW = 1.0f / atlas.width();
     for (size_t li = 0; li < lines.size(); ++li) {
         const Line& l = lines[li];
-        float pen = align == TextAlign::Left ? 0 : align == TextAlign::Right ? boxW - l.width : (boxW - l.width) * 0.5f;
+        float pen = align == TextAlign::Left    ? 0
+                    : align == TextAlign::Right ? boxW - l.width
+                                                : (boxW - l.width) * 0.5f;
         pen = std::round(pen);
         float baseline = std::round(li * lh + atlas.ascent());
         for (size_t i = l.begin; i < l.end; ++i) {

@@ -4,6 +4,7 @@
 
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
+#include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
@@ -24,7 +25,8 @@ void UiPlacement::corners(Vec2 out[4]) const {
     // Screen y grows downward, so a counter-clockwise turn is a negative angle there.
     Vec2 h = size * 0.5f;
     Vec2 local[4] = {{-h.x, h.y}, {h.x, h.y}, {h.x, -h.y}, {-h.x, -h.y}};
-    for (int i = 0; i < 4; ++i) out[i] = centre + rotate(local[i], -angle);
+    for (int i = 0; i < 4; ++i)
+        out[i] = centre + rotate(local[i], -angle);
 }
 
 bool UiPlacement::contains(Vec2 p) const {
@@ -32,23 +34,50 @@ bool UiPlacement::contains(Vec2 p) const {
     return d.x >= -size.x * 0.5f && d.x < size.x * 0.5f && d.y >= -size.y * 0.5f && d.y < size.y * 0.5f;
 }
 
-Vec2 UiLayout::toScreen(Vec2 ui, int w, int h) {
-    float s = unitScale(h);
-    return {w * 0.5f + ui.x * s, h * 0.5f - ui.y * s};
+CanvasFrame UiLayout::frameOf(const SceneObject& obj, int w, int h) {
+    CanvasFrame f;
+    Canvas* root = rootCanvasOf(obj);
+    if (root && root->worldCamera)
+        if (auto* cam = root->worldCamera->getComponent<Camera>(); cam && cam->orthographicSize > 0) {
+            Vec3 c = root->worldCamera->position();
+            f.origin = {c.x, c.y};
+            f.pixelsPerUnit = static_cast<float>(h) / (2.0f * cam->orthographicSize);
+            f.anchorScale = {f.pixelsPerUnit, f.pixelsPerUnit};
+            return f;
+        }
+    // A screen canvas fits the reference screen inside the window: elements keep their
+    // proportions, and the elements that stand on their own (directly under a canvas) keep
+    // their place relative to the window's edges.
+    float sx = static_cast<float>(w) / Canvas::kReferenceWidth,
+          sy = static_cast<float>(h) / Canvas::kReferenceHeight;
+    f.pixelsPerUnit = std::min(sx, sy);
+    f.anchorScale = {sx, sy};
+    return f;
 }
 
-Vec2 UiLayout::toUi(Vec2 px, int w, int h) {
-    float s = unitScale(h);
-    return {(px.x - w * 0.5f) / s, (h * 0.5f - px.y) / s};
+const SceneObject& UiLayout::anchorOf(const SceneObject& obj) {
+    const SceneObject* o = &obj;
+    while (o->parent() && !o->parent()->getComponent<Canvas>() && !o->getComponent<Canvas>())
+        o = o->parent();
+    return *o;
 }
 
 UiPlacement UiLayout::place(const SceneObject& obj, Vec2 sizeUi, int w, int h) {
     Mat4 m = obj.worldMatrix();
     Vec3 col0{m.m[0][0], m.m[0][1], m.m[0][2]}, col1{m.m[1][0], m.m[1][1], m.m[1][2]};
-    float s = unitScale(h);
+    CanvasFrame f = frameOf(obj, w, h);
+    float s = f.pixelsPerUnit;
     UiPlacement p;
-    p.centre = toScreen({m.m[3][0], m.m[3][1]}, w, h);
-    p.size = {sizeUi.x * length(col0) * s, sizeUi.y * length(col1) * s};
+    // The element's anchor is placed by the anchor scale, the element by its offset from it.
+    Vec3 a = anchorOf(obj).position();
+    Vec2 offset{m.m[3][0] - a.x, m.m[3][1] - a.y};
+    p.centre = {w * 0.5f + (a.x - f.origin.x) * f.anchorScale.x + offset.x * s,
+                h * 0.5f - (a.y - f.origin.y) * f.anchorScale.y - offset.y * s};
+    p.size = {sizeUi.x * length(col0), sizeUi.y * length(col1)};
+    // A backdrop as large as the reference screen covers the whole window, whatever its shape.
+    bool backdrop = f.anchorScale.x != f.anchorScale.y && p.size.x >= Canvas::kReferenceWidth &&
+                    p.size.y >= Canvas::kReferenceHeight;
+    p.size = p.size * (backdrop ? std::max(f.anchorScale.x, f.anchorScale.y) : s);
     p.angle = (std::fabs(col0.x) + std::fabs(col0.y) > 1e-9f) ? std::atan2(col0.y, col0.x) * kRadToDeg : 0;
     return p;
 }
@@ -132,7 +161,8 @@ std::vector<SceneObject*> UiLayout::objectsInDrawOrder(Canvas& canvas) {
         if (!o.activeSelf()) return;
         if (auto* c = o.getComponent<Canvas>(); c && !c->enabled()) return;
         out.push_back(&o);
-        for (auto& ch : o.children()) self(self, *ch);
+        for (auto& ch : o.children())
+            self(self, *ch);
     };
     SceneObject& top = canvas.object();
     if (canvas.enabled() && top.activeInHierarchy()) walk(walk, top);
@@ -143,7 +173,11 @@ void UiLayout::setScreenSize(int w, int h) {
     g_screenW = std::max(w, 1);
     g_screenH = std::max(h, 1);
 }
-int UiLayout::screenWidth() { return g_screenW; }
-int UiLayout::screenHeight() { return g_screenH; }
+int UiLayout::screenWidth() {
+    return g_screenW;
+}
+int UiLayout::screenHeight() {
+    return g_screenH;
+}
 
 } // namespace eng

@@ -1,8 +1,13 @@
 // UI layout: where UI elements land on the screen, shared by the renderer and by button
 // hit-testing. UI space is 1280 x 720 reference units with the origin at the screen centre,
-// x to the right and y up; one unit is (screen height / 720) pixels, so a wider window shows
-// more horizontally. An element's centre is its object's world (x, y), its size is scaled by
-// the object's world scale, and its z rotation turns it counter-clockwise. Pure math.
+// x to the right and y up. Sizes, font sizes and the offsets of an element from its anchor
+// (the ancestor standing directly under a canvas) scale by min(width / 1280, height / 720),
+// so the reference screen fits inside any window; anchors scale by width / 1280 across and
+// height / 720 up, so elements keep their place relative to the window's edges.
+// A root canvas with a world camera lays its elements out in world units instead, as that
+// orthographic camera sees them (sizes and font sizes in world units too). An element's
+// size is scaled by the object's world scale, and its z rotation turns it counter-clockwise.
+// Pure math.
 #pragma once
 
 #include <vector>
@@ -35,14 +40,23 @@ struct UiPlacement {
     bool contains(Vec2 p) const;
 };
 
+/// How a canvas maps its space to the screen: the canvas point ORIGIN sits at the screen
+/// centre and one canvas unit is PIXELSPERUNIT pixels. Screen canvases use UI units with the
+/// origin at the centre; a world canvas uses world units as its orthographic camera sees them.
+struct CanvasFrame {
+    Vec2 origin{0, 0};
+    float pixelsPerUnit = 1; ///< sizes, font sizes and offsets below an anchor
+    Vec2 anchorScale{1, 1};  ///< pixels per unit of an anchor's position, per axis
+};
+
 class UiLayout {
   public:
-    /// Pixels per UI unit for a screen SCREENH pixels high.
-    static float unitScale(int screenH) { return static_cast<float>(screenH) / 720.0f; }
-    /// A UI-space point in window pixels.
-    static Vec2 toScreen(Vec2 ui, int screenW, int screenH);
-    /// A window-pixel point in UI space.
-    static Vec2 toUi(Vec2 px, int screenW, int screenH);
+    /// The frame of the root canvas OBJ draws under on a SCREENW x SCREENH screen. A screen
+    /// canvas scales sizes by the smaller of width / 1280 and height / 720, so the reference
+    /// screen fits inside any window; its anchors spread with the window on each axis.
+    static CanvasFrame frameOf(const SceneObject& obj, int screenW, int screenH);
+    /// The object OBJ is laid out from: the ancestor (or OBJ) standing directly under a canvas.
+    static const SceneObject& anchorOf(const SceneObject& obj);
 
     /// Where an element of SIZEUI (UI units, before the object's scale) on OBJ lands.
     static UiPlacement place(const SceneObject& obj, Vec2 sizeUi, int screenW, int screenH);

@@ -20,7 +20,9 @@
 namespace eng {
 
 namespace {
-Color tint(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a * k}; }
+Color tint(Color c, float k) {
+    return {c.r * k, c.g * k, c.b * k, c.a * k};
+}
 
 float anchorH(std::string_view a) {
     TextAlign t = parseTextAlign(a);
@@ -36,13 +38,15 @@ Vec2 scaleOf(const SceneObject& o) {
 UiRenderer::UiRenderer(TextureCache& textures, SpriteBatch& sprites, GLuint uiSampler, GLuint flatSampler,
                        GLuint textSampler)
     : m_textures(textures), m_sprites(sprites), m_uiSampler(uiSampler), m_flatSampler(flatSampler),
-      m_textSampler(textSampler) {}
+      m_textSampler(textSampler) {
+}
 
 void UiRenderer::drawPicture(const UiPlacement& p, const std::string& name, Color color) {
     if (color.a <= 0 || p.size.x == 0 || p.size.y == 0) return;
     TextureCache::Info tex = name.empty() ? TextureCache::Info{} : m_textures.info(name);
     if (tex.uniform) { // one colour all over: no need to sample it
-        color = {color.r * tex.colour.r, color.g * tex.colour.g, color.b * tex.colour.b, color.a * tex.colour.a};
+        color = {color.r * tex.colour.r, color.g * tex.colour.g, color.b * tex.colour.b,
+                 color.a * tex.colour.a};
         tex.id = 0;
     }
     Vec2 c[4];
@@ -69,13 +73,16 @@ void UiRenderer::drawText(FontFace& face, std::string_view text, float pixelSize
     if (wrapW <= 0 && box.size.x > 0) {
         // Unwrapped lines were aligned among themselves; align the whole block in the box.
         float slack = (box.size.x - block.width * k) / k;
-        float shift = align == TextAlign::Left ? 0 : align == TextAlign::Right ? slack : std::round(slack * 0.5f);
+        float shift = align == TextAlign::Left    ? 0
+                      : align == TextAlign::Right ? slack
+                                                  : std::round(slack * 0.5f);
         for (auto& q : block.quads) {
             q.x0 += shift;
             q.x1 += shift;
         }
     }
-    GLuint tex = m_textures.coverage(atlas.id(), atlas.width(), atlas.height(), atlas.pixels(), atlas.version());
+    GLuint tex =
+        m_textures.coverage(atlas.id(), atlas.width(), atlas.height(), atlas.pixels(), atlas.version());
     m_sprites.setTexture(tex, SpriteBatch::Mode::Coverage, m_textSampler);
     float a = -box.angle * kDegToRad, ca = std::cos(a), sa = std::sin(a);
     bool straight = std::fabs(box.angle) < 1e-3f;
@@ -91,7 +98,8 @@ void UiRenderer::drawText(FontFace& face, std::string_view text, float pixelSize
     };
     auto emit = [&](Vec2 off, Color c) {
         for (const GlyphQuad& g : block.quads) {
-            Vec3 q[4] = {toScreen(g.x0, g.y0), toScreen(g.x1, g.y0), toScreen(g.x1, g.y1), toScreen(g.x0, g.y1)};
+            Vec3 q[4] = {toScreen(g.x0, g.y0), toScreen(g.x1, g.y0), toScreen(g.x1, g.y1),
+                         toScreen(g.x0, g.y1)};
             for (Vec3& v : q) {
                 v.x += off.x;
                 v.y += off.y;
@@ -103,13 +111,14 @@ void UiRenderer::drawText(FontFace& face, std::string_view text, float pixelSize
         float o = std::max(1.0f, std::round(pixelSize / 24.0f));
         const Vec2 offs[8] = {{-o, 0}, {o, 0}, {0, -o}, {0, o}, {-o, -o}, {o, -o}, {-o, o}, {o, o}};
         Color oc{outline.r, outline.g, outline.b, outline.a * color.a};
-        for (Vec2 off : offs) emit(off, oc);
+        for (Vec2 off : offs)
+            emit(off, oc);
     }
     emit({0, 0}, color);
 }
 
 void UiRenderer::drawElement(SceneObject& o, int w, int h) {
-    float unit = UiLayout::unitScale(h);
+    float unit = UiLayout::frameOf(o, w, h).pixelsPerUnit;
     if (auto* img = o.getComponent<Image>(); img && img->enabled()) {
         drawPicture(UiLayout::place(o, img->size, w, h), img->sprite, img->color);
     }
@@ -121,8 +130,8 @@ void UiRenderer::drawElement(SceneObject& o, int w, int h) {
         if (face) {
             UiPlacement box = UiLayout::place(o, lbl->size, w, h);
             float px = lbl->fontSize * unit * scaleOf(o).y;
-            drawText(*face, lbl->text, px, box, parseTextAlign(lbl->align), parseVerticalAnchor(lbl->align), true,
-                     lbl->color, lbl->outline);
+            drawText(*face, lbl->text, px, box, parseTextAlign(lbl->align), parseVerticalAnchor(lbl->align),
+                     true, lbl->color, lbl->outline);
         }
     }
     if (auto* t = o.getComponent<Text3D>(); t && t->enabled()) {
@@ -145,8 +154,8 @@ void UiRenderer::drawElement(SceneObject& o, int w, int h) {
     }
 }
 
-void UiRenderer::drawScreen(const std::vector<ScreenTexture*>& loose, const std::vector<Canvas*>& canvases, int w,
-                            int h) {
+void UiRenderer::drawScreen(const std::vector<ScreenTexture*>& loose, const std::vector<Canvas*>& canvases,
+                            int w, int h) {
     m_sprites.begin(Mat4::orthographic(0, static_cast<float>(w), static_cast<float>(h), 0, -1, 1));
     // Screen textures that stand outside any canvas lie under the canvases.
     for (ScreenTexture* st : loose) {
@@ -155,7 +164,8 @@ void UiRenderer::drawScreen(const std::vector<ScreenTexture*>& loose, const std:
         drawPicture(UiLayout::placeElement(o, w, h), st->texture, tint(st->color, 2));
     }
     for (Canvas* c : canvases)
-        for (SceneObject* o : UiLayout::objectsInDrawOrder(*c)) drawElement(*o, w, h);
+        for (SceneObject* o : UiLayout::objectsInDrawOrder(*c))
+            drawElement(*o, w, h);
     m_sprites.flush();
 }
 
@@ -196,9 +206,12 @@ void UiRenderer::drawWorldText(const std::vector<Text3D*>& texts, const ViewSetu
         if (b.quads.empty()) continue;
         float k = lineWorld / std::round(atlas.lineHeight()); // world units per atlas pixel
         float ox = -anchorH(t->anchor) * b.width, oy = -parseVerticalAnchor(t->anchor) * b.height;
-        GLuint tex = m_textures.coverage(atlas.id(), atlas.width(), atlas.height(), atlas.pixels(), atlas.version());
+        GLuint tex =
+            m_textures.coverage(atlas.id(), atlas.width(), atlas.height(), atlas.pixels(), atlas.version());
         m_sprites.setTexture(tex, SpriteBatch::Mode::Coverage, m_textSampler);
-        auto at = [&](float x, float y) { return p + view.right * ((x + ox) * k) - view.up * ((y + oy) * k); };
+        auto at = [&](float x, float y) {
+            return p + view.right * ((x + ox) * k) - view.up * ((y + oy) * k);
+        };
         for (const GlyphQuad& g : b.quads) {
             Vec3 q[4] = {at(g.x0, g.y0), at(g.x1, g.y0), at(g.x1, g.y1), at(g.x0, g.y1)};
             m_sprites.quad(q, g.u0, g.v0, g.u1, g.v1, t->color);

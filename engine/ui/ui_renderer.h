@@ -35,7 +35,8 @@ class UiRenderer {
 
     /// Draws LOOSE (screen textures outside canvases, in scene order) and then CANVASES (in
     /// drawing order, see UiLayout::canvasesInDrawOrder) onto the bound W x H framebuffer.
-    void drawScreen(const std::vector<ScreenTexture*>& loose, const std::vector<Canvas*>& canvases, int w, int h);
+    void drawScreen(const std::vector<ScreenTexture*>& loose, const std::vector<Canvas*>& canvases, int w,
+                    int h);
     /// Draws and clears the GUI labels gathered this frame (Gui::commands()).
     void drawGuiLabels(int w, int h);
     /// Draws TEXTS as camera-facing text in the world of VIEW on a target TARGETH pixels high.
@@ -44,8 +45,8 @@ class UiRenderer {
     /// Draws TEXT in FACE at PIXELSIZE inside the turned rectangle BOX (window pixels), aligned
     /// by ALIGN and VALIGN (0 top, 0.5 middle, 1 bottom), wrapped to the box width when WRAP
     /// is set, with an OUTLINE colour (alpha 0: none).
-    void drawText(FontFace& face, std::string_view text, float pixelSize, const UiPlacement& box, TextAlign align,
-                  float valign, bool wrap, Color color, Color outline);
+    void drawText(FontFace& face, std::string_view text, float pixelSize, const UiPlacement& box,
+                  TextAlign align, float valign, bool wrap, Color color, Color outline);
 
   private:
     void drawElement(SceneObject& o, int w, int h);

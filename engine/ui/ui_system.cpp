@@ -24,7 +24,9 @@ bool hits(const SceneObject& o, Vec2 px, int w, int h) {
 }
 } // namespace
 
-void UiSystem::setScreenSize(int w, int h) { UiLayout::setScreenSize(w, h); }
+void UiSystem::setScreenSize(int w, int h) {
+    UiLayout::setScreenSize(w, h);
+}
 
 Button* UiSystem::buttonAt(Vec2 px) {
     if (!Runtime::exists()) return nullptr;
@@ -49,7 +51,8 @@ Button* UiSystem::findButton(const std::string& objectName) {
     for (Scene* s : uiScenes()) {
         if (!s) continue;
         for (Component* c : s->allComponents())
-            if (auto* b = dynamic_cast<Button*>(c); b && b->object().name() == objectName && b->isActiveAndEnabled())
+            if (auto* b = dynamic_cast<Button*>(c);
+                b && b->object().name() == objectName && b->isActiveAndEnabled())
                 return b;
     }
     return nullptr;

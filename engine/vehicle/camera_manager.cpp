@@ -15,7 +15,10 @@ namespace {
 
 CameraManager* g_current = nullptr;
 
-/// The keep-out distance from a wall hit by the camera's line of sight (m).
+/// The camera is kept this far from any wall (m): more than the reach of its near plane's
+/// corners, so no view ever starts inside a building.
+constexpr float kCameraRadius = 0.5f;
+/// The keep-out distance along the line of sight when the ball cannot be used (m).
 constexpr float kWallMargin = 0.3f;
 
 float yawOf(Vec3 dir) {
@@ -119,9 +122,16 @@ void CameraManager::place(SceneObject& cam, SceneObject& car, Vec3 desired) {
     if (PhysicsWorld* w = PhysicsWorld::current()) {
         Vec3 ray = desired - look;
         float len = length(ray);
-        if (len > 1e-3f)
-            if (auto hit = w->raycast(look, desired, &car))
+        if (len > 1e-3f) {
+            // Pull in along the line of sight: a ball the camera's size stops at the first wall.
+            auto ball = w->sphereCast(look, desired, kCameraRadius, &car);
+            if (ball && ball->fraction * len > kCameraRadius) {
+                pos = look + ray * ball->fraction;
+            } else if (auto hit = w->raycast(look, desired, &car)) {
+                // A wall right beside the car stops the ball at once: fall back to the line.
                 pos = look + ray * std::max(0.0f, hit->fraction - kWallMargin / len);
+            }
+        }
     }
     cam.setPosition(pos);
     Vec3 dir = look - pos;

@@ -1,7 +1,7 @@
 // CameraManager: switches the view between an orbit camera circling the target car (change
 // counter 0 while the game has not started driving) and a chase camera behind it (counter 5).
 // It sits on a camera-rig object and moves the camera object every lateUpdate; both views pull
-// in towards the car when a wall stands between the car and the camera.
+// in along the line of sight towards the car so that the camera stays clear of every wall.
 #pragma once
 
 #include "engine/core/component.h"

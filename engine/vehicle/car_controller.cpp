@@ -31,6 +31,8 @@ constexpr float kHoldSpeed = 0.25f;
 constexpr float kSteerHalfSpeed = 12;
 /// Tilt (degrees) beyond which the car is helped back onto its wheels.
 constexpr float kFreeTilt = 20;
+/// How far below a placed car its ground is looked for (m).
+constexpr float kGroundSearch = 50;
 
 float moveToward(float v, float target, float maxDelta) {
     if (std::fabs(target - v) <= maxDelta) return target;
@@ -92,6 +94,7 @@ void CarController::awake() {
     if (!m_body) m_body = &object().addComponent<Rigidbody>();
     m_body->mass = tuning.mass;
     m_body->centerOfMass = chassis->center + Vec3{0, tuning.centerOfMassHeight, 0};
+    m_body->continuousCollision = true;
     m_body->refresh();
     for (int i = 0; i < 4; ++i)
         if (SceneObject* w = object().child(kWheelNames[i])) m_wheelRest[i] = w->localRotation();
@@ -116,6 +119,33 @@ void CarController::onDestroy() {
 void CarController::onTeleport() {
     m_drive = 0;
     m_steerRad = 0;
+    m_settlePending = true;
+}
+
+void CarController::settleOnGround() {
+    m_settlePending = false;
+    PhysicsWorld* w = m_body ? m_body->world() : nullptr;
+    if (!w) return;
+    Vec3 pos = object().position();
+    Quat rot = object().rotation();
+    // Resting, each spring carries a quarter of the car and is that much shorter than at rest
+    // length; the wheel's bottom is then this far below its mount.
+    float sag = kGravity / (4 * tuning.suspensionStiffness);
+    float mountToGround = std::max(tuning.suspensionRest - sag, 0.0f) + tuning.wheelRadius;
+    Vec3 up{0, 1, 0};
+    float ground = 0, mountHeight = 0;
+    bool found = false;
+    for (int i = 0; i < 4; ++i) {
+        Vec3 mount_ws = pos + rot.rotate(wheelMount(i));
+        mountHeight += (mount_ws.y - pos.y) / 4;
+        auto hit =
+            w->raycast(mount_ws + up * 1.0f, mount_ws - up * (mountToGround + kGroundSearch), &object());
+        if (!hit) continue;
+        ground = found ? std::max(ground, hit->point_ws.y) : hit->point_ws.y;
+        found = true;
+    }
+    if (!found) return;
+    m_body->teleport({pos.x, ground + mountToGround - mountHeight, pos.z}, rot);
 }
 
 void CarController::KillOrStartEngine() {
@@ -194,6 +224,7 @@ btRaycastVehicle* CarController::ensureVehicle() {
 }
 
 void CarController::fixedStep(float dt) {
+    if (m_settlePending) settleOnGround();
     btRaycastVehicle* v = ensureVehicle();
     if (!v) return;
     applyControls(*v, dt);

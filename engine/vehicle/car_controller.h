@@ -10,6 +10,10 @@
 // named "wheelFL", "wheelFR", "wheelRL", "wheelRR" are placed and turned on the wheels every
 // frame: their position follows the suspension and their authored rotation (a cylinder laid
 // on its side) is turned by the steering and the wheel's roll.
+//
+// A car that wakes or is teleported is set down on the ground below it, resting on its
+// springs, before its next physics sub-step (so it never drops onto the road), and its body is
+// swept for continuous collision (so it cannot pass through a wall at speed).
 #pragma once
 
 #include <functional>
@@ -97,6 +101,8 @@ class CarController : public Component, public PhysicsStepListener {
 
   private:
     CarControls readControls() const;
+    /// Puts the car at rest on its wheels on the ground below it (nothing below: left as is).
+    void settleOnGround();
     btRaycastVehicle* ensureVehicle();
     void applyControls(btRaycastVehicle& v, float dt);
     void keepUpright(float dt);
@@ -113,6 +119,7 @@ class CarController : public Component, public PhysicsStepListener {
     float m_drive = 0;   ///< smoothed drive, -1 (full reverse) .. 1 (full forward)
     Quat m_wheelRest[4]; ///< the wheel visuals' authored local rotations
     unsigned long long m_touchId = 0;
+    bool m_settlePending = true;
 };
 
 } // namespace eng

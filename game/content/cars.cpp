@@ -371,10 +371,12 @@ json playerCarEntry(int index, const std::string& name, Vec3 position, float yaw
     // The spot's two triggers cover one half of its width. A car standing in it the right way
     // has its right-hand markers in them ("front" at the nose, "back" at the tail); turned
     // round, its left-hand ones ("backwrong" at the nose, "frontwrong" at the tail). Driving in
-    // the right way therefore never crosses a wrong-way marker through a trigger.
+    // the right way therefore never crosses a wrong-way marker through a trigger. The markers
+    // and the triggers are small enough that a car more than 20 degrees off the bay's heading
+    // cannot have both in at once, however it stands.
     auto marker = [&](const char* n, float x, float z) {
         Entry m(n);
-        m.position({x, 0, z}).collider({0.3f, 0.4f, 0.3f}, {0, 0, 0}, true);
+        m.position({x, 0, z}).collider({0.2f, 0.4f, 0.2f}, {0, 0, 0}, true);
         car.child(m);
     };
     const float side = 0.7f;
@@ -401,6 +403,46 @@ json parkedCarEntry(const std::string& name, Vec3 ground, float yaw, int model, 
         part(car, "wheel" + std::to_string(i + 1), "cylinder", {x, wy, z},
              {s.wheelRadius * 2, 0.24f, s.wheelRadius * 2}, kTyre, true, {0, 0, 0, 1}, {0, 0, 90});
     }
+    return car.get();
+}
+
+} // namespace curbside::content
+
+namespace curbside::content {
+
+json displayCarEntry(int index, const std::string& name, const std::string& parentPath, Vec3 ground, float yaw,
+                     bool active) {
+    const CarSpec& s = carSpec(index);
+    Entry car(name);
+    car.position(ground).euler({0, yaw, 0}).active(active);
+    float wy = s.wheelRadius;
+    bodyParts(car, s, rgb(s.paint), wy, false, true);
+    for (int i = 0; i < 4; ++i) {
+        float x = (i % 2 == 0 ? -1.0f : 1.0f) * (s.trackWidth / 2);
+        float z = (i < 2 ? 1.0f : -1.0f) * s.wheelBase / 2;
+        part(car, "wheel" + std::to_string(i + 1), "cylinder", {x, wy, z},
+             {s.wheelRadius * 2, 0.24f, s.wheelRadius * 2}, kTyre, false, {0, 0, 0, 1}, {0, 0, 90});
+        part(car, "rim" + std::to_string(i + 1), "cylinder", {x * 1.02f, wy, z},
+             {s.wheelRadius * 1.2f, 0.25f, s.wheelRadius * 1.2f}, kRim, false, {0, 0, 0, 1}, {0, 0, 90});
+    }
+    // Glows at the head and tail lights; the flare control fades them by the camera's side.
+    Shape sh = shapeOf(s.shape);
+    float ly = wy + sh.bodyTop - 0.14f, w = s.bodySize.x, l = s.bodySize.z;
+    const std::string path = (parentPath.empty() ? "" : parentPath + "/") + name + "/";
+    auto glow = [&](const char* n, float x, float z, Color c, float size) {
+        Entry g(n);
+        g.position({x, ly, z}).component({{"type", "LensFlare"}, {"brightness", 0}, {"color", toJson(c)}, {"size", size}});
+        car.child(g);
+    };
+    glow("FrontLight1", -w * 0.33f, l / 2 + 0.02f, {1, 0.95f, 0.8f, 1}, 1.6f);
+    glow("FrontLight2", w * 0.33f, l / 2 + 0.02f, {1, 0.95f, 0.8f, 1}, 1.6f);
+    glow("BackLight1", -w * 0.33f, -l / 2 - 0.02f, {1, 0.15f, 0.1f, 1}, 1.2f);
+    glow("BackLight2", w * 0.33f, -l / 2 - 0.02f, {1, 0.15f, 0.1f, 1}, 1.2f);
+    car.component({{"type", "CarFlareControl"},
+                   {"FrontLight1", path + "FrontLight1"},
+                   {"FrontLight2", path + "FrontLight2"},
+                   {"BackLight1", path + "BackLight1"},
+                   {"BackLight2", path + "BackLight2"}});
     return car.get();
 }
 

@@ -15,6 +15,12 @@ Rect cityBounds() {
     return {925, 465, 1045, 600};
 }
 
+Rect worldEdge() {
+    // The road blocks stand 0.2 to 0.8 m outside the bounds; the backdrop starts 2 m out.
+    Rect b = cityBounds();
+    return {b.x0 - 1.0f, b.z0 - 1.0f, b.x1 + 1.0f, b.z1 + 1.0f};
+}
+
 Rect Street::area() const {
     Rect b = cityBounds();
     if (eastWest) return {b.x0, center - halfWidth, b.x1, center + halfWidth};

@@ -45,6 +45,11 @@ struct RoadArea {
 
 /// The ground the city covers: x 925..1045, z 465..600.
 Rect cityBounds();
+/// The inner faces of the unseen wall round the district, just behind the street-end road
+/// blocks: nothing that drives gets past them.
+Rect worldEdge();
+constexpr float kWorldEdgeThickness = 1.0f;
+constexpr float kWorldEdgeHeight = 12.0f;
 const std::vector<Street>& streets();
 /// The blocks between the streets (each a rectangle bounded by kerbs or the city edge).
 const std::vector<Rect>& blocks();

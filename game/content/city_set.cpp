@@ -300,7 +300,7 @@ class CityBuilder {
                 int model = m_rng.irange(1, 10);
                 if (model == 5 || model == 6) model = 2; // long pickups and vans stay off the short bays
                 add(parkedCarEntry(id("ParkedCar"), g, carYaw + m_rng.range(-1.5f, 1.5f), model,
-                                   rgb(paints[m_rng.irange(0, 9)]), ""));
+                                   rgb(paints[m_rng.irange(0, 9)]), kObstacleTag));
             }
         }
     }
@@ -608,19 +608,31 @@ class CityBuilder {
         }
     }
 
-    /// Road blocks where the streets leave the district.
+    /// Road blocks where the streets leave the district, and behind them the world's edge: an
+    /// unseen wall round the whole district that nothing passes.
     void streetEnds() {
         Rect b = cityBounds();
         for (auto& s : streets()) {
             float len = s.halfWidth * 2;
             if (s.eastWest) {
-                add(roadBlockEntry(id("RoadBlock"), {b.x0 - 0.5f, kRoadY, s.center}, 90, len, ""));
-                add(roadBlockEntry(id("RoadBlock"), {b.x1 + 0.5f, kRoadY, s.center}, 90, len, ""));
+                add(roadBlockEntry(id("RoadBlock"), {b.x0 - 0.5f, kRoadY, s.center}, 90, len, kObstacleTag));
+                add(roadBlockEntry(id("RoadBlock"), {b.x1 + 0.5f, kRoadY, s.center}, 90, len, kObstacleTag));
             } else {
-                add(roadBlockEntry(id("RoadBlock"), {s.center, kRoadY, b.z0 - 0.5f}, 0, len, ""));
-                add(roadBlockEntry(id("RoadBlock"), {s.center, kRoadY, b.z1 + 0.5f}, 0, len, ""));
+                add(roadBlockEntry(id("RoadBlock"), {s.center, kRoadY, b.z0 - 0.5f}, 0, len, kObstacleTag));
+                add(roadBlockEntry(id("RoadBlock"), {s.center, kRoadY, b.z1 + 0.5f}, 0, len, kObstacleTag));
             }
         }
+        Rect e = worldEdge();
+        float t = kWorldEdgeThickness, h = kWorldEdgeHeight, y = kRoadY + h / 2;
+        auto wall = [&](const char* name, Vec3 c, Vec3 size) {
+            Entry w(name);
+            w.position(c).scale(size).collider();
+            add(w.get());
+        };
+        wall("WorldEdgeWest", {e.x0 - t / 2, y, e.cz()}, {t, h, e.depth() + 2 * t});
+        wall("WorldEdgeEast", {e.x1 + t / 2, y, e.cz()}, {t, h, e.depth() + 2 * t});
+        wall("WorldEdgeSouth", {e.cx(), y, e.z0 - t / 2}, {e.width() + 2 * t, h, t});
+        wall("WorldEdgeNorth", {e.cx(), y, e.z1 + t / 2}, {e.width() + 2 * t, h, t});
     }
 
     /// A ring of taller buildings round the district so every view ends in city, with gaps
@@ -673,7 +685,7 @@ class CityBuilder {
                       look(rgb(0xe0c04a), "hazard_stripes", {80, 1}), false)
                 .get());
         for (float x = b.x0 - 40; x < b.x1 + 40; x += 14)
-            add(bollardEntry(id("QuayBollard"), {x, kRoadY, qz - 0.5f}, ""));
+            add(bollardEntry(id("QuayBollard"), {x, kRoadY, qz - 0.5f}, kObstacleTag));
         // A gantry crane straddling the quay, its boom out over the water.
         float cx = 985, legH = 16;
         Look steel = look(rgb(0xd35400));

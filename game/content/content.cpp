@@ -15,6 +15,9 @@ void registerAll() {
         registerGroundTextures();
         registerCityTextures();
         registerUiSprites();
+        registerMenuSprites();
+        registerGarageSprites();
+        registerBonusSprites();
         registerGenerators();
         registerSounds();
     });

@@ -9,6 +9,7 @@
 #include "game/content/city_set.h"
 #include "game/content/level_props.h"
 #include "game/content/props.h"
+#include "game/content/showroom.h"
 
 namespace curbside::content {
 
@@ -115,7 +116,10 @@ json levelProps(const json& e) {
     Params p(e, "levelProps");
     int level = p.integer("level", 1, 1, 15);
     p.done();
-    return levelPropEntries(level);
+    json out = levelPropEntries(level);
+    for (auto& e : levelPaintEntries(level))
+        out.push_back(e);
+    return out;
 }
 
 json staticCar(const json& e) {
@@ -152,6 +156,25 @@ json barrier(const json& e) {
     return json::array({barrierEntry(name, pos, yaw, length, tag)});
 }
 
+json showroom(const json& e) {
+    Params p(e, "showroom");
+    Vec3 centre = p.vec3("centre", {0, 0, 0});
+    p.done();
+    return showroomEntries(centre);
+}
+
+json displayCar(const json& e) {
+    Params p(e, "displayCar");
+    int index = p.integer("index", 1, 1, 10);
+    std::string name = p.text("name", "car" + std::to_string(index));
+    std::string parent = p.text("parent", "");
+    Vec3 pos = p.vec3("position", {0, 0, 0});
+    float yaw = p.number("yaw", 0);
+    bool active = p.flag("active", true);
+    p.done();
+    return json::array({displayCarEntry(index, name, parent, pos, yaw, active)});
+}
+
 } // namespace
 
 void registerGenerators() {
@@ -161,6 +184,8 @@ void registerGenerators() {
     eng::registerSceneGenerator("staticCar", staticCar);
     eng::registerSceneGenerator("cone", cone);
     eng::registerSceneGenerator("barrier", barrier);
+    eng::registerSceneGenerator("showroom", showroom);
+    eng::registerSceneGenerator("displayCar", displayCar);
 }
 
 } // namespace curbside::content

@@ -15,7 +15,9 @@ namespace {
 
 using eng::Vec3;
 
-const char* kTag = "obstacle";
+const std::string& kTag = kObstacleTag;
+/// Bay paint height: just above the spot's own marking.
+constexpr float kBayArrowY = -0.19f;
 
 class Props {
   public:
@@ -67,16 +69,21 @@ constexpr uint32_t kRed = 0xb8322a, kBlue = 0x2c5aa0, kSilver = 0xc3c7cc, kBlack
 
 json level1() {
     // Forward into a bay 9 m ahead: cones mark the far half and the end, the entry stays open.
+    // The start lane runs along the bay's right-hand side (+across), so the cones there stand
+    // back beyond it, and the end cone sits on the far side: driven straight off the start the
+    // car passes them all.
     Props p(1);
-    p.coneSides(2.1f, {-2.6f, -0.8f});
-    p.cone(p.spot(0, -3.6f));
+    p.coneSides(2.1f, {-2.6f, -0.8f}, false, true);
+    p.coneSides(3.3f, {-2.6f, -0.8f}, true, false);
+    p.cone(p.spot(-0.9f, -3.6f));
     return p.take();
 }
 
 json level2() {
-    // The same bay between two parked cars, cones across its end.
+    // The same bay between two parked cars, cones across its end. The car on the start side
+    // stands back far enough to leave the lane off the start clear.
     Props p(2);
-    Vec3 a = p.spot(3.05f, 0.3f), b = p.spot(-3.05f, -0.2f);
+    Vec3 a = p.spot(3.4f, 0.3f), b = p.spot(-3.05f, -0.2f);
     p.car(a.x, a.z, 270, 2, kSilver);
     p.car(b.x, b.z, 90, 1, kBlue);
     p.cone(p.spot(-1.1f, -3.6f));
@@ -131,9 +138,10 @@ json level6() {
 
 json level7() {
     // Pass the bay, weave through the cones, turn round and come back into it.
+    // The bay's closed end faces the start; its cones keep out of the lane off the start.
     Props p(7);
     p.coneSides(2.1f, {-2.4f, -0.6f, 1.2f}, true, false);
-    p.cone(p.spot(-0.9f, -3.6f));
+    p.cone(p.spot(0, -3.6f));
     p.cone(p.spot(0.9f, -3.6f));
     p.coneAt(955.5f, 572.0f);
     p.coneAt(958.5f, 574.2f);
@@ -241,7 +249,25 @@ json level15() {
     return p.take();
 }
 
+/// The painted arrow of a bay: 1 m wide and 3.2 m long, in the middle of the spot, pointing
+/// the way the parked car must face.
+json bayArrow(int level) {
+    const LevelInfo& l = levelInfo(level);
+    // The arrow texture's tip lies along the quad's far end, which groundQuad turns away from
+    // its yaw, so the quad is laid out facing the other way.
+    Look paint = look(rgb(0xffffff), "road_arrow");
+    return groundQuad("BayArrow", l.anchor.x, kBayArrowY, l.anchor.y, {1.0f, 3.2f}, l.parkedYaw + 180, paint)
+        .get();
+}
+
 } // namespace
+
+json levelPaintEntries(int level) {
+    levelInfo(level); // throws for a level outside 1..15
+    json out = json::array();
+    if (level == 1) out.push_back(bayArrow(1)); // the help card promises it on the tutorial bay
+    return out;
+}
 
 json levelPropEntries(int level) {
     using Maker = json (*)();

@@ -17,11 +17,20 @@ Entry root(const std::string& name, Vec3 ground, float yaw, const std::string& t
 }
 
 void piece(Entry& parent, const std::string& name, const std::string& mesh, Vec3 pos, Vec3 size,
-           const Look& l, Vec3 euler = {0, 0, 0}) {
+           const Look& l, Vec3 euler = {0, 0, 0}, bool isStatic = true) {
     Entry e(name);
-    e.position(pos).euler(euler).scale(size).mesh(mesh, l, true);
+    e.position(pos).euler(euler).scale(size).mesh(mesh, l, isStatic);
     parent.child(e);
 }
+
+/// A piece of something that moves (its visuals follow its body).
+void movingPiece(Entry& parent, const std::string& name, const std::string& mesh, Vec3 pos, Vec3 size,
+                 const Look& l) {
+    piece(parent, name, mesh, pos, size, l, {0, 0, 0}, false);
+}
+
+/// The collider height of a road block: no car clears it.
+constexpr float kRoadBlockWall = 2.5f;
 
 Look glow(Color c, Color emission) {
     Look l = look(c);
@@ -34,12 +43,14 @@ Look glow(Color c, Color emission) {
 json coneEntry(const std::string& name, Vec3 ground, const std::string& tag) {
     Entry e = root(name, ground, 0, tag);
     e.collider({0.42f, 0.75f, 0.42f}, {0, 0.375f, 0});
+    // Light and bottom-heavy, so it slides and tips over rather than stopping a car.
+    e.component({{"type", "Rigidbody"}, {"mass", kConeMass}, {"centerOfMass", toJson(Vec3{0, 0.22f, 0})}});
     Color orange = rgb(0xf26a1b);
-    piece(e, "base", "box", {0, 0.02f, 0}, {0.44f, 0.04f, 0.44f}, look(rgb(0xc4501a)));
-    piece(e, "lower", "cylinder", {0, 0.2f, 0}, {0.3f, 0.32f, 0.3f}, look(orange));
-    piece(e, "band", "cylinder", {0, 0.42f, 0}, {0.23f, 0.14f, 0.23f},
-          glow(rgb(0xf4f4f0), {0.1f, 0.1f, 0.1f, 1}));
-    piece(e, "tip", "cylinder", {0, 0.61f, 0}, {0.15f, 0.26f, 0.15f}, look(orange));
+    movingPiece(e, "base", "box", {0, 0.02f, 0}, {0.44f, 0.04f, 0.44f}, look(rgb(0xc4501a)));
+    movingPiece(e, "lower", "cylinder", {0, 0.2f, 0}, {0.3f, 0.32f, 0.3f}, look(orange));
+    movingPiece(e, "band", "cylinder", {0, 0.42f, 0}, {0.23f, 0.14f, 0.23f},
+                glow(rgb(0xf4f4f0), {0.1f, 0.1f, 0.1f, 1}));
+    movingPiece(e, "tip", "cylinder", {0, 0.61f, 0}, {0.15f, 0.26f, 0.15f}, look(orange));
     return e.get();
 }
 
@@ -82,7 +93,7 @@ json planterEntry(const std::string& name, Vec3 ground, float size, const std::s
 
 json roadBlockEntry(const std::string& name, Vec3 ground, float yaw, float length, const std::string& tag) {
     Entry e = root(name, ground, yaw, tag);
-    e.collider({length, 0.8f, 0.6f}, {0, 0.4f, 0});
+    e.collider({length, kRoadBlockWall, 0.6f}, {0, kRoadBlockWall / 2, 0});
     piece(e, "base", "box", {0, 0.15f, 0}, {length, 0.3f, 0.6f},
           look(rgb(0xc9c5bd), "wall", {length / 2, 0.2f}));
     piece(e, "top", "box", {0, 0.55f, 0}, {length, 0.5f, 0.3f},
@@ -91,7 +102,7 @@ json roadBlockEntry(const std::string& name, Vec3 ground, float yaw, float lengt
 }
 
 json lampEntry(const std::string& name, Vec3 ground, float yaw, bool lit) {
-    Entry e = root(name, ground, yaw, "");
+    Entry e = root(name, ground, yaw, kObstacleTag);
     e.collider({0.25f, 5.0f, 0.25f}, {0, 2.5f, 0});
     Look pole = look(rgb(0x3b4046));
     piece(e, "pole", "cylinder", {0, 2.6f, 0}, {0.16f, 5.2f, 0.16f}, pole);
@@ -111,7 +122,7 @@ json lampEntry(const std::string& name, Vec3 ground, float yaw, bool lit) {
 }
 
 json treeEntry(const std::string& name, Vec3 ground, float height, bool dark) {
-    Entry e = root(name, ground, 0, "");
+    Entry e = root(name, ground, 0, kObstacleTag);
     e.collider({0.35f, height * 0.5f, 0.35f}, {0, height * 0.25f, 0});
     float trunkH = height * 0.5f;
     piece(e, "trunk", "cylinder", {0, trunkH / 2, 0}, {0.26f, trunkH, 0.26f}, look(rgb(0xffffff), "bark"));
@@ -123,7 +134,7 @@ json treeEntry(const std::string& name, Vec3 ground, float height, bool dark) {
 }
 
 json benchEntry(const std::string& name, Vec3 ground, float yaw) {
-    Entry e = root(name, ground, yaw, "");
+    Entry e = root(name, ground, yaw, kObstacleTag);
     e.collider({1.8f, 0.9f, 0.6f}, {0, 0.45f, 0});
     Look wood = look(rgb(0x9a6a3e));
     piece(e, "seat", "box", {0, 0.45f, 0}, {1.8f, 0.06f, 0.45f}, wood);
@@ -133,7 +144,7 @@ json benchEntry(const std::string& name, Vec3 ground, float yaw) {
 }
 
 json busStopEntry(const std::string& name, Vec3 ground, float yaw) {
-    Entry e = root(name, ground, yaw, "");
+    Entry e = root(name, ground, yaw, kObstacleTag);
     e.collider({3.6f, 2.6f, 1.5f}, {0, 1.3f, -0.2f});
     Look frame = look(rgb(0x39424c));
     Look glass = look(Color{0.75f, 0.88f, 0.95f, 0.35f});
@@ -154,7 +165,7 @@ json busStopEntry(const std::string& name, Vec3 ground, float yaw) {
 }
 
 json trafficLightEntry(const std::string& name, Vec3 ground, float yaw, int phase) {
-    Entry e = root(name, ground, yaw, "");
+    Entry e = root(name, ground, yaw, kObstacleTag);
     e.collider({0.25f, 3.2f, 0.25f}, {0, 1.6f, 0});
     piece(e, "pole", "cylinder", {0, 1.6f, 0}, {0.12f, 3.2f, 0.12f}, look(rgb(0x2f3338)));
     piece(e, "housing", "box", {0, 3.0f, 0.12f}, {0.3f, 0.9f, 0.22f}, look(rgb(0x1f2226)));
@@ -176,7 +187,7 @@ json containerEntry(const std::string& name, Vec3 ground, float yaw, Color paint
 }
 
 json binEntry(const std::string& name, Vec3 ground) {
-    Entry e = root(name, ground, 0, "");
+    Entry e = root(name, ground, 0, kObstacleTag);
     e.collider({0.5f, 0.9f, 0.5f}, {0, 0.45f, 0});
     piece(e, "can", "cylinder", {0, 0.42f, 0}, {0.46f, 0.84f, 0.46f}, look(rgb(0x2f6b3f)));
     piece(e, "lid", "box", {0, 0.87f, 0}, {0.48f, 0.06f, 0.48f}, look(rgb(0x24292e)));

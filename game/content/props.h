@@ -1,6 +1,8 @@
 // Props and street furniture, built as scene entries standing on the ground point given
-// (world or parent space): each has one solid collider round it and static visuals below it.
-// TAG names the root (the level props use "obstacle"; the city leaves it empty).
+// (world or parent space): each has one solid collider round it and visuals below it. What a
+// careful driver steers round is tagged kObstacleTag, so touching it costs a hit: street
+// furniture always, and cones, barriers, bollards, planters and road blocks when TAG says so.
+// A cone is a light body that tips and slides when it is hit; everything else stands still.
 #pragma once
 
 #include <string>
@@ -10,7 +12,12 @@
 
 namespace curbside::content {
 
-/// A traffic cone, 0.75 m tall.
+/// The tag of everything a hit counts against.
+inline const std::string kObstacleTag = "obstacle";
+/// A cone's mass (kg).
+constexpr float kConeMass = 4.0f;
+
+/// A traffic cone, 0.75 m tall: a movable body.
 json coneEntry(const std::string& name, eng::Vec3 ground, const std::string& tag);
 /// A red and white road barrier LENGTH metres long, across its yaw (its long side faces the yaw).
 json barrierEntry(const std::string& name, eng::Vec3 ground, float yaw, float length, const std::string& tag);
@@ -18,7 +25,8 @@ json barrierEntry(const std::string& name, eng::Vec3 ground, float yaw, float le
 json bollardEntry(const std::string& name, eng::Vec3 ground, const std::string& tag);
 /// A square concrete planter with a shrub, SIZE metres wide.
 json planterEntry(const std::string& name, eng::Vec3 ground, float size, const std::string& tag);
-/// A concrete road block (jersey barrier) LENGTH metres long across its yaw.
+/// A concrete road block (jersey barrier) LENGTH metres long across its yaw; its collider
+/// reaches well above it, so a car can neither climb nor jump it.
 json roadBlockEntry(const std::string& name, eng::Vec3 ground, float yaw, float length,
                     const std::string& tag);
 

@@ -34,5 +34,12 @@ void registerGroundTextures();
 void registerCityTextures();
 /// The UI sprites (splash, loading, help cards, HUD, results, pause, stage, toggles).
 void registerUiSprites();
+/// The main menu's strips, buttons and panels.
+void registerMenuSprites();
+/// The garage's car details cards ("car_details_1".."car_details_10"), buy buttons with the
+/// prices ("car_buy_2".."car_buy_10") and the owned car's button ("car_owned").
+void registerGarageSprites();
+/// The daily-bonus card, its day tiles, the claim button, the gift button and the reward tasks.
+void registerBonusSprites();
 
 } // namespace curbside::content

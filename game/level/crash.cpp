@@ -8,6 +8,7 @@
 #include "engine/core/fields.h"
 #include "engine/core/runtime.h"
 #include "engine/input/input.h"
+#include "engine/physics/physics_world.h"
 #include "engine/render/light.h"
 #include "engine/tween/tweener.h"
 #include "engine/ui/canvas.h"
@@ -22,19 +23,34 @@ ENG_REGISTER_COMPONENT(crash);
 ENG_REGISTER_COMPONENT(WrongParking);
 ENG_REGISTER_COMPONENT(ScreenShake);
 
-void crash::bindOperations(eng::OperationTable& ops) { ops.add("helpout", [this] { helpout(); }); }
+void crash::bindOperations(eng::OperationTable& ops) {
+    ops.add("helpout", [this] { helpout(); });
+}
 
 void crash::start() {
     crashcount = 3;
     LevelFail = false;
 }
 
+bool crash::newHit(const eng::SceneObject* o) {
+    bool touching = !m_touching.insert(o).second;
+    auto clear = m_clearSince.find(o);
+    double now = eng::Runtime::get().time().time;
+    return !touching && (clear == m_clearSince.end() || now - clear->second >= kClearSeconds);
+}
+
 void crash::onCollisionEnter(const eng::Contact& other) {
     if (other.otherTag != "obstacle") return;
+    if (!newHit(other.other)) return;
     if (!(crashcount > 0)) return;
     crashcount -= 1;
     eng::SceneObject* help8 = Parking::mee ? Parking::mee->Help[8] : nullptr;
-    if (help8) eng::Runtime::get().tweener().scaleXY(*help8, {0.8f, 0.8f}, 0.3f).setDelay(0.1f).setEase("easeOutExpo");
+    if (help8)
+        eng::Runtime::get()
+            .tweener()
+            .scaleXY(*help8, {0.8f, 0.8f}, 0.3f)
+            .setDelay(0.1f)
+            .setEase("easeOutExpo");
     eng::Input::vibrate();
     if (auto* d = eng::Dashboard::current(); d && d->crashLabel)
         d->crashLabel->text = std::to_string(static_cast<int>(crashcount));
@@ -44,9 +60,18 @@ void crash::onCollisionEnter(const eng::Contact& other) {
     if (crashcount == 0) LevelFail = true;
 }
 
+void crash::onCollisionExit(const eng::Contact& other) {
+    if (other.otherTag != "obstacle") return;
+    m_touching.erase(other.other);
+    // The world reports the end a few sub-steps after the last touch; the car was clear since then.
+    double grace = eng::PhysicsWorld::kContactGraceSteps * eng::PhysicsWorld::kSubStep;
+    m_clearSince[other.other] = eng::Runtime::get().time().time - grace;
+}
+
 void crash::helpout() {
     eng::SceneObject* help8 = Parking::mee ? Parking::mee->Help[8] : nullptr;
-    if (help8) eng::Runtime::get().tweener().scaleXY(*help8, {0, 0}, 0.3f).setDelay(0.1f).setEase("easeOutExpo");
+    if (help8)
+        eng::Runtime::get().tweener().scaleXY(*help8, {0, 0}, 0.3f).setDelay(0.1f).setEase("easeOutExpo");
 }
 
 void WrongParking::onTriggerEnter(const eng::Contact& other) {
@@ -64,12 +89,18 @@ void WrongParking::onTriggerEnter(const eng::Contact& other) {
     }
 }
 
+void WrongParking::onTriggerExit(const eng::Contact& other) {
+    if (other.otherName == "back" && Parking::mee) Parking::mee->markerLeft(Parking::mee->backhit);
+}
+
 void ScreenShake::bindFields(eng::FieldBinder& b) {
     b.field("strength", strength);
     b.field("seconds", seconds);
 }
 
-void ScreenShake::start() { m_seen = eng::Input::vibrationCount(); }
+void ScreenShake::start() {
+    m_seen = eng::Input::vibrationCount();
+}
 
 void ScreenShake::lateUpdate() {
     int now = eng::Input::vibrationCount();

@@ -28,15 +28,20 @@ namespace curbside {
 ENG_REGISTER_COMPONENT(Parking);
 
 namespace {
-eng::Tweener& tweens() { return eng::Runtime::get().tweener(); }
-eng::CarController* car() { return eng::CarController::current(); }
+eng::Tweener& tweens() {
+    return eng::Runtime::get().tweener();
+}
+eng::CarController* car() {
+    return eng::CarController::current();
+}
 
 void closeTutorial() {
     if (tutorialPending()) prefs().setString(GameEnum::tutorialmode, "true");
 }
 
 void playOnce(const std::string& clip, float volume) {
-    if (Citylevels::mee && Citylevels::mee->audioSource) Citylevels::mee->audioSource->playOneShot(clip, volume);
+    if (Citylevels::mee && Citylevels::mee->audioSource)
+        Citylevels::mee->audioSource->playOneShot(clip, volume);
 }
 } // namespace
 
@@ -83,6 +88,8 @@ void Parking::start() {
     fronthit = backhit = false;
     parked = false;
     parkpoint = eng::Runtime::get().find("Parkplace");
+    if (auto* r = parkpoint ? parkpoint->getComponent<eng::MeshRenderer>() : nullptr)
+        m_spotTexture = r->texture();
     lvlcomplete->setActive(false);
     ingamelight->intensity = 0.9f;
     waitcanvas->setEnabled(false);
@@ -139,6 +146,7 @@ void Parking::update() {
     if (parkcount > 50) {
         parkcount = 0;
         parked = true;
+        m_ended = true;
         if (car()) car()->engineRunning = false;
         parkdonecanvas->setEnabled(true);
         nextlvl = true;
@@ -160,6 +168,7 @@ void Parking::update() {
         }
         eng::DelayedCall::invoke(*this, "lvlfailpage", 1.0f);
         crashretrylvl = true;
+        m_ended = true;
         crash::LevelFail = false;
     }
 }
@@ -176,6 +185,19 @@ void Parking::onTriggerEnter(const eng::Contact& other) {
     }
 }
 
+void Parking::onTriggerExit(const eng::Contact& other) {
+    if (other.otherName == "front") markerLeft(fronthit);
+}
+
+void Parking::markerLeft(bool& marker) {
+    marker = false;
+    if (parkcount == 0 || parked || crashretrylvl || timeretrylvl) return;
+    parkcount = 0;
+    if (!m_spotTexture.empty()) paintSpot(m_spotTexture.c_str());
+    ingamelight->intensity = 0.9f;
+    waitcanvas->setEnabled(false);
+}
+
 void Parking::TimeDecrease() {
     if (!nextlvl && !crashretrylvl && !timeretrylvl && parkcount == 0) {
         if (Countdowntime > 0) {
@@ -184,6 +206,7 @@ void Parking::TimeDecrease() {
                 d->timeLabel->text = std::to_string(static_cast<int>(Countdowntime));
         } else {
             timeretrylvl = true;
+            m_ended = true;
             Timelvlfail();
         }
         if (Countdowntime == 10) {
@@ -195,7 +218,9 @@ void Parking::TimeDecrease() {
     eng::DelayedCall::invoke(*this, "fortimedown", 1.0f);
 }
 
-void Parking::fortimedown() { TimeDecrease(); }
+void Parking::fortimedown() {
+    TimeDecrease();
+}
 
 void Parking::orbitView(float distance) {
     CarChange::GameStart = false;

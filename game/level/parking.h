@@ -1,7 +1,10 @@
 // Parking: runs the parking attempt of one level: the countdown, the help overlays, the park
-// detection (both markers in for more than 50 counted frames) and the three endings: parked,
-// time-out and crash.
+// detection (more than 50 counted frames with both markers in their triggers at the same time;
+// a marker that leaves its trigger is out again) and the three endings: parked, time-out and
+// crash.
 #pragma once
+
+#include <string>
 
 #include "engine/core/component.h"
 
@@ -29,7 +32,8 @@ class Parking : public eng::Component {
     eng::SceneObject* Help[10] = {}; ///< [1] .. [9]
     bool fronthit = false, backhit = false;
     bool nextlvl = false, crashretrylvl = false, timeretrylvl = false;
-    eng::Canvas *waitcanvas = nullptr, *parkdonecanvas = nullptr, *ParkingHelp = nullptr, *Helpblackbg = nullptr;
+    eng::Canvas *waitcanvas = nullptr, *parkdonecanvas = nullptr, *ParkingHelp = nullptr,
+                *Helpblackbg = nullptr;
     eng::Light* ingamelight = nullptr;
 
     void bindFields(eng::FieldBinder& b) override;
@@ -37,6 +41,7 @@ class Parking : public eng::Component {
     void start() override;
     void update() override;
     void onTriggerEnter(const eng::Contact& other) override;
+    void onTriggerExit(const eng::Contact& other) override;
     void onDestroy() override;
 
     void HelpIn();
@@ -50,9 +55,16 @@ class Parking : public eng::Component {
 
     /// Paints the spot marking with texture NAME.
     void paintSpot(const char* name);
+    /// A marker left its trigger: MARKER (fronthit or backhit) is cleared, and a car being
+    /// counted in is back to driving (counter 0, clock running, spot and light as before).
+    void markerLeft(bool& marker);
+    /// The level has ended (parked, timed out or crashed); stays true until the scene goes.
+    bool ended() const { return m_ended; }
 
   private:
     void orbitView(float distance);
+    bool m_ended = false;
+    std::string m_spotTexture; ///< the spot's own texture, shown while no car is counted in
 };
 
 } // namespace curbside

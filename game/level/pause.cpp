@@ -7,6 +7,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/label.h"
 #include "engine/vehicle/car_controller.h"
+#include "game/level/parking.h"
 #include "game/menu/alpha_script.h"
 #include "game/menu/menu.h"
 #include "game/results/image_sprite_changelvlcomplete.h"
@@ -64,7 +65,9 @@ void pause::onDestroy() {
     if (mee == this) mee = nullptr;
 }
 
-void pause::showStage() { Stagelabel->text = "PARKING  " + std::to_string(Menu::mee->currentlevel); }
+void pause::showStage() {
+    Stagelabel->text = "PARKING  " + std::to_string(Menu::mee->currentlevel);
+}
 
 void pause::start() {
     if (ImageSpriteChangelvlcomplete::myScript) ImageSpriteChangelvlcomplete::myScript->StartCheck();
@@ -79,16 +82,24 @@ void pause::start() {
     }
     fade(Pausebtnfade, 0.5f, 0.6f);
     if (Menu::mee && Menu::mee->Stagepopup) {
-        templvlnum = prefs().getInt(GameEnum::levelnumber);
+        // After level 15 is won "LevelNumber" holds 16; the highest level to choose is 15.
+        templvlnum = Menu::playableLevel(prefs().getInt(GameEnum::levelnumber));
         Stagepage->setEnabled(true);
         showStage();
         if (Menu::mee->currentlevel == templvlnum) fade(nextfade, 0.2f, 0.6f);
     }
 }
 
+namespace {
+bool levelEnded() {
+    return Parking::mee && Parking::mee->ended();
+}
+} // namespace
+
 void pause::pausein() {
-    // No pausing in the first-run level (no menu exists in that run) or on the stage page.
-    if (!tutorialDone() || !Menu::mee || Menu::mee->Stagepopup) return;
+    // No pausing in the first-run level (no menu exists in that run), on the stage page, or
+    // once the level has ended (the result page is up or on its way).
+    if (!tutorialDone() || !Menu::mee || Menu::mee->Stagepopup || levelEnded()) return;
     showAd("pause");
     pausepage->setEnabled(true);
     eng::Runtime::get().time().timeScale = 0;
@@ -98,7 +109,7 @@ void pause::pausein() {
 void pause::pauseout() {
     pausepage->setEnabled(false);
     eng::Runtime::get().time().timeScale = 1;
-    setSteering(true);
+    if (!levelEnded()) setSteering(true);
 }
 
 void pause::PauseHome() {

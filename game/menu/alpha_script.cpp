@@ -39,7 +39,8 @@ void AlphaScript::AlphFade() {
     eng::Fadable* v = visual();
     if (!v) {
         // An authoring error: say so once per fade instead of crashing.
-        eng::logEngine("AlphaScript on '" + object().path() + "' has no " + (IsText ? "text label" : "image"));
+        eng::logEngine("AlphaScript on '" + object().path() + "' has no " +
+                       (IsText ? "text label" : "image"));
         return;
     }
     auto& tw = eng::Runtime::get().tweener().value(object(), v->alpha(), AlphaValue, Alphatime);

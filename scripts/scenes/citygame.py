@@ -18,6 +18,13 @@ ANCHORS = {
     11: (1030.5, 544.0), 12: (1030.5, 530.0), 13: (961.5, 538.0), 14: (972.5, 530.0), 15: (1016.0, 566.0),
 }
 LEVEL1_CAR = ([985.35, 0.88, 493.11], 270)
+# The city's ground (x 925..1045, z 465..600) is walled in 1 m beyond its edge; a car found
+# past the wall, or fallen below the road, is put back at its start.
+CITY_MIN, CITY_MAX, WALL_GAP = (925, 465), (1045, 600), 1.0
+KEEP_IN_CITY = {"type": "KeepInCity",
+                "areaMin": [CITY_MIN[0] - WALL_GAP - 1.5, CITY_MIN[1] - WALL_GAP - 1.5],
+                "areaMax": [CITY_MAX[0] + WALL_GAP + 1.5, CITY_MAX[1] + WALL_GAP + 1.5],
+                "lowestY": ROAD_Y - 1.5}
 
 
 def obj(name, components=None, children=None, position=None, euler=None, scale=None, active=None, tag=None):
@@ -74,6 +81,13 @@ def canvas(name, order, children, enabled=True, extra=None):
     return obj(name, c, children)
 
 
+def page_backdrop(name, sprite, color=None, extra=None):
+    """A full-screen backdrop that takes every press landing on its page, so nothing beneath
+    the page (the pause button, the pedals) is pressed through it."""
+    return ui(name, 0, 0, [image(sprite, 2600, 760, color=color), {"type": "Button", "interactable": False}]
+              + (extra or []))
+
+
 def sprite_button(name, x, y, sprite, w, h, target, op, extra=None):
     """A button whose sprite carries its own words or icon."""
     return ui(name, x, y, [image(sprite, w, h), button(target, op)] + (extra or []))
@@ -107,9 +121,9 @@ def world():
         obj("Parkplace", [{"type": "MeshRenderer", "mesh": "quad", "texture": "whitepark", "transparent": True,
                            "castShadows": False}],
             position=[0, 0.045, 0], euler=[-90, 0, 0], scale=[2.8, 5.6, 1]),
-        obj("FrontTrigger", [{"type": "BoxCollider", "isTrigger": True, "size": [1.0, 2.0, 1.3]},
+        obj("FrontTrigger", [{"type": "BoxCollider", "isTrigger": True, "size": [0.9, 2.0, 1.3]},
                              PARKING], position=[-0.7, 1.0, -2.1]),
-        obj("BackTrigger", [{"type": "BoxCollider", "isTrigger": True, "size": [1.0, 2.0, 1.3]},
+        obj("BackTrigger", [{"type": "BoxCollider", "isTrigger": True, "size": [0.9, 2.0, 1.3]},
                             {"type": "WrongParking"}], position=[-0.7, 1.0, 2.1]),
     ]))
     for name, tex in (("parkingroot1", "parkrootempty"), ("parkingroot2", "parkrootempty")):
@@ -122,7 +136,7 @@ def world():
     for n in range(1, 11):
         objs.append({"generate": "playerCar", "index": n, "name": "car%d" % n, "position": pos, "yaw": yaw,
                      "active": False,
-                     "components": [{"type": "crash"}, {"type": "TopSpeedRecord"}]})
+                     "components": [{"type": "crash"}, {"type": "TopSpeedRecord"}, KEEP_IN_CITY]})
     objs.append(obj("CameraRig", [
         {"type": "CarChange", **{"car%d" % n: "car%d" % n for n in range(1, 11)}},
         {"type": "CameraManager", "enabled": False, "camera": "MainCamera"},
@@ -185,7 +199,7 @@ def hud():
         hint("Help8", 60, "help8", 700, 150),
         hint("Help9", 170, "help9", 700, 150),
     ]))
-    out.append(canvas("Helpblackbg", 8, [ui("HelpBackdrop", 0, 0, [image("help_bg", 2600, 760)])], enabled=False))
+    out.append(canvas("Helpblackbg", 8, [page_backdrop("HelpBackdrop", "help_bg")], enabled=False))
     cards = [ui("Help%d" % n, -500 + (n - 1) * 250, -10, [image("help%d" % n, 232, 330)]) for n in range(1, 6)]
     cards.append(ui("HelpTitle", 0, 250, [label("HOW TO PARK", 52, 800, 80, outline=[0, 0, 0, 0.6])]))
     out.append(canvas("ParkingHelp", 9, cards, enabled=False))
@@ -196,7 +210,7 @@ def pause_pages():
     out = []
     pc = "PauseController"
     out.append(canvas("PausePage", 20, [
-        ui("PauseDim", 0, 0, [image("dim", 2600, 760)]),
+        page_backdrop("PauseDim", "dim"),
         ui("pausebg", 0, 0, [image("panel_pause", 620, 520)]),
         sprite_button("pauseclose", 0, 110, "btn_resume", 300, 84, pc, "pauseout"),
         ui("SoundText", -205, 10, [label("SOUND", 26, 160, 40, align="left", color=DARK)]),
@@ -210,7 +224,7 @@ def pause_pages():
         sprite_button("pausereset", 130, -195, "btn_restart", 210, 80, pc, "Pausereset"),
     ], enabled=False))
     out.append(canvas("StagePage", 21, [
-        ui("StageDim", 0, 0, [image("dim", 2600, 760)]),
+        page_backdrop("StageDim", "dim"),
         ui("StageBg", 0, 0, [image("panel_stage", 660, 440)]),
         ui("Stagenumbg", 0, 40, [image("stage_num_bg", 330, 110)]),
         ui("Stagelabel", 0, 40, [label("PARKING  1", 40, 320, 70)]),
@@ -246,7 +260,7 @@ def result_screen():
               ui("TotalCoinlabel", 175, -140, [label("0", 38, 170, 50, color=[1, 0.86, 0.3, 1],
                                                      outline=[0, 0, 0, 0.5])])]
     children = [
-        ui("Blackbg", 0, 0, [image("dim", 2600, 760, color=[1, 1, 1, 0]), fade(value=0.95)]),
+        page_backdrop("Blackbg", "dim", color=[1, 1, 1, 0], extra=[fade(value=0.95)]),
         ui("Welldone", 0, 262, [image("title_welldone", 640, 140)]),
         ui("LevelTitle", -70, 188, [label("LEVEL", 30, 150, 44)]),
         ui("LevelLabel", 40, 188, [label("1", 34, 90, 44, color=[1, 0.86, 0.3, 1])]),
@@ -288,7 +302,9 @@ def result_screen():
 
 
 def main():
-    scene = {"objects": world() + hud() + pause_pages() + result_screen()}
+    # The frame counter: off until F3 is pressed.
+    counter = [obj("FrameCounter", [{"type": "FPSDisplayScript"}])]
+    scene = {"objects": world() + hud() + pause_pages() + result_screen() + counter}
     with open(OUT, "w") as f:
         json.dump(scene, f, indent=1)
         f.write("\n")

@@ -5,7 +5,11 @@
 #include "engine/audio/listener.h"
 #include "engine/input/input.h"
 #include "engine/render/quality.h"
+#include "game/garage/image_sprite_change.h"
+#include "game/garage/timmer_handler.h"
 #include "game/menu/menu.h"
+#include "game/results/image_sprite_changelvlcomplete.h"
+#include "game/results/levelcomplete.h"
 #include "game/startup/game_configs.h"
 #include "game/startup/startapp.h"
 
@@ -25,6 +29,11 @@ void resetProcessState() {
     startapp::frommenuscene = false;
     Menu::mee = nullptr;
     Menu::record() = MenuRecord{};
+    ImageSpriteChange::upgradecount = 0;
+    ImageSpriteChangelvlcomplete::sound = false;
+    TimmerHandler::startTimmer = 0;
+    Levelcomplete::fromgame = false;
+    Levelcomplete::fromlvlfail = false;
     eng::Listener::setVolume(1);
     eng::Quality::setLevel(2);
     eng::Input::reset();

@@ -1,5 +1,7 @@
 #include "tests/support/level_harness.h"
 
+#include <algorithm>
+
 #include "engine/prefs/preference_store.h"
 #include "engine/ui/label.h"
 #include "engine/vehicle/car_controller.h"
@@ -25,19 +27,27 @@ void enterLevel(GameHarness& game, int level, int car, bool stagePopup, int high
 
 void enterFirstRun(GameHarness& game) {
     game.start();
-    if (game.runUntilScene("CityGame") < 0) throw std::runtime_error("the first-run road never reached the level");
+    if (game.runUntilScene("CityGame") < 0)
+        throw std::runtime_error("the first-run road never reached the level");
 }
 
 int runUntilDriving(GameHarness& game) {
-    return game.runUntil([] { return eng::CarController::current() && eng::CarController::current()->engineRunning; },
-                         60 * 15);
+    return game.runUntil(
+        [] { return eng::CarController::current() && eng::CarController::current()->engineRunning; },
+        60 * 15);
 }
 
-eng::CarController* playerCar() { return eng::CarController::current(); }
+eng::CarController* playerCar() {
+    return eng::CarController::current();
+}
 
-Parking& parking() { return *Parking::mee; }
+Parking& parking() {
+    return *Parking::mee;
+}
 
-eng::Vec3 spotCentre(GameHarness& game) { return game.rt().findPath("parkingset")->position(); }
+eng::Vec3 spotCentre(GameHarness& game) {
+    return game.rt().findPath("parkingset")->position();
+}
 
 float parkedYaw(GameHarness& game) {
     // A car parked the right way faces the spot set's -z.
@@ -48,6 +58,25 @@ void placeCarInSpot(GameHarness& game, bool rightWay) {
     eng::Vec3 c = spotCentre(game);
     float yaw = parkedYaw(game) + (rightWay ? 0.0f : 180.0f);
     playerCar()->object().teleport({c.x, 0.6f, c.z}, eng::Quat::fromEuler({0, yaw, 0}));
+}
+
+void placeCar(GameHarness& game, float x, float z, float yaw) {
+    playerCar()->object().teleport({x, 1.0f, z}, eng::Quat::fromEuler({0, yaw, 0}));
+    game.frames(1);
+}
+
+void driveAtSpeed(GameHarness& game, float speed, int frames, float steer) {
+    for (int i = 0; i < frames; ++i) {
+        float error = speed - playerCar()->forwardSpeed();
+        float throttle =
+            std::clamp(error * 0.8f, -1.0f, 1.0f); // the car brakes when it is against the motion
+        playerCar()->setScriptInput(throttle, steer, true);
+        game.frames(1);
+    }
+}
+
+void releaseControls() {
+    playerCar()->setScriptInput(0, 0, false);
 }
 
 std::string timeLabel() {

@@ -35,4 +35,12 @@ void placeCarInSpot(GameHarness& game, bool rightWay = true);
 /// The countdown label's text.
 std::string timeLabel();
 
+/// Puts the player's car at (X, Z) facing YAW degrees; it settles on the road below.
+void placeCar(GameHarness& game, float x, float z, float yaw);
+/// Drives the player's car for FRAMES frames, throttle set each frame to hold SPEED m/s along
+/// its heading (negative: reversing) with steering STEER; leaves the script input in place.
+void driveAtSpeed(GameHarness& game, float speed, int frames, float steer = 0);
+/// Lets go of the script input (the car brakes to a stop by itself).
+void releaseControls();
+
 } // namespace curbside::test

@@ -13,12 +13,14 @@ namespace {
 
 /// Records the physics callbacks its object receives.
 struct ContactLog : Component {
-    std::vector<std::string> triggers, collisions, collisionTags;
+    std::vector<std::string> triggers, collisions, collisionTags, triggerExits, collisionExits;
     void onTriggerEnter(const Contact& c) override { triggers.push_back(c.otherName); }
     void onCollisionEnter(const Contact& c) override {
         collisions.push_back(c.otherName);
         collisionTags.push_back(c.otherTag);
     }
+    void onTriggerExit(const Contact& c) override { triggerExits.push_back(c.otherName); }
+    void onCollisionExit(const Contact& c) override { collisionExits.push_back(c.otherName); }
     int triggerCount(const std::string& name) const {
         return static_cast<int>(std::count(triggers.begin(), triggers.end(), name));
     }
@@ -330,3 +332,92 @@ TEST_F(PhysicsTest, TeleportPlacesTheBodyAtRest) {
 }
 
 } // namespace
+
+TEST_F(PhysicsTest, ATriggerReportsTheColliderLeavingItAndEnteringAgain) {
+    auto scene = std::make_unique<Scene>("t");
+    auto& spot = box(scene->createObject("spot"), {0, 1, 0}, {3, 2, 3}, true);
+    auto& spotLog = spot.addComponent<ContactLog>();
+    auto& marker = box(scene->createObject("marker"), {0, 1, 0}, {0.3f, 0.3f, 0.3f});
+    body(marker).isKinematic = true;
+    rt.replaceScene(std::move(scene));
+
+    rt.runFrames(3);
+    EXPECT_EQ(spotLog.triggers, std::vector<std::string>{"marker"});
+    EXPECT_TRUE(spotLog.triggerExits.empty()); // still inside
+    marker.setPosition({5, 1, 0});
+    rt.runFrames(3);
+    EXPECT_EQ(spotLog.triggerExits, std::vector<std::string>{"marker"});
+    marker.setPosition({0.5f, 1, 0});
+    rt.runFrames(3);
+    EXPECT_EQ(spotLog.triggers.size(), 2u);
+    EXPECT_EQ(spotLog.triggerExits.size(), 1u);
+}
+
+TEST_F(PhysicsTest, AContactEndsOnceThePairHasBeenApartForItsGraceSteps) {
+    auto scene = std::make_unique<Scene>("t");
+    floor(*scene);
+    box(scene->createObject("wall"), {0, 1, 5}, {10, 2, 1});
+    auto& cart = box(scene->createObject("cart"), {0, 0.5f, 0}, {1, 1, 1}, false, 0);
+    Rigidbody& rb = body(cart);
+    auto& cartLog = cart.addComponent<ContactLog>();
+    rt.replaceScene(std::move(scene));
+    auto push = [&](float vz, int frames) {
+        for (int i = 0; i < frames; ++i) {
+            rb.setVelocity({0, rb.velocity().y, vz});
+            rt.step();
+        }
+    };
+    push(4, 90);
+    ASSERT_EQ(cartLog.collisionCount("wall"), 1);
+    EXPECT_TRUE(cartLog.collisionExits.empty());
+    push(-3, PhysicsWorld::kContactGraceSteps - 1); // just apart: not yet an end
+    EXPECT_TRUE(cartLog.collisionExits.empty());
+    push(-3, 10);
+    EXPECT_EQ(cartLog.collisionExits, std::vector<std::string>{"wall"});
+    rt.runFrames(30);
+    EXPECT_EQ(cartLog.collisionExits.size(), 1u); // the floor contact lasts
+}
+
+TEST_F(PhysicsTest, AContinuousBodyCannotPassAThinWallAtSpeed) {
+    // A fast body crosses a thin wall between two sub-steps; swept, it stops at it and the
+    // contact is reported, and it keeps its speed along the wall.
+    for (bool swept : {false, true}) {
+        SCOPED_TRACE(swept ? "swept" : "not swept");
+        auto scene = std::make_unique<Scene>("t");
+        floor(*scene);
+        auto& wall = box(scene->createObject("wall"), {0, 1, 10}, {20, 2, 0.2f});
+        auto& wallLog = wall.addComponent<ContactLog>();
+        auto& dart = box(scene->createObject("dart"), {0, 0.6f, 0}, {0.4f, 0.4f, 0.4f}, false, 0);
+        Rigidbody& rb = body(dart);
+        rb.continuousCollision = swept;
+        rt.replaceScene(std::move(scene));
+        rt.step();
+        rb.setVelocity({6, 0, 78}); // 1.3 m a sub-step
+        rt.runFrames(20);
+        if (!swept) {
+            EXPECT_GT(dart.position().z, 11) << "the wall stopped an unswept body: the check shows nothing";
+            continue;
+        }
+        EXPECT_LT(dart.position().z, 9.8f);
+        EXPECT_GT(dart.position().z, 9.5f);
+        EXPECT_EQ(wallLog.collisionCount("dart"), 1);
+        EXPECT_GT(dart.position().x, 1.0f); // slid along the wall
+    }
+}
+
+TEST_F(PhysicsTest, SphereCastStopsTheBallARadiusShortOfStaticsOnly) {
+    auto scene = std::make_unique<Scene>("t");
+    auto& wall = box(scene->createObject("wall"), {0, 0, 10}, {4, 4, 1});
+    auto& crate = box(scene->createObject("crate"), {0, 0, 5}, {1, 1, 1});
+    body(crate).isKinematic = true;
+    rt.replaceScene(std::move(scene));
+
+    auto hit = world.sphereCast({0, 0, 0}, {0, 0, 20}, 0.5f);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->object, &wall); // the moving crate is not hit
+    EXPECT_NEAR(hit->fraction * 20, 9.0f, 0.02f);
+    // A ray beside the wall misses it, but the ball that rolls along it touches.
+    EXPECT_FALSE(world.raycast({2.3f, 0, 0}, {2.3f, 0, 20}));
+    EXPECT_TRUE(world.sphereCast({2.3f, 0, 0}, {2.3f, 0, 20}, 0.5f));
+    EXPECT_FALSE(world.sphereCast({0, 0, 0}, {0, 0, 8}, 0.5f));
+}

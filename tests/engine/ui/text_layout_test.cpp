@@ -22,7 +22,8 @@ class TextLayout : public ::testing::Test {
 
 float rightmost(const TextBlock& b) {
     float r = 0;
-    for (auto& q : b.quads) r = std::max(r, q.x1);
+    for (auto& q : b.quads)
+        r = std::max(r, q.x1);
     return r;
 }
 } // namespace
@@ -38,7 +39,8 @@ TEST_F(TextLayout, FontIsFoundAndGlyphsHaveInkAtTheAskedSize) {
     // Ink lands in the atlas.
     int ink = 0;
     for (int y = g.atlasY; y < g.atlasY + (g.y1 - g.y0); ++y)
-        for (int x = g.atlasX; x < g.atlasX + (g.x1 - g.x0); ++x) ink += a.pixels()[y * a.width() + x] > 128;
+        for (int x = g.atlasX; x < g.atlasX + (g.x1 - g.x0); ++x)
+            ink += a.pixels()[y * a.width() + x] > 128;
     EXPECT_GT(ink, 50);
 }
 
@@ -69,7 +71,8 @@ TEST_F(TextLayout, Utf8IsDecodedAndBadBytesDoNotBreakIt) {
     EXPECT_EQ(decodeUtf8("\xFFz"), (std::vector<uint32_t>{0xFFFD, 'z'}));
     EXPECT_EQ(decodeUtf8("\xC3"), (std::vector<uint32_t>{0xFFFD}));
     GlyphAtlas& a = face->atlas(16);
-    EXPECT_EQ(layoutText(a, "Caf\xC3\xA9 \xFF", TextAlign::Left, 0).quads.size(), 5u) << "four letters and the replacement mark";
+    EXPECT_EQ(layoutText(a, "Caf\xC3\xA9 \xFF", TextAlign::Left, 0).quads.size(), 5u)
+        << "four letters and the replacement mark";
 }
 
 TEST(FontSizes, LargeSizesShareCoarserSteps) {

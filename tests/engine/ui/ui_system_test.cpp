@@ -32,9 +32,11 @@ class UiPresses : public ::testing::Test {
 
     /// Loads OBJECTS and makes every button record its object's name when pressed.
     void load(const std::string& objects) {
-        rt.replaceScene(instantiateScene(*parseSceneText(R"({"objects": [)" + objects + "]}", "ui.json"), "ui"));
+        rt.replaceScene(
+            instantiateScene(*parseSceneText(R"({"objects": [)" + objects + "]}", "ui.json"), "ui"));
         for (Component* c : rt.activeScene()->allComponents())
-            if (auto* b = dynamic_cast<Button*>(c)) b->onClick = [this, b] { pressed.push_back(b->object().name()); };
+            if (auto* b = dynamic_cast<Button*>(c))
+                b->onClick = [this, b] { pressed.push_back(b->object().name()); };
     }
     std::string pressAt(float x, float y) {
         pressed.clear();
@@ -48,8 +50,9 @@ class UiPresses : public ::testing::Test {
 
 std::string button(const std::string& name, const std::string& pos, const std::string& size = "[200, 100]",
                    const std::string& extra = "") {
-    return R"({"name": ")" + name + R"(", "position": )" + pos + R"(, "components": [{"type": "Image", "size": )" +
-           size + R"(}, {"type": "Button")" + extra + "}]}";
+    return R"({"name": ")" + name + R"(", "position": )" + pos +
+           R"(, "components": [{"type": "Image", "size": )" + size + R"(}, {"type": "Button")" + extra +
+           "}]}";
 }
 
 std::string canvas(const std::string& name, int sortOrder, const std::string& children) {
@@ -78,8 +81,12 @@ TEST_F(UiPresses, TopmostButtonWins) {
     std::string a = button("A", "[0, 0, 0]"), b = button("B", "[50, 0, 0]");
     Case cases[] = {
         {"later sibling on one canvas", canvas("C", 0, a + "," + b), "B"},
-        {"child drawn after its parent", canvas("C", 0, R"({"name": "A", "components": [{"type": "Image", "size": [400, 400]},
-            {"type": "Button"}], "children": [)" + b + "]}"), "B"},
+        {"child drawn after its parent",
+         canvas("C", 0,
+                R"({"name": "A", "components": [{"type": "Image", "size": [400, 400]},
+            {"type": "Button"}], "children": [)" +
+                    b + "]}"),
+         "B"},
         {"higher sort order, earlier in the file", canvas("Hi", 3, a) + "," + canvas("Lo", 1, b), "A"},
         {"equal sort order: the later canvas", canvas("First", 2, a) + "," + canvas("Second", 2, b), "B"},
     };
@@ -109,14 +116,16 @@ TEST_F(UiPresses, ButtonOutsideAnyCanvasIsNeverPressed) {
 }
 
 TEST_F(UiPresses, NonInteractableButtonSwallowsThePressWithoutRunning) {
-    load(canvas("C", 0, button("Below", "[0, 0, 0]") + "," + button("Locked", "[0, 0, 0]", "[200, 100]",
-                                                                    R"(, "interactable": false)")));
+    load(canvas("C", 0,
+                button("Below", "[0, 0, 0]") + "," +
+                    button("Locked", "[0, 0, 0]", "[200, 100]", R"(, "interactable": false)")));
     EXPECT_EQ(pressAt(640, 360), "Locked");
     EXPECT_TRUE(pressed.empty());
 }
 
 TEST_F(UiPresses, LabelRectangleCountsAndImagesThatAreNoRaycastTargetDoNot) {
-    load(canvas("C", 0, R"({"name": "Text", "components": [{"type": "Label", "text": "Next", "size": [300, 60]},
+    load(canvas("C", 0,
+                R"({"name": "Text", "components": [{"type": "Label", "text": "Next", "size": [300, 60]},
         {"type": "Button"}]}, {"name": "Ghost", "position": [0, 200, 0], "components": [{"type": "Image",
         "raycastTarget": false}, {"type": "Button"}]})"));
     EXPECT_EQ(pressAt(640 + 140, 360 + 25), "Text");
@@ -124,7 +133,8 @@ TEST_F(UiPresses, LabelRectangleCountsAndImagesThatAreNoRaycastTargetDoNot) {
 }
 
 TEST_F(UiPresses, ScaleRotationAndWindowHeightShapeTheRectangle) {
-    load(canvas("C", 0, R"({"name": "Big", "scale": [2, 1, 1], "components": [{"type": "Image", "size": [200, 100]},
+    load(canvas("C", 0,
+                R"({"name": "Big", "scale": [2, 1, 1], "components": [{"type": "Image", "size": [200, 100]},
         {"type": "Button"}]}, {"name": "Turned", "position": [-400, 0, 0], "euler": [0, 0, 90],
         "components": [{"type": "Image", "size": [200, 20]}, {"type": "Button"}]})"));
     EXPECT_EQ(pressAt(640 + 190, 360), "Big") << "scale 2 doubles the width";
@@ -135,6 +145,56 @@ TEST_F(UiPresses, ScaleRotationAndWindowHeightShapeTheRectangle) {
     UiLayout::setScreenSize(1920, 1080);
     EXPECT_EQ(pressAt(960 + 290, 540), "Big");
     EXPECT_EQ(pressAt(960 + 310, 540), "");
+}
+
+TEST_F(UiPresses, WorldCanvasPlacesElementsInWorldUnitsThroughItsOrthographicCamera) {
+    // The camera sees y -1.2 .. 7.2 (centre 3): 720 pixels over 8.4 world units.
+    load(R"({"name": "UiCam", "position": [2, 3, -10], "components": [{"type": "Camera", "orthographic": true,
+        "orthographicSize": 4.2, "depth": -1}]},
+        {"name": "W", "components": [{"type": "Canvas", "worldCamera": "UiCam"}], "children": [
+          {"name": "Top", "position": [2, 6.7, 0], "components": [{"type": "Image", "size": [4, 0.5]}, {"type": "Button"}]},
+          {"name": "Page", "components": [{"type": "Canvas"}], "children": [
+            {"name": "Off", "position": [2, -2.478, 0], "components": [{"type": "Image", "size": [4, 0.5]}, {"type": "Button"}]}]}]})");
+    float ppu = 720 / 8.4f;
+    float topY = 360 - (6.7f - 3) * ppu;
+    EXPECT_EQ(pressAt(640 + 1.9f * ppu, topY), "Top");
+    EXPECT_EQ(pressAt(640 + 2.1f * ppu, topY), "") << "4 world units wide";
+    EXPECT_FLOAT_EQ(UiLayout::frameOf(*rt.findPath("W/Page/Off"), 1280, 720).pixelsPerUnit, ppu)
+        << "nested canvases share the root's frame";
+    Rect off = UiLayout::screenRect(*rt.findPath("W/Page/Off"), 1280, 720);
+    EXPECT_GT(off.y, 720) << "an exit target below the view is off screen";
+    // A wider window shows more world horizontally; heights keep their place.
+    UiLayout::setScreenSize(2560, 1080);
+    EXPECT_EQ(pressAt(1280 + 1.9f * 1080 / 8.4f, 540 - 3.7f * 1080 / 8.4f), "Top");
+}
+
+TEST_F(UiPresses, NarrowAndWideWindowsKeepElementsWholeAndAnchoredToTheirEdges) {
+    // A panel at the top left with a button inside it, a full-screen backdrop.
+    load(canvas("C", 0, R"({"name": "Shade", "components": [{"type": "Image", "size": [1280, 720]}]},
+        {"name": "Panel", "position": [-540, 310, 0], "components": [{"type": "Image", "size": [200, 100]}],
+         "children": [{"name": "Inside", "position": [50, 0, 0], "components": [{"type": "Image", "size": [40, 40]},
+                       {"type": "Button"}]}]})"));
+    auto rect = [&](const char* p, int w, int h) { return UiLayout::screenRect(*rt.findPath(p), w, h); };
+    // 4:3, 800 x 600: sizes by 800 / 1280; the panel's place by 0.625 across and 600 / 720 up.
+    Rect panel = rect("C/Panel", 800, 600);
+    EXPECT_FLOAT_EQ(panel.width, 125);
+    EXPECT_FLOAT_EQ(panel.x + panel.width / 2, 400 - 540 * 0.625f);
+    EXPECT_NEAR(panel.y + panel.height / 2, 300 - 310 * (600 / 720.0f), 1e-3f);
+    EXPECT_GE(panel.x, 0) << "whole on the screen";
+    Rect inside = rect("C/Panel/Inside", 800, 600);
+    EXPECT_FLOAT_EQ(inside.x + inside.width / 2 - (panel.x + panel.width / 2), 50 * 0.625f)
+        << "children keep their offset";
+    UiLayout::setScreenSize(800, 600);
+    EXPECT_EQ(pressAt(inside.x + 2, inside.y + 2), "Inside") << "presses land where it is drawn";
+    Rect shade = rect("C/Shade", 800, 600);
+    EXPECT_LE(shade.x, 0);
+    EXPECT_LE(shade.y, 0);
+    EXPECT_GE(shade.x + shade.width, 800);
+    EXPECT_GE(shade.y + shade.height, 600) << "a backdrop covers the window";
+    // 21:9: the panel goes out toward the left edge, at its height's size.
+    Rect wide = rect("C/Panel", 2560, 1080);
+    EXPECT_FLOAT_EQ(wide.width, 300);
+    EXPECT_FLOAT_EQ(wide.x + wide.width / 2, 1280 - 540 * 2.0f);
 }
 
 TEST_F(UiPresses, PollInputPressesOnlyWhenThePointerWentDown) {
@@ -149,12 +209,14 @@ TEST_F(UiPresses, PollInputPressesOnlyWhenThePointerWentDown) {
 }
 
 TEST_F(UiPresses, FindButtonNamesAnActiveObjectWithAButton) {
-    load(canvas("C", 0, R"({"name": "Retry", "components": [{"type": "Image"}]},)" + button("Retry", "[0, 0, 0]") +
-                            "," + button("Hidden", "[0, 0, 0]")));
+    load(canvas("C", 0,
+                R"({"name": "Retry", "components": [{"type": "Image"}]},)" + button("Retry", "[0, 0, 0]") +
+                    "," + button("Hidden", "[0, 0, 0]")));
     rt.findPath("C/Hidden")->setActive(false);
     Button* b = UiSystem::findButton("Retry");
     ASSERT_TRUE(b);
-    EXPECT_EQ(b->object().getComponent<Button>(), b) << "the object with the button, not the first of that name";
+    EXPECT_EQ(b->object().getComponent<Button>(), b)
+        << "the object with the button, not the first of that name";
     EXPECT_EQ(UiSystem::findButton("Hidden"), nullptr);
     EXPECT_EQ(UiSystem::findButton("Nobody"), nullptr);
 }

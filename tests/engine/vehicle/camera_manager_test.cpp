@@ -102,4 +102,19 @@ TEST_F(CameraTest, ChaseCameraPullsInFrontOfAWallBehindTheCar) {
     EXPECT_LT(lookError(), 1e-4f);
 }
 
+TEST_F(CameraTest, ChaseCameraKeepsClearOfAWallBesideItsLineOfSight) {
+    // The wall's face runs 0.15 m beside where the camera wants to be: the line of sight never
+    // touches it, but the camera's near plane would reach inside.
+    start(
+        R"({"name": "wall", "position": [2.65, 2, -7.5], "components": [{"type": "BoxCollider", "size": [5, 6, 5]}]})");
+    rig->changeCounter = 5;
+    rig->ChangeCamera();
+    rt.runFrames(180);
+    Vec3 p = cam->position();
+    float dx = std::max(0.0f, 0.15f - p.x), dz = std::max({-10.0f - p.z, 0.0f, p.z + 5.0f});
+    EXPECT_GE(std::hypot(dx, dz), 0.45f) << "camera at " << p.x << ", " << p.z;
+    EXPECT_LT(p.z, 0); // still behind the car
+    EXPECT_LT(lookError(), 1e-4f);
+}
+
 } // namespace

@@ -85,6 +85,26 @@ TEST_F(CarTest, WakesAsTheCurrentCarWithItsEngineRunningAndSettlesStill) {
     EXPECT_NEAR(std::fabs(rearAxle.x), 1, 1e-3f);
 }
 
+TEST_F(CarTest, IsSetDownRestingOnTheRoadWhenItWakesOrIsPlacedHigh) {
+    // Woken 2.5 m up, the car would fall and read a top speed of about 20 before moving at all.
+    rt.replaceScene(test::roadScene(test::carEntry("car", 0, 3.0f, 0, 0)));
+    car = CarController::current();
+    ASSERT_NE(car, nullptr);
+    car->canControl = true;
+    rt.step();
+    EXPECT_NEAR(pos().y, 0.65f, 0.05f);
+    rt.runFrames(60);
+    EXPECT_NEAR(pos().y, 0.65f, 0.05f);
+    EXPECT_LT(car->savespeed, 0.1f);
+    car->object().teleport({20, 4, 20}, Quat::fromEuler({0, 90, 0}));
+    rt.step();
+    EXPECT_NEAR(pos().y, 0.65f, 0.05f);
+    EXPECT_NEAR(pos().x, 20, 1e-3f);
+    rt.runFrames(30);
+    EXPECT_LT(car->savespeed, 0.1f);
+    EXPECT_LT(car->speed(), 0.01f);
+}
+
 TEST_F(CarTest, SpeedReadingIsThreeTimesBodySpeed) {
     startCar();
     drive(1, 0.3f, 120);

@@ -2,6 +2,7 @@
 // building a collider, and every texture the city names exists.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -38,16 +39,28 @@ TEST_P(CitySet, StaysWithinTheObjectAndTriangleBudget) {
     std::printf("[ city %d ] %d objects, about %d triangles\n", GetParam(), objects, triangles);
 }
 
-TEST_P(CitySet, IsOneStaticRootWithNoObstacles) {
+TEST_P(CitySet, IsOneStaticRootWhoseFurnitureAndParkedCarsAreObstacles) {
+    // What a careful driver steers round costs a hit; the buildings, kerbs, pavements and the
+    // world's edge only stop the car.
+    const std::vector<std::string> obstacles{"ParkedCar", "Lamp",         "Tree",      "Bench",      "Bin",
+                                             "BusStop",   "TrafficLight", "RoadBlock", "QuayBollard"};
     auto e = entries();
     ASSERT_EQ(e.size(), 1u);
     EXPECT_EQ(e[0]["name"], "City");
-    for (auto& p : flatten(e)) {
-        EXPECT_NE(p.tag, "obstacle") << p.path << ": city parts do not count as hits";
+    std::map<std::string, int> tagged;
+    for (auto& child : e[0]["children"]) {
+        std::string name = child["name"];
+        std::string kind = name.substr(0, name.find_first_of("0123456789"));
+        bool obstacle = std::find(obstacles.begin(), obstacles.end(), kind) != obstacles.end();
+        EXPECT_EQ(child.value("tag", ""), obstacle ? "obstacle" : "") << name;
+        if (obstacle) ++tagged[kind];
+    }
+    for (const char* kind : {"ParkedCar", "Lamp", "Bench", "TrafficLight", "RoadBlock"})
+        EXPECT_GT(tagged[kind], 0) << "no " << kind << " in the district";
+    for (auto& p : flatten(e))
         if (!p.isCollider) {
             EXPECT_TRUE(p.isStatic) << p.path << " should be marked static for batching";
         }
-    }
 }
 
 TEST_P(CitySet, KeepsLevelSpotsAndStartsClear) {

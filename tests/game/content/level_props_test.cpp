@@ -6,11 +6,13 @@
 #include <deque>
 #include <map>
 
+#include "game/content/cars.h"
 #include "game/content/city_layout.h"
 #include "game/content/city_set.h"
 #include "game/content/entry_geometry.h"
 #include "game/content/level_props.h"
 #include "game/content/level_table.h"
+#include "game/content/props.h"
 
 using namespace curbside::content;
 
@@ -91,6 +93,40 @@ bool reachable(eng::Vec2 from, eng::Vec2 to, const std::vector<Box3>& blockers, 
     return false;
 }
 
+/// The ground a car covers driven straight off LEVEL's start for RUNOUT metres: as wide as the
+/// widest car with 0.15 m to spare each side, from the longest car's tail to RUNOUT past its nose.
+Box3 startLane(const LevelInfo& l, float runOut) {
+    float wide = 0, longest = 0;
+    for (auto& c : carSpecs())
+        wide = std::max(wide, c.bodySize.x), longest = std::max(longest, c.bodySize.z);
+    float a = l.startYaw * eng::kDegToRad;
+    eng::Vec2 f{std::sin(a), std::cos(a)}, side{f.y, -f.x};
+    float half = wide / 2 + 0.15f;
+    Box3 lane;
+    for (float along : {-longest / 2, longest / 2 + runOut})
+        for (float across : {-half, half})
+            lane.add(
+                {l.start.x + f.x * along + side.x * across, 0, l.start.z + f.y * along + side.y * across});
+    return lane;
+}
+
+/// What stands in LEVEL's start lane among BLOCKERS (the lane runs RUNOUT metres ahead).
+std::vector<std::string> inStartLane(const LevelInfo& l, float runOut, const std::vector<Part>& blockers) {
+    Box3 lane = startLane(l, runOut);
+    std::vector<std::string> out;
+    for (auto& p : blockers)
+        if (p.box.overlapsXZ(lane.lo.x, lane.lo.z, lane.hi.x, lane.hi.z)) out.push_back(p.path);
+    return out;
+}
+
+/// One car length ahead at every start; level 1, the tutorial, keeps two clear.
+float runOutOf(int level) {
+    float longest = 0;
+    for (auto& c : carSpecs())
+        longest = std::max(longest, c.bodySize.z);
+    return level == 1 ? 2 * longest : longest;
+}
+
 class LevelProps : public ::testing::TestWithParam<int> {};
 
 } // namespace
@@ -133,6 +169,21 @@ TEST_P(LevelProps, EveryPropIsATaggedSolidObstacleThatCoversItsLooks) {
     }
 }
 
+TEST_P(LevelProps, ConesAreLightMovableBodiesAndTheRestStandsStill) {
+    for (auto& e : levelPropEntries(GetParam())) {
+        std::string name = e["name"];
+        bool cone = name.rfind("Cone", 0) == 0;
+        const nlohmann::json* body = nullptr;
+        for (auto& c : e["components"])
+            if (c.value("type", "") == "Rigidbody") body = &c;
+        EXPECT_EQ(body != nullptr, cone) << name;
+        if (body) EXPECT_LE(body->value("mass", 1.0f), 10.0f) << name;
+        for (auto& p : flatten(nlohmann::json::array({e})))
+            if (!p.isCollider)
+                EXPECT_EQ(p.isStatic, !cone) << p.path << ": visuals follow a body only when it moves";
+    }
+}
+
 TEST_P(LevelProps, StandFreeOfTheCityOnTheGround) {
     const LevelInfo& l = levelInfo(GetParam());
     const auto& city = citySolids(cityVariantOf(l.level));
@@ -162,7 +213,50 @@ TEST_P(LevelProps, LeaveADrivableWayFromStartToSpot) {
         << "level " << l.level << ": no 3 m wide way from the start to the spot";
 }
 
+TEST_P(LevelProps, TheStartHasAClearStraightRunOut) {
+    const LevelInfo& l = levelInfo(GetParam());
+    std::vector<Part> blockers = citySolids(cityVariantOf(l.level));
+    for (auto& p : solids(flatten(levelPropEntries(l.level))))
+        blockers.push_back(p);
+    for (auto& path : inStartLane(l, runOutOf(l.level), blockers))
+        ADD_FAILURE() << "level " << l.level << ": " << path << " stands in the lane straight off the start";
+}
+
 INSTANTIATE_TEST_SUITE_P(AllLevels, LevelProps, ::testing::Range(1, 16));
+
+TEST(LevelPropsRule, TheRunOutCheckCatchesAConeBesideTheTutorialBay) {
+    // Level 1's cone row once stood 2.1 m to the bay's right, inside the start lane.
+    const LevelInfo& l = levelInfo(1);
+    eng::Vec3 old = fromFrame({l.anchor.x, kRoadY, l.anchor.y}, l.spotYaw, {2.1f, 0, -0.8f});
+    auto cone = solids(flatten(nlohmann::json::array({coneEntry("OldCone", old, "obstacle")})));
+    EXPECT_EQ(inStartLane(l, runOutOf(1), cone), std::vector<std::string>{"OldCone"});
+    EXPECT_TRUE(inStartLane(l, runOutOf(1), solids(flatten(levelPropEntries(1)))).empty());
+}
+
+TEST(LevelPaint, TheTutorialBayShowsTheWayToParkWithAnArrow) {
+    const LevelInfo& l = levelInfo(1);
+    auto paint = levelPaintEntries(1);
+    ASSERT_EQ(paint.size(), 1u);
+    auto parts = flatten(paint);
+    ASSERT_EQ(parts.size(), 1u);
+    const Part& arrow = parts[0];
+    EXPECT_EQ(arrow.texture, "road_arrow");
+    EXPECT_FALSE(arrow.isCollider);
+    // Inside the bay, lying on it, with its long side along the way the car parks.
+    Box3 spot = spotBox(l, 0);
+    EXPECT_TRUE(arrow.box.lo.x >= spot.lo.x && arrow.box.hi.x <= spot.hi.x && arrow.box.lo.z >= spot.lo.z &&
+                arrow.box.hi.z <= spot.hi.z);
+    EXPECT_LT(arrow.box.hi.y - arrow.box.lo.y, 0.01f);
+    EXPECT_GT(arrow.box.hi.x - arrow.box.lo.x, arrow.box.hi.z - arrow.box.lo.z); // level 1 parks facing -x
+    // Its tip (the texture's top, the quad's local +y) points the parked way.
+    eng::Quat r =
+        eng::Quat::fromEuler({paint[0]["euler"][0].get<float>(), paint[0]["euler"][1].get<float>(), 0});
+    eng::Vec3 tip = r.rotate({0, 1, 0});
+    float a = l.parkedYaw * eng::kDegToRad;
+    EXPECT_GT(tip.x * std::sin(a) + tip.z * std::cos(a), 0.99f);
+    for (int level = 2; level <= 15; ++level)
+        EXPECT_TRUE(levelPaintEntries(level).empty()) << level;
+}
 
 TEST(LevelPropsRule, TheRouteCheckCatchesABlockedStreet) {
     // Walls across the street on both sides of level 1's start shut the car in.

@@ -17,8 +17,12 @@ using namespace curbside;
 using namespace curbside::test;
 
 namespace {
-bool canvasOn(GameHarness& g, const char* path) { return g.rt().findPath(path)->getComponent<eng::Canvas>()->enabled(); }
-std::string spotTexture(GameHarness& g) { return g.rt().findPath("parkingset/Parkplace")->getComponent<eng::MeshRenderer>()->texture(); }
+bool canvasOn(GameHarness& g, const char* path) {
+    return g.rt().findPath(path)->getComponent<eng::Canvas>()->enabled();
+}
+std::string spotTexture(GameHarness& g) {
+    return g.rt().findPath("parkingset/Parkplace")->getComponent<eng::MeshRenderer>()->texture();
+}
 } // namespace
 
 TEST(FirstRunLevel, HelpPageIntroAndCountdownFrom45) {
@@ -27,7 +31,8 @@ TEST(FirstRunLevel, HelpPageIntroAndCountdownFrom45) {
     EXPECT_TRUE(canvasOn(game, "ParkingHelp"));
     EXPECT_TRUE(canvasOn(game, "Helpblackbg"));
     EXPECT_TRUE(game.rt().findPath("car1")->activeSelf());
-    for (int n = 2; n <= 10; ++n) EXPECT_FALSE(game.rt().findPath("car" + std::to_string(n))->activeSelf());
+    for (int n = 2; n <= 10; ++n)
+        EXPECT_FALSE(game.rt().findPath("car" + std::to_string(n))->activeSelf());
     EXPECT_EQ(timeLabel(), "45");
     game.frames(299);
     EXPECT_EQ(timeLabel(), "45");
@@ -106,7 +111,7 @@ TEST(FirstRunLevel, ThirdObstacleHitEndsTheLevelAndAFourthChangesNothing) {
         car.teleport({start.x - 1.9f, start.y, start.z}, facing); // nose into the bollard
         game.frames(10);
         car.teleport(start, facing);
-        game.frames(10);
+        game.frames(70); // clear of it for more than a second, so the next touch counts again
     };
     bump();
     EXPECT_EQ(crash::crashcount, 2);

@@ -8,6 +8,8 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
+#include "engine/ui/ui_layout.h"
+#include "engine/ui/ui_system.h"
 #include "engine/vehicle/car_controller.h"
 #include "game/level/parking.h"
 #include "game/menu/menu.h"
@@ -24,9 +26,15 @@ void press(GameHarness& g, const std::string& path) {
     ASSERT_TRUE(o) << path;
     ASSERT_TRUE(o->getComponent<eng::Button>()->press()) << path;
 }
-float alpha(GameHarness& g, const std::string& path) { return g.rt().findPath(path)->getComponent<eng::Image>()->color.a; }
-std::string stageLabel(GameHarness& g) { return g.rt().findPath("StagePage/Stagelabel")->getComponent<eng::Label>()->text; }
-bool canvasOn(GameHarness& g, const char* path) { return g.rt().findPath(path)->getComponent<eng::Canvas>()->enabled(); }
+float alpha(GameHarness& g, const std::string& path) {
+    return g.rt().findPath(path)->getComponent<eng::Image>()->color.a;
+}
+std::string stageLabel(GameHarness& g) {
+    return g.rt().findPath("StagePage/Stagelabel")->getComponent<eng::Label>()->text;
+}
+bool canvasOn(GameHarness& g, const char* path) {
+    return g.rt().findPath(path)->getComponent<eng::Canvas>()->enabled();
+}
 } // namespace
 
 TEST(StagePage, StepsBetweenOneAndTheHighestLevelWithFades) {
@@ -119,6 +127,51 @@ TEST(PausePage, FirstRunAndStagePageIgnoreThePauseButton) {
         press(game, "HUD/PauseBTN");
         EXPECT_FALSE(canvasOn(game, "PausePage"));
     }
+}
+
+namespace {
+/// The button a tap on the middle of OBJECT's picture would reach.
+eng::Button* buttonUnder(GameHarness& g, const std::string& object) {
+    int w = eng::UiLayout::screenWidth(), h = eng::UiLayout::screenHeight();
+    eng::Rect r = eng::UiLayout::screenRect(*g.rt().findPath(object), w, h);
+    return eng::UiSystem::buttonAt(r.centre());
+}
+eng::Button* buttonOf(GameHarness& g, const std::string& object) {
+    return g.rt().findPath(object)->getComponent<eng::Button>();
+}
+} // namespace
+
+TEST(PausePage, FullScreenPagesTakeEveryPressThatLandsOnThem) {
+    GameHarness game;
+    enterLevel(game, 3, 1, false, 3);
+    runUntilDriving(game);
+    game.frames(30);
+    EXPECT_EQ(buttonUnder(game, "HUD/PauseBTN"), buttonOf(game, "HUD/PauseBTN"));
+    press(game, "HUD/PauseBTN");
+    EXPECT_NE(buttonUnder(game, "HUD/PauseBTN"), buttonOf(game, "HUD/PauseBTN")); // the pause page is over it
+    EXPECT_EQ(buttonUnder(game, "PausePage/pauseclose"), buttonOf(game, "PausePage/pauseclose"));
+    press(game, "PausePage/pauseclose");
+    // The level ends (time is up) and its result page comes up over the pause button.
+    parking().Countdowntime = 0;
+    ASSERT_GE(game.runUntil([] { return parking().timeretrylvl; }, 120), 0);
+    game.frames(60);
+    ASSERT_TRUE(canvasOn(game, "lvlcomplete"));
+    EXPECT_NE(buttonUnder(game, "HUD/PauseBTN"), buttonOf(game, "HUD/PauseBTN"));
+    EXPECT_EQ(buttonUnder(game, "lvlcomplete/Replay"), buttonOf(game, "lvlcomplete/Replay"));
+}
+
+TEST(PausePage, ThePauseButtonDoesNothingOnceTheLevelHasEnded) {
+    GameHarness game;
+    enterLevel(game, 3, 1, false, 3);
+    runUntilDriving(game);
+    parking().Countdowntime = 0;
+    ASSERT_GE(game.runUntil([] { return parking().timeretrylvl; }, 120), 0);
+    game.frames(60);
+    press(game, "HUD/PauseBTN"); // as a press that reached it anyway would
+    EXPECT_FALSE(canvasOn(game, "PausePage"));
+    EXPECT_EQ(game.rt().time().timeScale, 1);
+    press(game, "PausePage/pauseclose");
+    EXPECT_FALSE(playerCar()->steeringWheelControl); // no steering wheel over the result page
 }
 
 TEST(PausePage, HomeAndRestartRoads) {
