@@ -103,16 +103,16 @@ bool reachMenu(curbside::GameSession& g, int level) {
     return stepUntil(g, "Menu");
 }
 
-/// Presses play on the menu and steps into the level; the load frame and the level's first
+/// Starts the level from the menu and steps into the level; the load frame and the level's first
 /// frame, in milliseconds, go to LOADMS.
 bool enterLevel(curbside::GameSession& g, double& loadMs) {
     for (int i = 0; i < 30; ++i)
         g.stepFrame();
-    curbside::Menu* menu = nullptr;
-    for (eng::Component* c : g.runtime().activeScene()->allComponents())
-        if ((menu = dynamic_cast<curbside::Menu*>(c))) break;
-    if (!menu) return false;
-    menu->PlayGame();
+    // As the garage's drive button does: the first car, through the loading scene.
+    if (!curbside::Menu::mee) return false;
+    curbside::Menu::mee->currentvehicle = 1;
+    curbside::startapp::LoadLevel = "CityGame";
+    g.runtime().sceneLoader().load("Loading");
     size_t before = 0;
     for (int i = 0; i < 5000 && sceneName(g) != "CityGame"; ++i) {
         before = g.frameTimesMs().size();
