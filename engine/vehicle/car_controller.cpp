@@ -11,6 +11,7 @@
 #include "engine/input/input.h"
 #include "engine/physics/bullet_math.h"
 #include "engine/physics/collider.h"
+#include "engine/vehicle/control_tap.h"
 #include "engine/vehicle/touch_controls.h"
 
 namespace eng {
@@ -20,6 +21,7 @@ ENG_REGISTER_COMPONENT(CarController);
 namespace {
 
 CarController* g_current = nullptr;
+ControlTap* g_tap = nullptr;
 
 constexpr const char* kWheelNames[4] = {"wheelFL", "wheelFR", "wheelRL", "wheelRR"};
 constexpr float kGravity = 9.81f;
@@ -60,6 +62,10 @@ CarController::~CarController() {
 
 CarController* CarController::current() {
     return g_current;
+}
+
+void CarController::setControlTap(ControlTap* tap) {
+    g_tap = tap;
 }
 
 void CarController::bindFields(FieldBinder& b) {
@@ -237,6 +243,7 @@ void CarController::applyControls(btRaycastVehicle& v, float dt) {
     float vf = body->getLinearVelocity().dot(forward);
     float speedAbs = std::fabs(vf);
     CarControls c = readControls();
+    if (g_tap) c = g_tap->tap(c);
     m_controls = c;
 
     // Steering: full lock at parking speed, less as the car goes faster; the wheels turn at a

@@ -26,6 +26,7 @@ class btRaycastVehicle;
 
 namespace eng {
 
+class ControlTap;
 class Rigidbody;
 class TouchControls;
 
@@ -72,6 +73,8 @@ class CarController : public Component, public PhysicsStepListener {
 
     /// The active car, or nullptr.
     static CarController* current();
+    /// Every car's controls pass through TAP each fixed step (recording, playback); null: none.
+    static void setControlTap(ControlTap* tap);
 
     /// Starts a stopped engine, stops a running one.
     void KillOrStartEngine();

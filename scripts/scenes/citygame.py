@@ -145,7 +145,7 @@ def world():
                                    {"type": "ScreenShake"}],
                     tag="MainCamera", position=[995, 5, 493], euler=[15, 270, 0]))
     objs.append(obj("Citylevels", [
-        {"type": "AudioSource", "loop": True},
+        {"type": "AudioSource", "loop": True, "music": True},
         {"type": "Citylevels", "Ingameaudio": "music_ingame", "Crashaudio": "sfx_crash", "Hintaudio": "sfx_hint",
          "Popupaudio": "sfx_popup", "LvlFailaudio": "sfx_levelfail", "LvlCompleteaudio": "sfx_levelcomplete",
          "CitySet1": "CitySet1", "CitySet2": "CitySet2", "parkingset": "parkingset",
@@ -206,6 +206,27 @@ def hud():
     return out
 
 
+def slider(name, y, text):
+    # Minus, track with its fill, plus; the fill is as wide as the track at full level.
+    return ui(name, 0, y, [image("", 150, 16, color=[0.15, 0.18, 0.25, 0.9]),
+                           {"type": "Slider", "trackWidth": 150, "fill": "PausePage/MixerPanel/%s/%sFill" % (name, name)}],
+              [ui(name + "Fill", 0, 0, [image("", 150, 16, color=[0.25, 0.75, 1.0, 1])]),
+               ui(name + "Text", 0, 30, [label(text, 22, 200, 34, color=DARK)]),
+               ui(name + "Down", -105, 0, [image("btn_blue", 44, 44), button("PausePage/MixerPanel/" + name, "Down")],
+                  [ui(name + "DownLabel", 0, 2, [label("-", 30, 40, 40)])]),
+               ui(name + "Up", 105, 0, [image("btn_blue", 44, 44), button("PausePage/MixerPanel/" + name, "Up")],
+                  [ui(name + "UpLabel", 0, 2, [label("+", 30, 40, 40)])])])
+
+
+def mixer_panel():
+    return ui("MixerPanel", 470, 0, [image("panel_results", 290, 380)], [
+        slider("MusicSlider", 110, "MUSIC"),
+        slider("EffectsSlider", 10, "EFFECTS"),
+        ui("GhostSwitch", 0, -110, [image("btn_blue", 200, 60), button("AttemptReplay", "GhostOnOff")],
+           [ui("GhostSwitchLabel", 0, 0, [label("GHOST ON", 24, 190, 44)])]),
+    ])
+
+
 def pause_pages():
     out = []
     pc = "PauseController"
@@ -222,7 +243,9 @@ def pause_pages():
         ui("pauselow", 200, -85, [image("quality_low_gray", 110, 66), button("lvlcomplete", "qualitylows")]),
         sprite_button("pausehome", -130, -195, "btn_home", 120, 90, pc, "PauseHome"),
         sprite_button("pausereset", 130, -195, "btn_restart", 210, 80, pc, "Pausereset"),
-    ], enabled=False))
+        mixer_panel(),
+    ], enabled=False, extra=[{"type": "SoundMixSliders", "MusicSlider": "PausePage/MixerPanel/MusicSlider",
+                              "EffectsSlider": "PausePage/MixerPanel/EffectsSlider"}]))
     out.append(canvas("StagePage", 21, [
         page_backdrop("StageDim", "dim"),
         ui("StageBg", 0, 0, [image("panel_stage", 660, 440)]),
@@ -275,6 +298,11 @@ def result_screen():
             ui("Shareyourpic", 0, 245, [image("yourpic1", 190, 142)]),
         ]),
         ui("share", 485, -190, [image("btn_share", 180, 70)]),
+        # Watch the attempt again, or keep it as a replay file.
+        ui("Watch", -500, -190, [image("btn_blue", 190, 64), button("AttemptReplay", "Watch")],
+           [ui("WatchLabel", 0, 0, [label("WATCH", 26, 180, 50)])]),
+        ui("SaveReplay", -500, -270, [image("btn_green", 190, 64), button("AttemptReplay", "SaveReplay")],
+           [ui("SaveReplayLabel", 0, 0, [label("SAVE REPLAY", 24, 180, 50)])]),
     ]
     comps = [{"type": "Canvas", "sortOrder": 15, "enabled": False},
              {"type": "Canvas", "sortOrder": 14, "enabled": False} if False else None]
@@ -301,10 +329,32 @@ def result_screen():
     return [obj(R, comps, children, active=False)]
 
 
+def replay_bar():
+    B = "ReplayBar"
+    y = 250
+    marks = [ui("ReplayTrack", 0, y, [image("", 900, 10, color=[0.1, 0.12, 0.16, 0.8])]),
+             ui("ReplayPark", 0, y, [image("", 10, 30, color=[0.2, 0.85, 0.3, 1])], active=False)]
+    marks += [ui("ReplayHit%d" % n, 0, y, [image("", 8, 26, color=[0.95, 0.2, 0.15, 1])], active=False)
+              for n in range(1, 4)]
+    marks.append(ui("ReplayHead", -450, y, [image("", 6, 38, color=[1, 1, 1, 1])]))
+    marks.append(ui("ReplayInfo", 0, y + 36, [label("REPLAY", 26, 500, 40, outline=[0, 0, 0, 0.6])]))
+    buttons = [("ReplayPause", "PAUSE", -270), ("ReplaySlow", "0.5x", -130), ("ReplayFast", "2x", 10),
+               ("ReplayView", "VIEW", 150)]
+    for name, text, x in buttons:
+        marks.append(ui(name, x + 60, y - 48, [image("btn_blue", 120, 52), button(B, name)],
+                        [ui(name + "Label", 0, 0, [label(text, 22, 110, 40)])]))
+    comps = [{"type": "Canvas", "sortOrder": 13, "enabled": False},
+             {"type": "ReplayBar", "ReplayBarCanvas": B, "ReplayHead": B + "/ReplayHead", "ReplayPark": B + "/ReplayPark",
+              **{"ReplayHit%d" % n: B + "/ReplayHit%d" % n for n in range(1, 4)}, "ReplayInfo": B + "/ReplayInfo"}]
+    return obj(B, comps, marks)
+
+
 def main():
     # The frame counter: off until F3 is pressed.
     counter = [obj("FrameCounter", [{"type": "FPSDisplayScript"}])]
-    scene = {"objects": world() + hud() + pause_pages() + result_screen() + counter}
+    # Records the attempt (or plays a replay back), and the timeline a replay shows.
+    replay = [obj("AttemptReplay", [{"type": "AttemptReplay"}]), replay_bar()]
+    scene = {"objects": world() + hud() + pause_pages() + result_screen() + counter + replay}
     with open(OUT, "w") as f:
         json.dump(scene, f, indent=1)
         f.write("\n")
