@@ -71,6 +71,7 @@ std::unique_ptr<curbside::GameSession> makeSession(bool headless) {
     cfg.headless = headless;
     cfg.offscreen = !headless;
     cfg.echoConsole = false;
+    cfg.keepFrameTimes = true;
     auto game = std::make_unique<curbside::GameSession>(cfg);
     return game;
 }
@@ -121,6 +122,7 @@ bool enterLevel(curbside::GameSession& g, double& loadMs) {
     if (sceneName(g) != "CityGame") return false;
     g.stepFrame();
     const auto& ms = g.frameTimesMs();
+    if (ms.size() < before + 2) return false;
     loadMs = ms[before] + ms[before + 1];
     // The level opens on its stage page; its play button starts the level afresh.
     for (int i = 0; i < 30; ++i)
