@@ -135,7 +135,12 @@ def tap_page():
 def menu_page():
     return obj("MenuPage", [{"type": "Canvas"}], children=[
         obj("MenutopStrip", [image("menu_strip_top", [15.4, 1.0]), {"type": "adjustToScreen", "ShouldScale": True}],
-            position=[0, 8.4, 0]),
+            position=[0, 8.4, 0], children=[
+                # Quit, at the strip's left; it comes and goes with the strip.
+                obj("MenuQuit", [image("btn_quit", [0.8, 0.8]), {"type": "QuitGame"},
+                                 button("quitgame", "MenuUI/MenuPage/MenutopStrip/MenuQuit")],
+                    position=[-4.6, -0.1, 0]),
+            ]),
         obj("MenuDownstrip", [image("menu_strip_bottom", [15.4, 0.95]), {"type": "adjustToScreen", "ShouldScale": True}],
             position=[0, -2.4, 0]),
         # Opens the daily-bonus card; it stands in the top strip's left end and stays in the garage.
