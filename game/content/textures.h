@@ -12,6 +12,9 @@ namespace curbside::content {
 
 /// Registers NAME with a painter that returns a finished canvas.
 void addTexture(const std::string& name, std::function<Raster()> paint);
+/// Registers a texture whose alpha is 1 less how much each texel glows (see
+/// eng::TextureImage::glowInAlpha): an opaque surface with self-lit parts.
+void addGlowTexture(const std::string& name, std::function<Raster()> paint);
 /// Paints texture NAME afresh, bypassing the library's cache (for timing); false if unknown.
 bool paintTexture(const std::string& name, Raster& out);
 /// Every texture name registered through addTexture.
