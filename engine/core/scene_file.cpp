@@ -89,9 +89,13 @@ float numberIn(const json& v, const std::string& label, const std::string& what)
     return v.get<float>();
 }
 
-json expandList(const json& list, const std::string& label, const std::string& where, int depth, int level);
+void expandList(json list, const std::string& label, const std::string& where, int depth, int level,
+                json& out);
 
-json expandEntry(const json& e, const std::string& label, const std::string& where, int depth, int level) {
+/// Appends entry E, or what its generator makes, to OUT. Entries are moved, never copied: a
+/// level's expanded document holds tens of thousands of values.
+void expandEntry(json e, const std::string& label, const std::string& where, int depth, int level,
+                 json& out) {
     if (depth > 32) fail(label, "generators nest too deeply at " + where);
     if (level > kMaxObjectDepth)
         fail(label, "objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels at " + where);
@@ -105,32 +109,34 @@ json expandEntry(const json& e, const std::string& label, const std::string& whe
             if (it == generators().end()) fail(label, "unknown generator '" + name + "' at " + where);
             g = it->second;
         }
-        json out;
+        json made;
         try {
-            out = g(e);
+            made = g(e);
         } catch (const SceneFileError&) {
             throw;
         } catch (const std::exception& ex) {
             fail(label, "generator '" + name + "' at " + where + ": " + ex.what());
         }
-        if (!out.is_array()) fail(label, "generator '" + name + "' did not produce a list of objects");
-        return expandList(out, label, where + "/<" + name + ">", depth + 1, level);
+        if (!made.is_array()) fail(label, "generator '" + name + "' did not produce a list of objects");
+        expandList(std::move(made), label, where + "/<" + name + ">", depth + 1, level, out);
+        return;
     }
-    json copy = e;
-    if (e.contains("children")) {
-        std::string name = e.contains("name") && e["name"].is_string() ? e["name"].get<std::string>() : "?";
-        copy["children"] = expandList(e["children"], label, where + "/" + name, depth, level + 1);
+    auto kids = e.find("children");
+    if (kids != e.end()) {
+        auto nameIt = e.find("name");
+        std::string name = nameIt != e.end() && nameIt->is_string() ? nameIt->get<std::string>() : "?";
+        json expanded = json::array();
+        expandList(std::move(*kids), label, where + "/" + name, depth, level + 1, expanded);
+        *kids = std::move(expanded);
     }
-    return json::array({copy});
+    out.push_back(std::move(e));
 }
 
-json expandList(const json& list, const std::string& label, const std::string& where, int depth, int level) {
+void expandList(json list, const std::string& label, const std::string& where, int depth, int level,
+                json& out) {
     if (!list.is_array()) fail(label, "'objects' or 'children' at " + where + " is not a list");
-    json out = json::array();
     for (auto& e : list)
-        for (auto& x : expandEntry(e, label, where, depth, level))
-            out.push_back(std::move(x));
-    return out;
+        expandEntry(std::move(e), label, where, depth, level, out);
 }
 
 Vec3 readVec3(const json& v, const std::string& label, const std::string& what) {
@@ -317,7 +323,8 @@ std::shared_ptr<SceneDocument> parseSceneText(const std::string& text, const std
     auto doc = std::make_shared<SceneDocument>();
     doc->label = label;
     try {
-        doc->objects = expandList(root["objects"], label, "objects", 0, 1);
+        doc->objects = json::array();
+        expandList(std::move(root["objects"]), label, "objects", 0, 1, doc->objects);
     } catch (const json::exception& e) {
         fail(label, std::string("bad value: ") + e.what());
     }

@@ -9,15 +9,22 @@
 
 namespace eng {
 
-void SceneLoader::registerFile(const std::string& name, const std::string& path) { m_scenes[name] = {path, {}}; }
+void SceneLoader::registerFile(const std::string& name, const std::string& path) {
+    m_scenes[name] = {path, {}};
+}
 
-void SceneLoader::registerBuilder(const std::string& name, Builder b) { m_scenes[name] = {"", std::move(b)}; }
+void SceneLoader::registerBuilder(const std::string& name, Builder b) {
+    m_scenes[name] = {"", std::move(b)};
+}
 
-bool SceneLoader::has(const std::string& name) const { return m_scenes.count(name) != 0; }
+bool SceneLoader::has(const std::string& name) const {
+    return m_scenes.count(name) != 0;
+}
 
 std::vector<std::string> SceneLoader::names() const {
     std::vector<std::string> out;
-    for (auto& [k, v] : m_scenes) out.push_back(k);
+    for (auto& [k, v] : m_scenes)
+        out.push_back(k);
     return out;
 }
 
@@ -42,8 +49,8 @@ bool SceneLoader::loadAsync(const std::string& name) {
     const Entry& e = m_scenes.at(name);
     if (!e.path.empty()) {
         std::string path = e.path;
-        m_background = std::async(std::launch::async, [path]() -> std::shared_ptr<void> {
-                           return parseSceneFile(path);
+        m_background = std::async(std::launch::async, [this, path]() -> std::shared_ptr<void> {
+                           return document(path);
                        }).share();
     } else {
         m_background = {};
@@ -51,13 +58,37 @@ bool SceneLoader::loadAsync(const std::string& name) {
     return true;
 }
 
-std::optional<std::string> SceneLoader::pending() const { return m_pending; }
+std::optional<std::string> SceneLoader::pending() const {
+    return m_pending;
+}
 
 std::unique_ptr<Scene> SceneLoader::build(const std::string& name) const {
     auto it = m_scenes.find(name);
     if (it == m_scenes.end()) throw SceneFileError("scene '" + name + "' is not registered");
     if (it->second.builder) return it->second.builder();
-    return instantiateScene(*parseSceneFile(it->second.path), name);
+    return instantiateScene(*std::static_pointer_cast<SceneDocument>(document(it->second.path)), name);
+}
+
+std::shared_ptr<void> SceneLoader::document(const std::string& path) const {
+    std::error_code ec;
+    auto written = std::filesystem::last_write_time(path, ec);
+    std::uintmax_t size = ec ? 0 : std::filesystem::file_size(path, ec);
+    if (ec) return parseSceneFile(path); // names the file that cannot be read
+    {
+        std::lock_guard lock(m_cacheMutex);
+        auto it = m_cache.find(path);
+        if (it != m_cache.end() && it->second.written == written && it->second.size == size)
+            return it->second.doc;
+    }
+    std::shared_ptr<void> doc = parseSceneFile(path);
+    std::shared_ptr<void> replaced;
+    {
+        std::lock_guard lock(m_cacheMutex);
+        Cached& c = m_cache[path];
+        replaced = std::move(c.doc); // freed outside the lock
+        c = {doc, written, size};
+    }
+    return doc;
 }
 
 void SceneLoader::applyPending(Runtime& rt, bool waitForAsync) {

@@ -3,10 +3,12 @@
 // the request are seen by the new scene.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <future>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -44,6 +46,18 @@ class SceneLoader {
     void applyPending(Runtime& rt, bool waitForAsync);
 
   private:
+    /// The parsed document of scene file PATH: the one read before while the file is unchanged
+    /// (a level restart builds from it without reading or expanding the file again). Any thread.
+    std::shared_ptr<void> document(const std::string& path) const;
+
+    struct Cached {
+        std::shared_ptr<void> doc;
+        std::filesystem::file_time_type written;
+        std::uintmax_t size = 0;
+    };
+    mutable std::mutex m_cacheMutex;
+    mutable std::map<std::string, Cached> m_cache; ///< by file path
+
     struct Entry {
         std::string path;
         Builder builder;

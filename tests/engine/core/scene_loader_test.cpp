@@ -1,6 +1,7 @@
 // Deferred and asynchronous scene changes, persistent objects and unknown names.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -9,6 +10,9 @@
 #include "engine/core/fields.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
+#include "engine/core/scene_file.h"
+
+#include <nlohmann/json.hpp>
 
 using namespace eng;
 
@@ -36,7 +40,9 @@ class Requester : public Component {
 class Keeper : public Component {
   public:
     void awake() override { object().dontDestroyOnLoad(); }
-    void bindOperations(OperationTable& ops) override { ops.add("Tick", [this] { ++ticks; }); }
+    void bindOperations(OperationTable& ops) override {
+        ops.add("Tick", [this] { ++ticks; });
+    }
     int ticks = 0;
 };
 ENG_REGISTER_COMPONENT(SeesValue);
@@ -71,7 +77,8 @@ TEST(SceneLoader, UnknownSceneIsReportedAndIgnored) {
 }
 
 TEST(SceneLoader, AsyncLoadReadsTheFileAndReplacesTheScene) {
-    auto path = std::filesystem::temp_directory_path() / ("curbside_async_" + std::to_string(::getpid()) + ".json");
+    auto path =
+        std::filesystem::temp_directory_path() / ("curbside_async_" + std::to_string(::getpid()) + ".json");
     std::ofstream(path) << R"({"objects": [{"name": "Loaded", "components": [{"type": "SeesValue"}]}]})";
     Runtime rt;
     rt.sceneLoader().registerFile("fromfile", path.string());
@@ -95,4 +102,37 @@ TEST(SceneLoader, PersistentObjectSurvivesAndKeepsItsDelayedCalls) {
     ASSERT_NE(rt.find("Config"), nullptr);
     rt.runFrames(60);
     EXPECT_EQ(k.ticks, 2);
+}
+
+TEST(SceneLoader, RestartsReuseTheParsedFileUntilItChanges) {
+    static int expansions = 0;
+    registerSceneGenerator("countedRow", [](const nlohmann::json& e) {
+        ++expansions;
+        return nlohmann::json::array({{{"name", e["label"]}}});
+    });
+    auto path =
+        std::filesystem::temp_directory_path() / ("curbside_reuse_" + std::to_string(::getpid()) + ".json");
+    auto write = [&](const char* label) {
+        std::ofstream(path) << R"({"objects": [{"generate": "countedRow", "label": ")" << label << R"("}]})";
+    };
+    write("Alpha");
+    SceneLoader loader;
+    loader.registerFile("level", path.string());
+    expansions = 0;
+    auto first = loader.build("level");
+    auto second = loader.build("level");
+    EXPECT_EQ(expansions, 1) << "an unchanged file is expanded once";
+    ASSERT_NE(second->find("Alpha"), nullptr);
+    EXPECT_NE(first->find("Alpha"), second->find("Alpha")) << "each build makes its own objects";
+
+    // Same size, later write time: the edited file is read again.
+    write("Gamma");
+    std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) + std::chrono::seconds(2));
+    auto edited = loader.build("level");
+    EXPECT_EQ(expansions, 2);
+    EXPECT_NE(edited->find("Gamma"), nullptr);
+    EXPECT_EQ(edited->find("Alpha"), nullptr);
+
+    std::filesystem::remove(path);
+    EXPECT_THROW(loader.build("level"), SceneFileError) << "a removed file is not served from memory";
 }
