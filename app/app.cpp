@@ -21,8 +21,11 @@ void printBench(const std::vector<double>& ms) {
     std::vector<double> s = ms;
     std::sort(s.begin(), s.end());
     double mean = std::accumulate(s.begin(), s.end(), 0.0) / static_cast<double>(s.size());
-    auto pct = [&](double p) { return s[std::min(s.size() - 1, static_cast<size_t>(p * static_cast<double>(s.size())))]; };
-    std::fprintf(stderr, "[bench] frames %zu  mean %.3f ms  median %.3f ms  p95 %.3f ms  max %.3f ms  (%.0f fps)\n",
+    auto pct = [&](double p) {
+        return s[std::min(s.size() - 1, static_cast<size_t>(p * static_cast<double>(s.size())))];
+    };
+    std::fprintf(stderr,
+                 "[bench] frames %zu  mean %.3f ms  median %.3f ms  p95 %.3f ms  max %.3f ms  (%.0f fps)\n",
                  s.size(), mean, pct(0.5), pct(0.95), s.back(), mean > 0 ? 1000.0 / mean : 0.0);
 }
 } // namespace
@@ -48,6 +51,8 @@ int runApp(int argc, char** argv) {
 
     SessionConfig cfg;
     cfg.prefsPath = opts->prefsPath.empty() ? eng::PreferenceStore::defaultPath() : opts->prefsPath;
+    cfg.prefsChosen = !opts->prefsPath.empty();
+    cfg.keepFrameTimes = opts->bench;
     cfg.headless = opts->headless;
     cfg.offscreen = opts->offscreen;
     cfg.width = opts->width;
@@ -81,7 +86,8 @@ int runApp(int argc, char** argv) {
             rc = 2;
         }
     } else {
-        while (session->running()) session->stepFrame();
+        while (session->running())
+            session->stepFrame();
     }
     if (opts->bench) printBench(session->frameTimesMs());
     return rc;

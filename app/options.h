@@ -18,6 +18,10 @@ struct Options {
     int fpsCap = 60;
 };
 
+/// A window can be opened here: an X or Wayland display is named, or SDL is told which video
+/// driver to use.
+bool hasDisplay();
+
 /// Parses ARGV; on --help or an error prints a message and returns the exit code in EXITCODE.
 std::optional<Options> parseOptions(int argc, char** argv, int& exitCode);
 

@@ -53,24 +53,36 @@ static void BM_FrameOfBusyScene(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameOfBusyScene)->Unit(benchmark::kMicrosecond);
 
-/// One committed preference write (the car writes its top speed in consecutive frames), and
-/// the 99th percentile over the run.
+/// One committed preference write (the car writes its top speed in consecutive frames), with
+/// the 99th percentile and the slowest over the run. Arg 1: SQLite's automatic checkpoints
+/// (one write in a thousand stalls on one); arg 0: as the game runs, checkpoints only at scene
+/// changes (here every 600 writes, outside the timing).
 static void BM_PreferenceWrite(benchmark::State& state) {
     auto path = std::filesystem::temp_directory_path() / ("curbside_bench_" + std::to_string(::getpid()) + ".sqlite3");
     std::vector<double> us;
     {
-        PreferenceStore store(path.string());
+        StoreOptions options;
+        options.autoCheckpoint = state.range(0) != 0;
+        PreferenceStore store(path.string(), options);
         float v = 0;
         for (auto _ : state) {
             auto t0 = std::chrono::steady_clock::now();
             store.setFloat("TopSpeed", v += 0.1f);
             us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+            if (!options.autoCheckpoint && us.size() % 600 == 0) {
+                state.PauseTiming();
+                store.checkpoint();
+                state.ResumeTiming();
+            }
         }
     }
     std::sort(us.begin(), us.end());
-    if (!us.empty()) state.counters["p99_us"] = us[static_cast<size_t>(us.size() * 0.99)];
+    if (!us.empty()) {
+        state.counters["p99_us"] = us[static_cast<size_t>(static_cast<double>(us.size()) * 0.99)];
+        state.counters["max_us"] = us.back();
+    }
     for (const char* s : {"", "-wal", "-shm"}) std::filesystem::remove(path.string() + s);
 }
-BENCHMARK(BM_PreferenceWrite)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PreferenceWrite)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

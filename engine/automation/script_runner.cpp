@@ -5,6 +5,8 @@
 #include <sstream>
 
 #include "engine/automation/state_dump.h"
+#include "engine/core/message_text.h"
+#include "engine/core/output_file.h"
 #include "engine/core/runtime.h"
 #include "engine/input/input.h"
 #include "engine/ui/button.h"
@@ -17,7 +19,8 @@ std::vector<std::string> tokenize(const std::string& line, bool& ok) {
     ok = true;
     size_t i = 0;
     while (i < line.size()) {
-        while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i]))) ++i;
+        while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i])))
+            ++i;
         if (i >= line.size() || line[i] == '#') break;
         std::string w;
         if (line[i] == '"') {
@@ -29,7 +32,8 @@ std::vector<std::string> tokenize(const std::string& line, bool& ok) {
             w = line.substr(i + 1, end - i - 1);
             i = end + 1;
         } else {
-            while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i]))) w += line[i++];
+            while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i])))
+                w += line[i++];
         }
         out.push_back(w);
     }
@@ -45,9 +49,19 @@ bool parseNumber(const std::string& s, double& out) {
 
 bool parseCount(const std::string& s, long long& out) {
     double d;
-    if (!parseNumber(s, d) || d < 0 || d != std::floor(d)) return false;
+    if (!parseNumber(s, d) || d < 0 || d != std::floor(d) || d > 9e18) return false; // 9e18: fits a long long
     out = static_cast<long long>(d);
     return true;
+}
+
+/// Longest runs a script may ask for; anything past them cannot be meant and would overflow.
+constexpr long long kMaxFrames = 1000000000LL; // about 190 days of 60 fps frames
+constexpr double kMaxSeconds = 1e7;            // about 115 days
+
+std::string numberText(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.10g", v);
+    return buf;
 }
 
 struct Shape {
@@ -74,12 +88,12 @@ const Shape kShapes[] = {
 } // namespace
 
 void ScriptRunner::fail(const ScriptCommand& c, const std::string& msg) const {
-    throw ScriptError(m_label + ":" + std::to_string(c.line) + ": " + msg);
+    throw ScriptError(escapedForMessage(m_label) + ":" + std::to_string(c.line) + ": " + msg);
 }
 
 ScriptRunner ScriptRunner::fromFile(const std::string& file) {
     std::ifstream in(file);
-    if (!in) throw ScriptError(file + ":0: cannot read the script");
+    if (!in) throw ScriptError(escapedForMessage(file) + ":0: cannot read the script");
     std::stringstream ss;
     ss << in.rdbuf();
     return fromText(ss.str(), file);
@@ -100,35 +114,42 @@ ScriptRunner ScriptRunner::fromText(const std::string& text, const std::string& 
         const Shape* shape = nullptr;
         for (auto& s : kShapes)
             if (c.words[0] == s.name) shape = &s;
-        if (!shape) r.fail(c, "unknown command '" + c.words[0] + "'");
+        if (!shape) r.fail(c, "unknown command " + quotedForMessage(c.words[0]));
         int args = static_cast<int>(c.words.size()) - 1;
         if (args < shape->minArgs || args > shape->maxArgs) r.fail(c, std::string("usage: ") + shape->usage);
         auto number = [&](size_t i, double lo, double hi) {
             double v;
             if (!parseNumber(c.words[i], v) || v < lo || v > hi)
-                r.fail(c, "'" + c.words[i] + "' is not a number from " + std::to_string(lo) + " to " + std::to_string(hi));
+                r.fail(c, quotedForMessage(c.words[i]) + " is not a number from " + numberText(lo) + " to " +
+                              numberText(hi));
         };
         auto count = [&](size_t i) {
             long long v;
-            if (!parseCount(c.words[i], v)) r.fail(c, "'" + c.words[i] + "' is not a whole number of at least 0");
+            if (!parseCount(c.words[i], v) || v > kMaxFrames)
+                r.fail(c, quotedForMessage(c.words[i]) + " is not a whole number from 0 to " +
+                              numberText(kMaxFrames));
         };
         const std::string& cmd = c.words[0];
         const double big = 1e9;
         if (cmd == "frames") count(1);
-        if (cmd == "wait") number(1, 0, big);
+        if (cmd == "wait") number(1, 0, kMaxSeconds);
         if (cmd == "tap") number(1, -big, big), number(2, -big, big);
         if (cmd == "resize") number(1, 64, 16384), number(2, 64, 16384);
         if (cmd == "drag") number(1, -big, big), count(2);
         if (cmd == "key" && c.words[1] != "down" && c.words[1] != "up") r.fail(c, "usage: key down|up KEY");
-        if (cmd == "hold") number(2, 0, big);
-        if (cmd == "drive") number(1, -1, 1), number(2, -1, 1), number(3, 0, big);
+        if (cmd == "hold") number(2, 0, kMaxSeconds);
+        if (cmd == "drive") number(1, -1, 1), number(2, -1, 1), number(3, 0, kMaxSeconds);
         if (cmd == "place")
-            for (size_t i = 2; i <= 5; ++i) number(i, -big, big);
+            for (size_t i = 2; i <= 5; ++i)
+                number(i, -big, big);
         if (cmd == "clock") {
             if (c.words[1] == "set") {
-                if (!DateTime::parse(c.words[2])) r.fail(c, "'" + c.words[2] + "' is not a date-time MM/dd/yyyy HH:mm:ss");
+                if (!DateTime::parse(c.words[2]))
+                    r.fail(c, quotedForMessage(c.words[2]) + " is not a date-time MM/dd/yyyy HH:mm:ss");
             } else if (c.words[1] == "advance") {
-                if (!TimeSpan::parse(c.words[2])) r.fail(c, "'" + c.words[2] + "' is not a time span such as 2h30m");
+                if (!TimeSpan::parse(c.words[2]))
+                    r.fail(c, quotedForMessage(c.words[2]) +
+                                  " is not a time span such as 2h30m (at most 10000 years)");
             } else {
                 r.fail(c, "usage: clock set \"MM/dd/yyyy HH:mm:ss\" | clock advance 2h30m");
             }
@@ -139,7 +160,8 @@ ScriptRunner ScriptRunner::fromText(const std::string& text, const std::string& 
 }
 
 void ScriptRunner::frames(Runtime& rt, ScriptHost& host, long long n) {
-    for (long long i = 0; i < n; ++i) host.stepFrame();
+    for (long long i = 0; i < n; ++i)
+        host.stepFrame();
 }
 
 bool ScriptRunner::run(Runtime& rt, ScriptHost& host) {
@@ -158,13 +180,14 @@ void ScriptRunner::runOne(const ScriptCommand& c, Runtime& rt, ScriptHost& host)
         frames(rt, host, static_cast<long long>(num(1)));
     } else if (cmd == "wait") {
         double until = rt.time().unscaledTime + num(1) - 1e-9;
-        while (rt.time().unscaledTime < until) host.stepFrame();
+        while (rt.time().unscaledTime < until)
+            host.stepFrame();
     } else if (cmd == "press") {
         SceneObject* o = rt.find(c.words[1]);
-        if (!o) fail(c, "no active object named '" + c.words[1] + "'");
+        if (!o) fail(c, "no active object named " + quotedForMessage(c.words[1]));
         Button* b = o->getComponent<Button>();
-        if (!b) fail(c, "object '" + c.words[1] + "' has no button");
-        if (!b->press()) fail(c, "the button on '" + c.words[1] + "' runs no operation");
+        if (!b) fail(c, "object " + quotedForMessage(c.words[1]) + " has no button");
+        if (!b->press()) fail(c, "the button on " + quotedForMessage(c.words[1]) + " runs no operation");
     } else if (cmd == "resize") {
         host.width = static_cast<int>(num(1));
         host.height = static_cast<int>(num(2));
@@ -203,21 +226,28 @@ void ScriptRunner::runOne(const ScriptCommand& c, Runtime& rt, ScriptHost& host)
     } else if (cmd == "place") {
         SceneObject* o = rt.find(c.words[1]);
         if (!o) o = rt.findPath(c.words[1]);
-        if (!o) fail(c, "no object named '" + c.words[1] + "'");
+        if (!o) fail(c, "no object named " + quotedForMessage(c.words[1]));
         o->teleport({static_cast<float>(num(2)), static_cast<float>(num(3)), static_cast<float>(num(4))},
                     Quat::fromEuler({0, static_cast<float>(num(5)), 0}));
     } else if (cmd == "clock") {
-        if (c.words[1] == "set")
+        if (c.words[1] == "set") {
             rt.clock().set(*DateTime::parse(c.words[2]));
-        else
-            rt.clock().advance(*TimeSpan::parse(c.words[2]));
+        } else {
+            TimeSpan span = *TimeSpan::parse(c.words[2]);
+            int year = (rt.clock().now() + span).year();
+            if (year < 1 || year > 9999)
+                fail(c, "clock advance " + quotedForMessage(c.words[2]) + " goes past the years 1 to 9999");
+            rt.clock().advance(span);
+        }
     } else if (cmd == "screenshot") {
+        if (std::string problem = outputFileProblem(c.words[1]); !problem.empty())
+            fail(c, "cannot write the screenshot " + quotedForMessage(c.words[1]) + ": " + problem);
         if (!host.screenshot || !host.screenshot(c.words[1]))
-            fail(c, "cannot write a screenshot to '" + c.words[1] + "' (run with --offscreen or a window)");
+            fail(c, "cannot write a screenshot to " + quotedForMessage(c.words[1]) +
+                        " (run with --offscreen or a window)");
     } else if (cmd == "dump") {
-        std::ofstream out(c.words[1]);
-        if (!out) fail(c, "cannot write '" + c.words[1] + "'");
-        out << dumpState(rt).dump(1) << '\n';
+        if (std::string problem = writeOutputFile(c.words[1], dumpState(rt).dump(1) + "\n"); !problem.empty())
+            fail(c, "cannot write the dump " + quotedForMessage(c.words[1]) + ": " + problem);
     }
 }
 

@@ -59,25 +59,21 @@ std::optional<TimeSpan> TimeSpan::parse(std::string_view t) {
     while (i < t.size()) {
         int64_t n = 0;
         size_t start = i;
-        while (i < t.size() && std::isdigit(static_cast<unsigned char>(t[i])))
+        while (i < t.size() && std::isdigit(static_cast<unsigned char>(t[i]))) {
             n = n * 10 + (t[i++] - '0');
-        if (i == start || i >= t.size()) return std::nullopt;
-        switch (t[i++]) {
-        case 'd':
-            total += n * 86400;
-            break;
-        case 'h':
-            total += n * 3600;
-            break;
-        case 'm':
-            total += n * 60;
-            break;
-        case 's':
-            total += n;
-            break;
-        default:
-            return std::nullopt;
+            if (n > kMaxSpanSeconds) return std::nullopt; // past any calendar: refuse, never wrap
         }
+        if (i == start || i >= t.size()) return std::nullopt;
+        int64_t unit = 0;
+        switch (t[i++]) {
+        case 'd': unit = 86400; break;
+        case 'h': unit = 3600; break;
+        case 'm': unit = 60; break;
+        case 's': unit = 1; break;
+        default: return std::nullopt;
+        }
+        if (n > (kMaxSpanSeconds - total) / unit) return std::nullopt;
+        total += n * unit;
         any = true;
     }
     if (!any) return std::nullopt;

@@ -12,13 +12,16 @@ namespace eng {
 
 /// A span of time in whole seconds; the component accessors truncate toward zero.
 struct TimeSpan {
+    /// The longest span parse() accepts: 10,000 years, beyond every date the clock can show.
+    static constexpr int64_t kMaxSpanSeconds = 10000LL * 366 * 86400;
     int64_t totalSeconds = 0;
     int64_t days() const { return totalSeconds / 86400; }
     int64_t hours() const { return (totalSeconds / 3600) % 24; }
     int64_t minutes() const { return (totalSeconds / 60) % 60; }
     int64_t seconds() const { return totalSeconds % 60; }
     double totalHours() const { return static_cast<double>(totalSeconds) / 3600.0; }
-    /// Parses "2h30m", "1d", "45s", "1d2h3m4s" (a leading '-' negates); nullopt when malformed.
+    /// Parses "2h30m", "1d", "45s", "1d2h3m4s" (a leading '-' negates); nullopt when malformed
+    /// or longer than kMaxSpanSeconds.
     static std::optional<TimeSpan> parse(std::string_view text);
 };
 

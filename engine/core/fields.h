@@ -50,7 +50,21 @@ class FieldBinder {
         }
     }
 
+    /// From here on, every object or component reference this component binds must name an
+    /// object: a file that leaves one out (or sets it to null) fails to load, naming the file,
+    /// the component and the field. Components that use their references unchecked call it
+    /// first; optional references are then bound with optional().
+    void requireReferences() { m_requireReferences = true; }
+    /// Binds a reference the file may leave out, even after requireReferences().
+    template <class T> void optional(const char* name, T& v) {
+        bool keep = m_requireReferences;
+        m_requireReferences = false;
+        field(name, v);
+        m_requireReferences = keep;
+    }
+
   protected:
+    bool m_requireReferences = false;
     /// Reads an object reference; false when the file does not set the field.
     virtual bool objectField(const char* name, SceneObject*& out) = 0;
     [[noreturn]] virtual void fail(const char* name, const std::string& why) = 0;

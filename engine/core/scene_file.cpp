@@ -1,11 +1,14 @@
 #include "engine/core/scene_file.h"
 
+#include <algorithm>
+#include <climits>
 #include <fstream>
 #include <map>
-#include <set>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
+#include <type_traits>
 
 #include "engine/core/component_registry.h"
 #include "engine/core/fields.h"
@@ -28,15 +31,73 @@ std::map<std::string, SceneGenerator>& generators() {
     return g;
 }
 
-[[noreturn]] void fail(const std::string& label, const std::string& msg) { throw SceneFileError(label + ": " + msg); }
+[[noreturn]] void fail(const std::string& label, const std::string& msg) {
+    throw SceneFileError(label + ": " + msg);
+}
 
-json expandList(const json& list, const std::string& label, const std::string& where, int depth);
+/// Objects nest at most this deep (children of children...); JSON brackets at most kMaxBrackets.
+constexpr int kMaxObjectDepth = 64;
+constexpr int kMaxBrackets = 256;
 
-json expandEntry(const json& e, const std::string& label, const std::string& where, int depth) {
+/// The deepest bracket nesting of TEXT outside strings, so that a hostile file is refused
+/// before anything recurses through it.
+int bracketDepth(const std::string& text) {
+    int depth = 0, deepest = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
+const char* kindOf(const json& j) {
+    if (j.is_string()) return "a text";
+    if (j.is_boolean()) return "true or false";
+    if (j.is_number()) return "a number";
+    if (j.is_array()) return "a list";
+    if (j.is_object()) return "an object";
+    return "null";
+}
+
+/// The text under KEY of entry E at WHERE; the error names the key and the object.
+std::string textAt(const json& e, const char* key, const std::string& label, const std::string& where) {
+    const json& v = e[key];
+    if (!v.is_string()) fail(label, where + ": '" + key + "' must be a text, not " + kindOf(v));
+    return v.get<std::string>();
+}
+
+bool flagAt(const json& e, const char* key, const std::string& label, const std::string& where) {
+    const json& v = e[key];
+    if (!v.is_boolean()) fail(label, where + ": '" + key + "' must be true or false, not " + kindOf(v));
+    return v.get<bool>();
+}
+
+float numberIn(const json& v, const std::string& label, const std::string& what) {
+    if (!v.is_number()) fail(label, what + " must hold numbers, not " + kindOf(v));
+    return v.get<float>();
+}
+
+json expandList(const json& list, const std::string& label, const std::string& where, int depth, int level);
+
+json expandEntry(const json& e, const std::string& label, const std::string& where, int depth, int level) {
     if (depth > 32) fail(label, "generators nest too deeply at " + where);
+    if (level > kMaxObjectDepth)
+        fail(label, "objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels at " + where);
     if (!e.is_object()) fail(label, "object entry at " + where + " is not a JSON object");
     if (e.contains("generate")) {
-        std::string name = e["generate"].get<std::string>();
+        std::string name = textAt(e, "generate", label, "the generator entry at " + where);
         SceneGenerator g;
         {
             std::lock_guard lock(g_generatorMutex);
@@ -53,27 +114,28 @@ json expandEntry(const json& e, const std::string& label, const std::string& whe
             fail(label, "generator '" + name + "' at " + where + ": " + ex.what());
         }
         if (!out.is_array()) fail(label, "generator '" + name + "' did not produce a list of objects");
-        return expandList(out, label, where + "/<" + name + ">", depth + 1);
+        return expandList(out, label, where + "/<" + name + ">", depth + 1, level);
     }
     json copy = e;
     if (e.contains("children")) {
-        std::string name = e.value("name", std::string("?"));
-        copy["children"] = expandList(e["children"], label, where + "/" + name, depth);
+        std::string name = e.contains("name") && e["name"].is_string() ? e["name"].get<std::string>() : "?";
+        copy["children"] = expandList(e["children"], label, where + "/" + name, depth, level + 1);
     }
     return json::array({copy});
 }
 
-json expandList(const json& list, const std::string& label, const std::string& where, int depth) {
+json expandList(const json& list, const std::string& label, const std::string& where, int depth, int level) {
     if (!list.is_array()) fail(label, "'objects' or 'children' at " + where + " is not a list");
     json out = json::array();
     for (auto& e : list)
-        for (auto& x : expandEntry(e, label, where, depth)) out.push_back(std::move(x));
+        for (auto& x : expandEntry(e, label, where, depth, level))
+            out.push_back(std::move(x));
     return out;
 }
 
 Vec3 readVec3(const json& v, const std::string& label, const std::string& what) {
     if (!v.is_array() || v.size() != 3) fail(label, what + " must be a list of three numbers");
-    return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+    return {numberIn(v[0], label, what), numberIn(v[1], label, what), numberIn(v[2], label, what)};
 }
 
 /// Binds one component's fields from its JSON entry; every key must be bound.
@@ -96,19 +158,22 @@ class JsonFieldBinder final : public FieldBinder {
     }
     void field(const char* name, Vec2& v) override {
         if (auto* j = take(name)) {
-            if (!j->is_array() || j->size() != 2) fail(name, "must be a list of two numbers");
+            if (!j->is_array() || j->size() != 2 || !(*j)[0].is_number() || !(*j)[1].is_number())
+                fail(name, "must be a list of two numbers");
             v = {(*j)[0].get<float>(), (*j)[1].get<float>()};
         }
     }
     void field(const char* name, Vec3& v) override {
         if (auto* j = take(name)) {
-            if (!j->is_array() || j->size() != 3) fail(name, "must be a list of three numbers");
+            if (!j->is_array() || j->size() != 3 || !allNumbers(*j))
+                fail(name, "must be a list of three numbers");
             v = {(*j)[0].get<float>(), (*j)[1].get<float>(), (*j)[2].get<float>()};
         }
     }
     void field(const char* name, Color& v) override {
         if (auto* j = take(name)) {
-            if (!j->is_array() || (j->size() != 3 && j->size() != 4)) fail(name, "must be [r, g, b] or [r, g, b, a]");
+            if (!j->is_array() || (j->size() != 3 && j->size() != 4) || !allNumbers(*j))
+                fail(name, "must be [r, g, b] or [r, g, b, a]");
             v = {(*j)[0].get<float>(), (*j)[1].get<float>(), (*j)[2].get<float>(),
                  j->size() == 4 ? (*j)[3].get<float>() : 1.0f};
         }
@@ -117,14 +182,16 @@ class JsonFieldBinder final : public FieldBinder {
         if (auto* j = take(name)) {
             if (!j->is_array()) fail(name, "must be a list of texts");
             v.clear();
-            for (auto& x : *j) v.push_back(convert<std::string>(x, name, x.is_string()));
+            for (auto& x : *j)
+                v.push_back(convert<std::string>(x, name, x.is_string()));
         }
     }
     void field(const char* name, std::vector<float>& v) override {
         if (auto* j = take(name)) {
             if (!j->is_array()) fail(name, "must be a list of numbers");
             v.clear();
-            for (auto& x : *j) v.push_back(convert<float>(x, name, x.is_number()));
+            for (auto& x : *j)
+                v.push_back(convert<float>(x, name, x.is_number()));
         }
     }
     void field(const char* name, SceneObject*& v) override { objectField(name, v); }
@@ -132,19 +199,21 @@ class JsonFieldBinder final : public FieldBinder {
         if (auto* j = take(name)) {
             if (!j->is_array()) fail(name, "must be a list of object paths");
             v.clear();
-            for (auto& x : *j) v.push_back(resolve(x, name));
+            for (auto& x : *j)
+                v.push_back(resolve(x, name));
         }
     }
 
     void checkAllBound(const std::string& type) {
         for (auto& [k, val] : m_entry.items())
-            if (k != "type" && k != "enabled" && !m_bound.count(k))
-                failUnknown(type, k);
+            if (k != "type" && k != "enabled" && !m_bound.count(k)) failUnknown(type, k);
     }
 
   protected:
     bool objectField(const char* name, SceneObject*& out) override {
         auto* j = take(name);
+        if (m_requireReferences && (!j || j->is_null()))
+            fail(name, "is missing: the component needs this object");
         if (!j) return false;
         out = resolve(*j, name);
         return true;
@@ -160,12 +229,21 @@ class JsonFieldBinder final : public FieldBinder {
         return it == m_entry.end() ? nullptr : &*it;
     }
     template <class T> T convert(const json& j, const char* name, bool ok) {
-        if (!ok) fail(name, "has the wrong kind of value: " + j.dump());
+        if (!ok) fail(name, std::string("has the wrong kind of value: ") + kindOf(j));
+        if constexpr (std::is_same_v<T, int>)
+            if (j.is_number_unsigned() ? j.get<uint64_t>() > INT32_MAX
+                                       : j.get<int64_t>() < INT32_MIN || j.get<int64_t>() > INT32_MAX)
+                fail(name, "is beyond a 32-bit whole number");
         return j.get<T>();
+    }
+    static bool allNumbers(const json& list) {
+        for (auto& x : list)
+            if (!x.is_number()) return false;
+        return true;
     }
     SceneObject* resolve(const json& j, const char* name) {
         if (j.is_null()) return nullptr;
-        if (!j.is_string()) fail(name, "must be an object path");
+        if (!j.is_string()) fail(name, std::string("must be an object path, not ") + kindOf(j));
         std::string path = j.get<std::string>();
         SceneObject* o = m_scene.findPath(path);
         if (!o) fail(name, "refers to a missing object '" + path + "'");
@@ -190,18 +268,20 @@ struct PendingBind {
 
 void buildObject(const json& e, SceneObject& o, std::vector<PendingBind>& binds, const std::string& label) {
     std::string where = "object '" + o.path() + "'";
-    static const std::set<std::string> known = {"name", "tag", "active", "position", "euler", "scale",
-                                                "components", "children"};
+    static const std::set<std::string> known = {"name",  "tag",   "active",     "position",
+                                                "euler", "scale", "components", "children"};
     for (auto& [k, v] : e.items())
         if (!known.count(k)) fail(label, where + ": unknown key '" + k + "'");
-    if (e.contains("tag")) o.setTag(e["tag"].get<std::string>());
+    if (e.contains("tag")) o.setTag(textAt(e, "tag", label, where));
     if (e.contains("position")) o.setLocalPosition(readVec3(e["position"], label, where + " position"));
     if (e.contains("euler")) o.setLocalEuler(readVec3(e["euler"], label, where + " euler"));
     if (e.contains("scale")) o.setLocalScale(readVec3(e["scale"], label, where + " scale"));
     if (e.contains("components")) {
+        if (!e["components"].is_array()) fail(label, where + ": 'components' must be a list");
         for (auto& c : e["components"]) {
-            if (!c.is_object() || !c.contains("type")) fail(label, where + ": a component entry has no 'type'");
-            std::string type = c["type"].get<std::string>();
+            if (!c.is_object() || !c.contains("type"))
+                fail(label, where + ": a component entry has no 'type'");
+            std::string type = textAt(c, "type", label, where + " component");
             auto comp = ComponentRegistry::create(type);
             if (!comp) fail(label, where + ": unknown component '" + type + "'");
             Component& ref = o.attach(std::move(comp));
@@ -211,10 +291,10 @@ void buildObject(const json& e, SceneObject& o, std::vector<PendingBind>& binds,
     if (e.contains("children"))
         for (auto& ch : e["children"]) {
             if (!ch.contains("name")) fail(label, where + ": a child has no name");
-            SceneObject& child = o.createChild(ch["name"].get<std::string>());
+            SceneObject& child = o.createChild(textAt(ch, "name", label, where + " child"));
             buildObject(ch, child, binds, label);
         }
-    if (e.contains("active")) o.setActive(e["active"].get<bool>());
+    if (e.contains("active")) o.setActive(flagAt(e, "active", label, where));
 }
 
 } // namespace
@@ -225,6 +305,8 @@ void registerSceneGenerator(const std::string& name, SceneGenerator g) {
 }
 
 std::shared_ptr<SceneDocument> parseSceneText(const std::string& text, const std::string& label) {
+    if (bracketDepth(text) > kMaxBrackets)
+        fail(label, "nests deeper than " + std::to_string(kMaxBrackets) + " levels of brackets");
     json root;
     try {
         root = json::parse(text);
@@ -235,7 +317,7 @@ std::shared_ptr<SceneDocument> parseSceneText(const std::string& text, const std
     auto doc = std::make_shared<SceneDocument>();
     doc->label = label;
     try {
-        doc->objects = expandList(root["objects"], label, "objects", 0);
+        doc->objects = expandList(root["objects"], label, "objects", 0, 1);
     } catch (const json::exception& e) {
         fail(label, std::string("bad value: ") + e.what());
     }
@@ -256,13 +338,14 @@ std::unique_ptr<Scene> instantiateScene(const SceneDocument& doc, const std::str
     try {
         for (auto& e : doc.objects) {
             if (!e.contains("name")) fail(doc.label, "a root object has no name");
-            SceneObject& o = scene->createObject(e["name"].get<std::string>());
+            SceneObject& o = scene->createObject(textAt(e, "name", doc.label, "a root object"));
             buildObject(e, o, binds, doc.label);
         }
         // References may point forward, so fields bind once every object exists.
         for (auto& b : binds) {
             JsonFieldBinder binder(*b.entry, *scene, doc.label, b.where);
-            if (b.entry->contains("enabled")) b.component->setEnabled((*b.entry)["enabled"].get<bool>());
+            if (b.entry->contains("enabled"))
+                b.component->setEnabled(flagAt(*b.entry, "enabled", doc.label, b.where));
             b.component->bindFields(binder);
             binder.checkAllBound(b.component->typeName());
         }

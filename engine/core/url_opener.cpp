@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "engine/core/console.h"
+#include "engine/core/message_text.h"
 
 extern char** environ;
 
@@ -14,6 +15,11 @@ namespace {
 std::function<bool(const std::string&)>& handler() {
     static std::function<bool(const std::string&)> h;
     return h;
+}
+bool g_launchAllowed = true;
+std::vector<std::string>& recordedList() {
+    static std::vector<std::string> r;
+    return r;
 }
 } // namespace
 
@@ -26,10 +32,17 @@ bool UrlOpener::isWebAddress(const std::string& url) {
 
 bool UrlOpener::open(const std::string& url) {
     if (!isWebAddress(url)) {
-        logEngine("not opening '" + url + "': not an http(s) address");
+        logEngine("not opening " + quotedForMessage(url) + ": not an http(s) address");
         return false;
     }
     if (handler()) return handler()(url);
+    if (!g_launchAllowed) {
+        auto& r = recordedList();
+        if (r.size() >= 100) r.erase(r.begin());
+        r.push_back(url);
+        logEngine("not opening " + quotedForMessage(url) + " in a scripted run");
+        return true;
+    }
     const char* argv[] = {"xdg-open", url.c_str(), nullptr};
     pid_t pid;
     if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0) {
@@ -44,6 +57,16 @@ bool UrlOpener::open(const std::string& url) {
     return true;
 }
 
-void UrlOpener::setHandler(std::function<bool(const std::string&)> h) { handler() = std::move(h); }
+void UrlOpener::setLaunchAllowed(bool allowed) {
+    g_launchAllowed = allowed;
+}
+
+const std::vector<std::string>& UrlOpener::recorded() {
+    return recordedList();
+}
+
+void UrlOpener::setHandler(std::function<bool(const std::string&)> h) {
+    handler() = std::move(h);
+}
 
 } // namespace eng

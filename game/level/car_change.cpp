@@ -27,6 +27,7 @@ bool firstRunRoad() { return tutorialPending() || !startapp::frommenuscene; }
 } // namespace
 
 void CarChange::bindFields(eng::FieldBinder& b) {
+    b.requireReferences(); // the component uses its references unchecked
     b.numbered("car", cars, 1, 10);
 }
 

@@ -11,6 +11,7 @@
 #include "game/menu/menu.h"
 #include "game/startup/game_enum.h"
 #include "game/startup/game_services.h"
+#include "game/startup/saved_state.h"
 #include "game/startup/startapp.h"
 
 namespace curbside {
@@ -27,10 +28,11 @@ void setTexture(eng::SceneObject* o, const std::string& name) {
 
 int Citylevels::currentLevel() {
     if (!startapp::frommenuscene || !Menu::mee) return 1;
-    return Menu::mee->currentlevel;
+    return levelInPlay(Menu::mee->currentlevel);
 }
 
 void Citylevels::bindFields(eng::FieldBinder& b) {
+    b.requireReferences(); // the component uses its references unchecked
     b.field("Ingameaudio", Ingameaudio);
     b.field("Crashaudio", Crashaudio);
     b.field("Hintaudio", Hintaudio);

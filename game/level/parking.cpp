@@ -46,6 +46,7 @@ void playOnce(const std::string& clip, float volume) {
 } // namespace
 
 void Parking::bindFields(eng::FieldBinder& b) {
+    b.requireReferences(); // the component uses its references unchecked
     b.field("Countdowntime", Countdowntime);
     b.field("ReverseParking", ReverseParking);
     b.field("waitdotbg", waitdotbg);

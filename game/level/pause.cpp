@@ -15,6 +15,7 @@
 #include "game/startup/game_configs.h"
 #include "game/startup/game_enum.h"
 #include "game/startup/game_services.h"
+#include "game/startup/saved_state.h"
 #include "game/startup/startapp.h"
 
 namespace curbside {
@@ -31,6 +32,7 @@ void setSteering(bool on) {
 } // namespace
 
 void pause::bindFields(eng::FieldBinder& b) {
+    b.requireReferences(); // the component uses its references unchecked
     b.field("pausepage", pausepage);
     b.field("Stagepage", Stagepage);
     b.field("PauseBTN", PauseBTN);
@@ -66,7 +68,7 @@ void pause::onDestroy() {
 }
 
 void pause::showStage() {
-    Stagelabel->text = "PARKING  " + std::to_string(Menu::mee->currentlevel);
+    Stagelabel->text = "PARKING  " + std::to_string(levelInPlay(Menu::mee->currentlevel));
 }
 
 void pause::start() {

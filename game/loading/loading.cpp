@@ -16,6 +16,7 @@ ENG_REGISTER_COMPONENT(Loading);
 ENG_REGISTER_COMPONENT(loadRotater);
 
 void Loading::bindFields(eng::FieldBinder& b) {
+    b.requireReferences(); // the component uses its references unchecked
     b.field("waitdotbg", waitdotbg);
     b.field("waitdots", waitdots);
     b.field("waittext", waittext);
@@ -60,6 +61,7 @@ void Loading::Done() {
 void Loading::load() { eng::Runtime::get().sceneLoader().loadAsync(startapp::LoadLevel); }
 
 void loadRotater::bindFields(eng::FieldBinder& b) {
+    b.requireReferences(); // the component uses its references unchecked
     b.field("background", background);
     b.field("loadingTxt", loadingTxt);
 }

@@ -24,6 +24,7 @@ void setSprite(eng::Image* img, const std::string& sprite) {
 } // namespace
 
 void ImageSpriteChangelvlcomplete::bindFields(eng::FieldBinder& b) {
+    b.requireReferences(); // the component uses its references unchecked
     b.field("LVLMainTitle", LVLMainTitle);
     b.field("NextBtn", NextBtn);
     b.field("SoundOnImage", SoundOnImage);

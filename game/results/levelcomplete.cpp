@@ -20,6 +20,7 @@
 #include "game/startup/game_configs.h"
 #include "game/startup/game_enum.h"
 #include "game/startup/game_services.h"
+#include "game/startup/saved_state.h"
 #include "game/startup/startapp.h"
 
 namespace curbside {
@@ -44,6 +45,7 @@ int parseWhole(const std::string& text) {
 } // namespace
 
 void Levelcomplete::bindFields(eng::FieldBinder& b) {
+    b.requireReferences(); // the component uses its references unchecked
     b.field("Lvlcomplete", Lvlcomplete);
     b.field("Blackscreen", Blackscreen);
     b.field("Blackbg", Blackbg);
@@ -162,9 +164,9 @@ void Levelcomplete::start() {
 
     // 7. Award, whatever the outcome.
     totalcoins = parseWhole(TotalCoinlabel->text);
-    totalcoins = prefs().getInt(GameEnum::TotalCoins) + totalcoins;
+    totalcoins = addCoins(prefs().getInt(GameEnum::TotalCoins), totalcoins);
     prefs().setInt(GameEnum::TotalCoins, totalcoins);
-    TotalAllCoins = prefs().getInt(GameEnum::TotalAllCoins) + totalcoins;
+    TotalAllCoins = addCoins(prefs().getInt(GameEnum::TotalAllCoins), totalcoins);
     prefs().setInt(GameEnum::TotalAllCoins, TotalAllCoins);
 
     eng::AudioSource* audio = Citylevels::mee ? Citylevels::mee->audioSource : nullptr;
@@ -182,16 +184,17 @@ void Levelcomplete::start() {
             LevelLabel->text = "1";
             prefs().setInt(GameEnum::levelnumber, 2);
         } else {
-            LevelLabel->text = std::to_string(Menu::mee ? Menu::mee->currentlevel - 1 : levelNumber);
+            LevelLabel->text =
+                std::to_string(levelInPlay(Menu::mee ? Menu::mee->currentlevel - 1 : levelNumber));
         }
     }
     // 9. Failure.
     if (parking && (parking->crashretrylvl || parking->timeretrylvl)) {
         sounds(Citylevels::mee ? Citylevels::mee->LvlFailaudio : "");
         if (levelNumber == 1 || !startapp::frommenuscene || !Menu::mee)
-            LevelLabel->text = std::to_string(prefs().getInt(GameEnum::levelnumber));
+            LevelLabel->text = std::to_string(levelInPlay(prefs().getInt(GameEnum::levelnumber)));
         else
-            LevelLabel->text = std::to_string(Menu::mee->currentlevel);
+            LevelLabel->text = std::to_string(levelInPlay(Menu::mee->currentlevel));
     }
 }
 

@@ -61,9 +61,12 @@ void GameConfigs::start() {
 
 void GameConfigs::update() {
     if (m_services.tick) m_services.tick(eng::Runtime::get().time().unscaledDeltaTime);
+    std::erase_if(m_onScreen, [](const std::unique_ptr<NetworkInterstitial>& ad) { return ad->disposed(); });
 }
 
 void GameConfigs::onDestroy() {
+    for (auto& ad : m_onScreen) ad->dispose();
+    m_onScreen.clear();
     if (interstitialAd) {
         interstitialAd->dispose();
         interstitialAd.reset();
@@ -82,20 +85,32 @@ void GameConfigs::RequestAd() {
 void GameConfigs::RequestMediationAd() { m_services.mediation->requestInterstitial(); }
 
 void GameConfigs::LoadNetworkAd() {
-    if (interstitialAd) interstitialAd->dispose();
+    // An advert still on screen lives on until it closes (a reload 0.3 s after a show must not
+    // pull it away); one that never showed has nothing left to report and goes now.
+    if (interstitialAd) {
+        if (m_currentShown && !interstitialAd->disposed())
+            m_onScreen.push_back(std::move(interstitialAd));
+        else
+            interstitialAd->dispose();
+    }
+    m_currentShown = false;
     interstitialAd = m_services.network->makeInterstitial(GameSettings::get().interstitialPlacementId);
     NetworkInterstitial& ad = *interstitialAd;
+    NetworkInterstitial* self = &ad;
     ad.onLoaded = [this] {
         isLoaded = true;
         didClose = false;
         console().log("Interstitial ad loaded.");
     };
-    ad.onClosed = [this] {
+    ad.onClosed = [this, self] {
         console().log("Interstitial ad did close.");
         didClose = true;
-        if (interstitialAd) interstitialAd->dispose();
+        self->dispose(); // the object itself goes at the next frame (it is running this call)
     };
-    ad.onFailed = [](const std::string& error) { console().log("Interstitial ad failed to load with error: " + error); };
+    ad.onFailed = [self](const std::string& error) {
+        console().log("Interstitial ad failed to load with error: " + error);
+        self->dispose();
+    };
     ad.onImpression = [] { console().log("Interstitial ad logged impression."); };
     ad.onClicked = [] { console().log("Interstitial ad clicked."); };
     ad.onDestroyedWithoutClose = [this] {
@@ -110,6 +125,7 @@ void GameConfigs::LoadNetworkAd() {
 void GameConfigs::networkShow() {
     if (!isLoaded || !interstitialAd) return;
     isLoaded = false;
+    m_currentShown = true;
     interstitialAd->show();
 }
 
@@ -157,7 +173,7 @@ void GameConfigs::presentCard(std::function<void()> closed) {
     label.fontSize = 48;
     label.size = {900, 200};
     auto& button = card.addComponent<eng::Button>();
-    button.onClick = [this, &card, closed = std::move(closed)] {
+    button.onClick = [&card, closed = std::move(closed)] {
         card.setActive(false);
         closed();
     };

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "game/startup/advert_plan.h"
@@ -51,6 +52,9 @@ class GameConfigs : public eng::Component {
 
     AdvertServices m_services;
     bool m_videoWanted = false;
+    bool m_currentShown = false; ///< interstitialAd was shown and has not been replaced
+    /// Shown network adverts replaced by a newer load, kept until they close or fail.
+    std::vector<std::unique_ptr<NetworkInterstitial>> m_onScreen;
 };
 
 } // namespace curbside

@@ -17,7 +17,8 @@ struct GameSettings {
 
     /// The settings of this run (read once; a missing or bad file is reported and defaults used).
     static const GameSettings& get();
-    /// Reads FILE; throws std::runtime_error naming the file and the key at fault.
+    /// Reads FILE; throws std::runtime_error naming the file when it cannot be read or is no
+    /// JSON object. A bad or missing key is reported on standard error and keeps its default.
     static GameSettings readFile(const std::string& file);
     /// Replaces the settings of this run (tests).
     static void override(const GameSettings& s);

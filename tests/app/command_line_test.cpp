@@ -2,11 +2,13 @@
 // and the prefs sub-command.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include "tests/support/game_harness.h"
@@ -20,8 +22,8 @@ struct ProcessResult {
     std::string out;
 };
 
-ProcessResult run(const std::string& args) {
-    std::string cmd = std::string(CURBSIDE_BINARY) + " " + args + " 2>&1";
+ProcessResult run(const std::string& args, const std::string& prefix = "") {
+    std::string cmd = prefix + std::string(CURBSIDE_BINARY) + " " + args + " 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
     std::string out;
     std::array<char, 4096> buf;
@@ -86,6 +88,19 @@ TEST(CommandLine, BadScriptLinesStopWithFileLineAndExitTwo) {
         {"clock set \"13/45/2026 10:00:00\"\n", 1, "date-time"},
         {"frames 2\npress NoSuchButton\n", 2, "NoSuchButton"},
         {"screenshot /tmp/x.png\n", 1, "screenshot"},
+        // Spans that fit no counter or calendar.
+        {"frames 1e300\n", 1, "'1e300'"},
+        {"wait 1e12\n", 1, "'1e12'"},
+        {"hold Up 1e300\n", 1, "'1e300'"},
+        {"clock advance 99999999999999999999d\n", 1, "time span"},
+        {"clock advance 4000000d\n", 1, "time span"},
+        {"clock set \"01/01/9999 00:00:00\"\nclock advance 3650d\n", 2, "years 1 to 9999"},
+        // Control characters never reach the terminal as they are.
+        {"press Bad\x1b[2JName\n", 1, "'Bad\\x1B[2JName'"},
+        // Files the script writes.
+        {"dump /dev/full\n", 1, "device or pipe"},
+        {"dump /nonexistent-folder/state.json\n", 1, "the folder '/nonexistent-folder' does not exist"},
+        {"screenshot /nonexistent-folder/shot.png\n", 1, "does not exist"},
     };
     std::string prefs = GameHarness::tempPath("bad") + ".sqlite3";
     for (const Case& c : cases) {
@@ -94,6 +109,7 @@ TEST(CommandLine, BadScriptLinesStopWithFileLineAndExitTwo) {
         EXPECT_EQ(r.code, 2) << c.text;
         EXPECT_NE(r.out.find(script + ":" + std::to_string(c.line) + ": "), std::string::npos) << r.out;
         EXPECT_NE(r.out.find(c.mentions), std::string::npos) << r.out;
+        EXPECT_EQ(r.out.find('\x1b'), std::string::npos) << r.out;
         fs::remove(script);
     }
     fs::remove(prefs);
@@ -118,9 +134,41 @@ TEST(CommandLine, PrefsSubcommandReadsAndWritesTheStore) {
     for (const char* s : {"", "-wal", "-shm"}) fs::remove(prefs + s);
 }
 
-TEST(CommandLine, BadOptionsAreRefused) {
-    EXPECT_NE(run("--size 12x").code, 0);
-    EXPECT_NE(run("--clock yesterday").code, 0);
-    EXPECT_NE(run("--headless --offscreen").code, 0);
-    EXPECT_NE(run("--no-such-option").code, 0);
+TEST(CommandLine, EveryUsageErrorExitsTwo) {
+    for (const char* args : {"--size 12x", "--clock yesterday", "--headless --offscreen", "--no-such-option",
+                             "--fps abc", "--fps -5", "--script", "--script ''", "--clock ''", "--log=",
+                             "--prefs ''", "--size ''", "stray-word"}) {
+        ProcessResult r = run(std::string("--headless ") + args);
+        EXPECT_EQ(r.code, 2) << args << ": " << r.out;
+        EXPECT_FALSE(r.out.empty()) << args;
+    }
+}
+
+TEST(CommandLine, NoDisplayIsOneLineAndAFailure) {
+    ProcessResult r = run("--prefs /nonexistent/never-opened.sqlite3 ", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ");
+    EXPECT_EQ(r.code, 1) << r.out;
+    EXPECT_NE(r.out.find("no display"), std::string::npos) << r.out;
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
+    // A display that is named but does not open: the same, not an invisible window.
+    std::string prefs = GameHarness::tempPath("display") + ".sqlite3";
+    ProcessResult named = run("--prefs " + prefs, "env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:97 timeout 20 ");
+    EXPECT_EQ(named.code, 1) << named.out;
+    EXPECT_NE(named.out.find("no usable display"), std::string::npos) << named.out;
+    for (const char* s : {"", "-wal", "-shm", ".lock"}) fs::remove(prefs + s);
+}
+
+TEST(CommandLine, OutputFilesThatCannotTakeTheDataAreRefused) {
+    std::string prefs = GameHarness::tempPath("out") + ".sqlite3";
+    std::string fifo = GameHarness::tempPath("fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::string script = writeScript("dump " + fifo + "\n");
+    ProcessResult dump = run("--headless --prefs " + prefs + " --script " + script);
+    EXPECT_EQ(dump.code, 2) << dump.out; // refused, not blocked on a pipe nobody reads
+    EXPECT_NE(dump.out.find("device or pipe"), std::string::npos) << dump.out;
+    for (const char* log : {"/dev/full", "/nonexistent-folder/game.log"}) {
+        ProcessResult r = run("--headless --prefs " + prefs + " --log " + log + " --script " + script);
+        EXPECT_EQ(r.code, 1) << r.out;
+        EXPECT_NE(r.out.find(std::string("--log: cannot write '") + log + "'"), std::string::npos) << r.out;
+    }
+    for (const std::string& f : {prefs, prefs + "-wal", prefs + "-shm", prefs + ".lock", fifo, script}) fs::remove(f);
 }

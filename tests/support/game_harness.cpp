@@ -39,7 +39,7 @@ void resetProcessState() {
     eng::Input::reset();
 }
 
-GameHarness::GameHarness(const std::string& prefsPath) {
+GameHarness::GameHarness(const std::string& prefsPath, const char* storeVfs) : m_storeVfs(storeVfs) {
     if (prefsPath.empty()) {
         m_prefsPath = tempPath("prefs") + ".sqlite3";
         m_ownsPrefs = true;
@@ -55,13 +55,14 @@ void GameHarness::open() {
     cfg.prefsPath = m_prefsPath;
     cfg.headless = true;
     cfg.echoConsole = false;
+    cfg.storeVfs = m_storeVfs;
     m_session = std::make_unique<GameSession>(cfg);
 }
 
 GameHarness::~GameHarness() {
     m_session.reset();
     if (m_ownsPrefs)
-        for (const char* s : {"", "-wal", "-shm"}) fs::remove(m_prefsPath + s);
+        for (const char* s : {"", "-wal", "-shm", ".lock"}) fs::remove(m_prefsPath + s);
 }
 
 void GameHarness::restart() {

@@ -14,7 +14,7 @@ namespace curbside::test {
 class GameHarness {
   public:
     /// A headless game on a fresh store (or on the store at PREFSPATH when given).
-    explicit GameHarness(const std::string& prefsPath = "");
+    explicit GameHarness(const std::string& prefsPath = "", const char* storeVfs = nullptr);
     ~GameHarness();
 
     GameSession& session() { return *m_session; }
@@ -38,6 +38,7 @@ class GameHarness {
   private:
     void open();
     std::string m_prefsPath;
+    const char* m_storeVfs = nullptr;
     bool m_ownsPrefs = false;
     std::unique_ptr<GameSession> m_session;
 };

@@ -95,6 +95,18 @@ TEST(SceneFile, ErrorsNameTheFileAndTheCulprit) {
         {R"({"objects": [{"generate": "noSuchGenerator"}]})", "unknown generator 'noSuchGenerator'"},
         {R"({"objects": [{"name": "A", "positon": [0, 0, 0]}]})", "unknown key 'positon'"},
         {R"({"objects": [)", "not valid JSON"},
+        // Values of the wrong kind name the key and the object, not the JSON library's words.
+        {R"({"objects": [{"name": "A", "tag": 5}]})", "object 'A': 'tag' must be a text, not a number"},
+        {R"({"objects": [{"name": "A", "active": "yes"}]})", "object 'A': 'active' must be true or false"},
+        {R"({"objects": [{"name": "A", "position": [0, "up", 0]}]})", "object 'A' position must hold numbers"},
+        {R"({"objects": [{"name": 7}]})", "'name' must be a text"},
+        {R"({"objects": [{"name": "A", "components": [{"type": 3}]}]})", "'type' must be a text"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "enabled": 1}]}]})", "'enabled' must be"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "offset": [1, null, 0]}]}]})",
+         "field 'offset' must be a list of three numbers"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "count": 99999999999}]}]})",
+         "field 'count' is beyond a 32-bit"},
+        {R"({"objects": [{"generate": 12}]})", "'generate' must be a text"},
     };
     for (const Case& c : cases) {
         std::string msg = expectLoadError(c.text);
@@ -116,4 +128,49 @@ TEST(SceneFile, GeneratorsExpandIntoObjects) {
         "t");
     ASSERT_NE(scene->findPath("Street/Box2"), nullptr);
     EXPECT_FLOAT_EQ(scene->findPath("Street/Box2")->position().x, 4.0f);
+}
+
+TEST(SceneFile, NestingIsLimitedWithAClearError) {
+    auto nested = [](int levels) {
+        std::string text = R"({"objects": [)";
+        for (int i = 0; i < levels; ++i) text += R"({"name": "n", "children": [)";
+        for (int i = 0; i < levels; ++i) text += "]}";
+        return text + "]}";
+    };
+    Runtime rt;
+    EXPECT_NO_THROW(instantiateScene(*parseSceneText(nested(60), "scenes/deep.json"), "t"));
+    for (int levels : {65, 120, 10000}) {
+        std::string msg = expectLoadError(nested(levels));
+        EXPECT_NE(msg.find("nest"), std::string::npos) << levels << ": " << msg;
+    }
+}
+
+namespace {
+class NeedsItsObjects : public Component {
+  public:
+    SceneObject* target = nullptr;
+    Probe* probe = nullptr;
+    SceneObject* extra = nullptr;
+    void bindFields(FieldBinder& b) override {
+        b.requireReferences();
+        b.field("target", target);
+        b.field("probe", probe);
+        b.optional("extra", extra);
+    }
+};
+ENG_REGISTER_COMPONENT(NeedsItsObjects);
+} // namespace
+
+TEST(SceneFile, ReferencesAComponentNeedsMustBeThere) {
+    Runtime rt;
+    EXPECT_NO_THROW(instantiateScene(*parseSceneText(R"({"objects": [{"name": "P", "components": [{"type": "Probe"}]},
+        {"name": "A", "components": [{"type": "NeedsItsObjects", "target": "P", "probe": "P"}]}]})",
+                                                     "scenes/test.json"),
+                                     "t"));
+    for (const char* fields : {R"("probe": "P")", R"("target": "P")", R"("target": null, "probe": "P")"}) {
+        std::string msg = expectLoadError(std::string(R"({"objects": [{"name": "P", "components": [{"type": "Probe"}]},
+            {"name": "A", "components": [{"type": "NeedsItsObjects", )") + fields + "}]}]}");
+        EXPECT_NE(msg.find("component 'NeedsItsObjects': field '"), std::string::npos) << msg;
+        EXPECT_NE(msg.find("is missing"), std::string::npos) << msg;
+    }
 }

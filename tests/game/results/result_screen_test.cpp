@@ -199,3 +199,22 @@ TEST(ResultScreen, ButtonRoadsAfterAFailure) {
         EXPECT_GT(game.runUntilScene("CityGame"), 0);
     }
 }
+
+TEST(ResultScreen, CoinSumsHoldAtTheirLimitInsteadOfWrapping) {
+    GameHarness game;
+    game.prefs().setInt("TotalCoins", INT32_MAX - 100);
+    game.prefs().setInt("TotalAllCoins", INT32_MAX - 5000);
+    enterLevel(game, 3, 2, false, 5);
+    parkAndShowResults(game, 57.4f);
+    EXPECT_EQ(text(game, "TotalCoinlabel"), "1170");
+    EXPECT_EQ(game.prefs().getInt("TotalCoins"), INT32_MAX);
+    EXPECT_EQ(game.prefs().getInt("TotalAllCoins"), INT32_MAX);
+}
+
+TEST(ResultScreen, LevelsBeyondTheLastArePlayedAndShownAsTheLast) {
+    GameHarness game;
+    enterLevel(game, 9999, 1, false, 9999); // a store edited by hand
+    parkAndShowResults(game, 10.0f);
+    EXPECT_EQ(game.rt().findPath("lvlcomplete/LevelLabel")->getComponent<eng::Label>()->text, "15");
+    EXPECT_EQ(game.prefs().getInt("LevelNumber"), 9999); // the stored value stays
+}

@@ -2,9 +2,15 @@
 // it (shows, reloads 0.3 s later, console lines of the network's events).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/core/delayed_call.h"
+#include "engine/core/runtime.h"
+#include "engine/core/scene_object.h"
+#include "engine/ui/button.h"
 #include "game/startup/advert_plan.h"
 #include "game/startup/game_configs.h"
+#include "game/startup/game_settings.h"
 #include "tests/support/game_harness.h"
 
 using namespace curbside;
@@ -148,4 +154,35 @@ TEST(AdvertFacade, ShowsReloadsAndLogsTheNetworksEvents) {
     EXPECT_EQ(probe.videoShows, 1);
     game.frames(60);
     EXPECT_EQ(probe.videoShows, 1); // shown once
+}
+
+TEST(AdvertFacade, APlaceholderCardOutlivesTheReloadAndItsCloseIsReported) {
+    GameSettings saved = GameSettings::get();
+    GameSettings s = saved;
+    s.showAdPlaceholder = true;
+    s.adLoadSeconds = 0.1f;
+    GameSettings::override(s);
+    {
+        test::GameHarness game;
+        game.start();
+        game.frames(30); // RequestAd at 0.2 s, loaded 0.1 s later
+        ASSERT_TRUE(GameConfigs::mee && GameConfigs::mee->isLoaded);
+        GameConfigs::mee->ShowAd("menu");
+        eng::SceneObject* card = game.rt().findPath("GameConfigs/AdvertCard");
+        ASSERT_TRUE(card);
+        game.frames(60); // the network reload 0.3 s after the show has run and loaded anew
+        EXPECT_TRUE(GameConfigs::mee->isLoaded);
+        EXPECT_TRUE(card->activeSelf());
+        auto& lines = game.rt().console().lines();
+        auto count = [&](const char* line) { return std::count(lines.begin(), lines.end(), line); };
+        EXPECT_EQ(count("Interstitial activity destroyed without being closed first."), 0);
+        EXPECT_EQ(count("Interstitial ad did close."), 0);
+        ASSERT_TRUE(card->getComponent<eng::Button>()->press());
+        EXPECT_EQ(count("Interstitial ad did close."), 1);
+        EXPECT_TRUE(GameConfigs::mee->didClose);
+        game.frames(2);
+        // The new advert is untouched by the old one's close and can be shown in turn.
+        EXPECT_FALSE(GameConfigs::mee->interstitialAd->disposed());
+    }
+    GameSettings::override(saved);
 }
