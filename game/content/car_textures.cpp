@@ -38,9 +38,21 @@ Raster plate() {
     return r;
 }
 
+/// The showroom platform's top: a pool of light under the car fading to the rim, with two
+/// fine rings like a turntable's grooves.
+Raster showroomPool() {
+    const int n = 256;
+    Raster r(n, n);
+    r.fill(rgradient(n / 2.0f, n / 2.0f, n / 2.0f, hex(0x8a909c), hex(0x2e323b)));
+    for (float radius : {n * 0.36f, n * 0.46f})
+        r.strokeCircle(n / 2.0f, n / 2.0f, radius, 1.5f, solid(hex(0x1e2129, 0.6f)));
+    return r;
+}
+
 } // namespace
 
 void registerCarTextures() {
+    addTexture("showroom_pool", showroomPool);
     addTexture("car_glass", glass);
     addTexture("car_plate", plate);
 }

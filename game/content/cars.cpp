@@ -471,6 +471,27 @@ json playerCarEntry(int index, const std::string& name, Vec3 position, float yaw
         car.child(shape);
     }
     wheels(car, s, wy, false);
+    // The hit effects: a glowing shell the size of the struck obstacle and a dust puff.
+    Look flashLook = look({1, 1, 1, 0.5f});
+    flashLook.emission = {0.9f, 0.9f, 0.85f, 1};
+    flashLook.transparent = true;
+    flashLook.castShadows = false;
+    Entry flash("HitFlash");
+    flash.active(false).mesh("box", flashLook, false);
+    Look dust = look(rgb(0xd8d2c4, 0.6f));
+    dust.transparent = true;
+    dust.castShadows = false;
+    Entry puff("HitPuff");
+    puff.active(false);
+    const Vec3 blobs[3] = {{0, 0, 0}, {0.28f, -0.08f, 0.1f}, {-0.22f, -0.1f, -0.12f}};
+    for (int i = 0; i < 3; ++i) {
+        Entry blob("dust" + std::to_string(i + 1));
+        float k = i == 0 ? 1.0f : 0.65f;
+        blob.position(blobs[i]).scale({k, k * 0.8f, k}).mesh("sphere", dust, false);
+        puff.child(blob);
+    }
+    car.child(flash).child(puff);
+    car.component({{"type", "HitFeedback"}});
     float l = s.bodySize.z;
     // The spot's two triggers cover one half of its width. A car standing in it the right way
     // has its right-hand markers in them ("front" at the nose, "back" at the tail); turned

@@ -29,7 +29,8 @@ void registerGroundTextures();
 /// Buildings and props (facades, shop fronts, roofs, brick, walls, stripes, cone, foliage,
 /// containers, posters).
 void registerCityTextures();
-/// The cars' window glass ("car_glass", a sky-to-street gradient) and number plate ("car_plate").
+/// The cars' window glass ("car_glass", a sky-to-street gradient), number plate ("car_plate")
+/// and the showroom platform's pool of light ("showroom_pool").
 void registerCarTextures();
 /// The UI sprites (splash, loading, help cards, HUD, results, pause, stage, toggles).
 void registerUiSprites();

@@ -130,6 +130,8 @@ BodyAndSolids bodyAndSolids(const json& car, bool withWheels) {
         if (p.isCollider) {
             b.solids.push_back(p.box);
             b.solid.add(p.box.lo), b.solid.add(p.box.hi);
+        } else if (p.path.find("/Hit") != std::string::npos) {
+            continue; // the hidden hit effects are no part of the body
         } else if (withWheels || p.path.find("/wheel") == std::string::npos) {
             b.seenParts.push_back(p.box);
             b.seen.add(p.box.lo), b.seen.add(p.box.hi);
