@@ -12,6 +12,8 @@
 #include "app/prefs_command.h"
 #include "engine/automation/script_runner.h"
 #include "engine/prefs/preference_store.h"
+#include "game/replay/attempt_replay.h"
+#include "game/replay/replay_file.h"
 
 namespace curbside {
 
@@ -27,6 +29,22 @@ void printBench(const std::vector<double>& ms) {
     std::fprintf(stderr,
                  "[bench] frames %zu  mean %.3f ms  median %.3f ms  p95 %.3f ms  max %.3f ms  (%.0f fps)\n",
                  s.size(), mean, pct(0.5), pct(0.95), s.back(), mean > 0 ? 1000.0 / mean : 0.0);
+}
+
+/// Plays the replay to its end and a little beyond (the result screen); a window stays open
+/// until closed. Returns 0 when the attempt ended as recorded, 1 when it did not.
+int playReplay(GameSession& session, const Replay& replay, bool closeAtEnd) {
+    const int limit = replay.ending.frame + 60 * 20;
+    int after = 0;
+    for (int f = 0; session.running() && (!closeAtEnd || f < limit); ++f) {
+        session.stepFrame();
+        AttemptReplay* r = AttemptReplay::mee;
+        if (r && !r->ending().kind.empty() && ++after > 180 && closeAtEnd) break;
+    }
+    AttemptReplay* r = AttemptReplay::mee;
+    if (r && r->reproduced()) return 0;
+    std::cerr << "curbside: the replay did not reproduce its attempt\n";
+    return 1;
 }
 } // namespace
 
@@ -49,6 +67,21 @@ int runApp(int argc, char** argv) {
         }
     }
 
+    // A replay this build cannot reproduce is refused before anything opens.
+    std::optional<Replay> replay;
+    if (!opts->replay.empty()) {
+        try {
+            replay = loadReplay(opts->replay);
+        } catch (const ReplayError& e) {
+            std::cerr << "curbside: " << e.what() << '\n';
+            return 2;
+        }
+        if (auto why = whyUnplayable(*replay)) {
+            std::cerr << "curbside: " << opts->replay << ": cannot reproduce this replay: " << *why << '\n';
+            return 2;
+        }
+    }
+
     SessionConfig cfg;
     cfg.prefsPath = opts->prefsPath.empty() ? eng::PreferenceStore::defaultPath() : opts->prefsPath;
     cfg.prefsChosen = !opts->prefsPath.empty();
@@ -57,7 +90,10 @@ int runApp(int argc, char** argv) {
     cfg.offscreen = opts->offscreen;
     cfg.width = opts->width;
     cfg.height = opts->height;
-    cfg.fixedStep = opts->headless || opts->offscreen || script.has_value();
+    // A replay plays on a throwaway store, so watching one never changes the saved game, and
+    // always by fixed steps, as it was recorded.
+    if (replay) cfg.prefsPath = ":memory:";
+    cfg.fixedStep = opts->headless || opts->offscreen || script.has_value() || replay.has_value();
     cfg.logFile = opts->logFile;
     cfg.clock = opts->clock;
     cfg.fpsCap = opts->fpsCap;
@@ -65,7 +101,10 @@ int runApp(int argc, char** argv) {
     std::unique_ptr<GameSession> session;
     try {
         session = std::make_unique<GameSession>(cfg);
-        session->start();
+        if (replay)
+            AttemptReplay::play(*replay, true);
+        else
+            session->start();
     } catch (const std::exception& e) {
         std::cerr << "curbside: " << e.what() << '\n';
         return 1;
@@ -85,6 +124,8 @@ int runApp(int argc, char** argv) {
             std::cerr << e.what() << '\n';
             rc = 2;
         }
+    } else if (replay) {
+        rc = playReplay(*session, *replay, opts->headless || opts->offscreen);
     } else {
         while (session->running())
             session->stepFrame();

@@ -39,8 +39,8 @@ class GameSession {
     void start();
     /// Runs one frame: input, the runtime's frame, drawing, presenting.
     void stepFrame();
-    /// False once the player closed the window.
-    bool running() const { return m_running; }
+    /// False once the player closed the window or pressed a quit button.
+    bool running() const;
     /// Writes a screenshot of the last frame; false without a renderer.
     bool screenshot(const std::string& path);
     /// Changes the window (or, headless, the laid-out screen) to W x H pixels.

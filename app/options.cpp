@@ -26,6 +26,7 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
     app.add_flag("--offscreen", o.offscreen, "render without a display (screenshots work); fixed steps");
     app.add_option("--size", size, "window or offscreen size WxH (default 1280x720)");
     app.add_option("--script", o.script, "run a play script, then exit");
+    app.add_option("--replay", o.replay, "play a saved level attempt (a replay file), then exit");
     app.add_option("--log", o.logFile, "also write the console lines to FILE");
     app.add_option("--clock", o.clock, "start the game's local clock at \"MM/dd/yyyy HH:mm:ss\"");
     app.add_flag("--bench", o.bench, "print per-frame timing statistics at exit");

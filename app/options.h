@@ -12,6 +12,7 @@ struct Options {
     bool offscreen = false; ///< render without a display
     int width = 1280, height = 720;
     std::string script;
+    std::string replay; ///< a replay file to play instead of the game
     std::string logFile;
     std::string clock; ///< "MM/dd/yyyy HH:mm:ss"
     bool bench = false;

@@ -44,7 +44,8 @@ void AudioSource::play() {
     if (!c) return;
     m_history.push_back(clip);
     if (AudioSystem* sys = AudioSystem::current())
-        m_voice = sys->mixer().start(*c, {volume, pitch, loop, id()});
+        m_voice =
+            sys->mixer().start(*c, {volume, pitch, loop, id(), music ? AudioBus::Music : AudioBus::Effects});
 }
 
 void AudioSource::stop() {
@@ -64,7 +65,7 @@ void AudioSource::playOneShot(const std::string& clipName, float volumeScale) {
     if (!c) return;
     m_history.push_back(clipName);
     if (AudioSystem* sys = AudioSystem::current())
-        sys->mixer().start(*c, {volume * volumeScale, pitch, false, id()});
+        sys->mixer().start(*c, {volume * volumeScale, pitch, false, id(), AudioBus::Effects});
 }
 
 void AudioSource::silence() {

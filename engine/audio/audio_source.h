@@ -1,7 +1,8 @@
 // AudioSource: plays clips (by name, from the AudioLibrary) at a volume, looped or once, and
 // one-shots at a volume scale. The mixer multiplies everything by the listener volume.
 // A source that is disabled, whose object goes inactive, or whose scene unloads falls silent
-// (its one-shots too). With no AudioSystem alive nothing is heard, but history() still records.
+// (its one-shots too). A source marked music plays its clip on the music bus; one-shots are
+// always effects. With no AudioSystem alive nothing is heard, but history() still records.
 #pragma once
 
 #include <string>
@@ -21,6 +22,7 @@ class AudioSource : public Component {
     float pitch = 1;
     bool loop = false;
     bool playOnAwake = false;
+    bool music = false; ///< play() goes to the music bus (else the effects bus)
 
     ~AudioSource() override;
 
@@ -30,6 +32,7 @@ class AudioSource : public Component {
         b.field("pitch", pitch);
         b.field("loop", loop);
         b.field("playOnAwake", playOnAwake);
+        b.field("music", music);
     }
     void start() override {
         if (playOnAwake) play();

@@ -9,6 +9,11 @@ namespace eng {
 namespace {
 // Read by the mixer on the audio thread, written by the game on the main thread.
 std::atomic<float> g_volume{1.0f};
+std::atomic<float> g_bus[2] = {1.0f, 1.0f};
+
+float sane(float v) {
+    return std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f);
+}
 } // namespace
 
 float Listener::volume() {
@@ -16,8 +21,15 @@ float Listener::volume() {
 }
 
 void Listener::setVolume(float v) {
-    if (std::isnan(v)) v = 0;
-    g_volume.store(std::clamp(v, 0.0f, 1.0f), std::memory_order_relaxed);
+    g_volume.store(sane(v), std::memory_order_relaxed);
+}
+
+float Listener::busVolume(AudioBus bus) {
+    return g_bus[static_cast<int>(bus)].load(std::memory_order_relaxed);
+}
+
+void Listener::setBusVolume(AudioBus bus, float v) {
+    g_bus[static_cast<int>(bus)].store(sane(v), std::memory_order_relaxed);
 }
 
 } // namespace eng

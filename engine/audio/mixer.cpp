@@ -32,7 +32,7 @@ unsigned Mixer::start(const AudioClip& clip, const VoiceDef& def) {
     }
     unsigned id = ++g_nextVoice;
     m_voices.push_back(
-        {id, &clip, 0.0, rateFor(clip, def.pitch), saneVolume(def.volume), def.loop, def.owner});
+        {id, &clip, 0.0, rateFor(clip, def.pitch), saneVolume(def.volume), def.loop, def.owner, def.bus});
     return id;
 }
 
@@ -80,7 +80,7 @@ int Mixer::voiceCount(unsigned long long owner) const {
         std::count_if(m_voices.begin(), m_voices.end(), [&](const Voice& v) { return v.owner == owner; }));
 }
 
-bool Mixer::render(Voice& v, float* out, int frames) {
+bool Mixer::render(Voice& v, float* out, int frames, float gain) {
     const std::vector<float>& s = v.clip->samples;
     const double n = double(s.size());
     for (int i = 0; i < frames; ++i) {
@@ -93,7 +93,7 @@ bool Mixer::render(Voice& v, float* out, int frames) {
         // Linear interpolation; a loop reads its first sample after its last.
         float next = i1 < s.size() ? s[i1] : (v.loop ? s[0] : 0.0f);
         float frac = float(v.pos - double(i0));
-        float x = (s[i0] + (next - s[i0]) * frac) * v.volume;
+        float x = (s[i0] + (next - s[i0]) * frac) * v.volume * gain;
         out[2 * i] += x;
         out[2 * i + 1] += x;
         v.pos += v.rate;
@@ -105,8 +105,10 @@ void Mixer::mix(float* stereoOut, int frames) {
     if (!stereoOut || frames <= 0) return;
     std::fill(stereoOut, stereoOut + 2 * size_t(frames), 0.0f);
     {
+        const float bus[2] = {Listener::busVolume(AudioBus::Effects), Listener::busVolume(AudioBus::Music)};
         std::lock_guard lock(m_mutex);
-        std::erase_if(m_voices, [&](Voice& v) { return !render(v, stereoOut, frames); });
+        std::erase_if(m_voices,
+                      [&](Voice& v) { return !render(v, stereoOut, frames, bus[static_cast<int>(v.bus)]); });
     }
     const float master = Listener::volume();
     for (int i = 0; i < 2 * frames; ++i)

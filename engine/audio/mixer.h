@@ -6,16 +6,19 @@
 #include <vector>
 
 #include "engine/audio/audio_library.h"
+#include "engine/audio/listener.h"
 
 namespace eng {
 
 /// How a voice starts: volume 0..1 (may exceed 1), pitch as a speed factor (2 = an octave up,
-/// twice as fast), looped or once, and the id of the component that owns it (0 for none).
+/// twice as fast), looped or once, the id of the component that owns it (0 for none) and the
+/// bus it plays on.
 struct VoiceDef {
     float volume = 1;
     float pitch = 1;
     bool loop = false;
     unsigned long long owner = 0;
+    AudioBus bus = AudioBus::Effects;
 };
 
 class Mixer {
@@ -44,7 +47,8 @@ class Mixer {
     int voiceCount(unsigned long long owner) const;
 
     /// Mixes FRAMES stereo frames (2 * FRAMES floats, interleaved left/right) into STEREOOUT,
-    /// overwriting it, and advances every voice. The listener volume scales the sum, which is
+    /// overwriting it, and advances every voice. Each voice is scaled by its bus's volume and
+    /// the listener volume scales the sum, which is
     /// then limited to -1..1. Any thread.
     void mix(float* stereoOut, int frames);
 
@@ -57,9 +61,10 @@ class Mixer {
         float volume;
         bool loop;
         unsigned long long owner;
+        AudioBus bus;
     };
-    /// Adds this voice's samples to OUT; false when a one-shot reached its end.
-    static bool render(Voice& v, float* out, int frames);
+    /// Adds this voice's samples times GAIN to OUT; false when a one-shot reached its end.
+    static bool render(Voice& v, float* out, int frames, float gain);
     static double rateFor(const AudioClip& clip, float pitch);
 
     mutable std::mutex m_mutex;

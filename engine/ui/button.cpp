@@ -4,7 +4,19 @@
 
 namespace eng {
 
+namespace {
+std::function<void(Button&)>& pressObserver() {
+    static std::function<void(Button&)> observer;
+    return observer;
+}
+} // namespace
+
+void Button::setPressObserver(std::function<void(Button&)> observer) {
+    pressObserver() = std::move(observer);
+}
+
 bool Button::press() {
+    if (auto& observer = pressObserver()) observer(*this);
     bool ran = false;
     if (!operation.empty()) {
         SceneObject* t = target ? target : &object();

@@ -30,6 +30,8 @@ class Button : public Component {
     /// Runs the bound operation as a press would. Returns false (and says why on standard
     /// error) when the binding names no existing operation.
     bool press();
+    /// OBSERVER hears of every press before it runs (an attempt recorder); empty: none.
+    static void setPressObserver(std::function<void(Button&)> observer);
 };
 
 } // namespace eng

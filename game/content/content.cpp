@@ -16,6 +16,7 @@ void registerAll() {
         registerCityTextures();
         registerCarTextures();
         registerUiSprites();
+        registerComfortSprites();
         registerMenuSprites();
         registerGarageSprites();
         registerBonusSprites();

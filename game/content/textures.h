@@ -34,6 +34,9 @@ void registerCityTextures();
 void registerCarTextures();
 /// The UI sprites (splash, loading, help cards, HUD, results, pause, stage, toggles).
 void registerUiSprites();
+/// The level's driving-comfort sprites ("btn_quit", "btn_quit_text", "btn_camera",
+/// "hud_pointer", "icon_lock").
+void registerComfortSprites();
 /// The main menu's strips, buttons and panels.
 void registerMenuSprites();
 /// The garage's car details cards ("car_details_1".."car_details_10"), buy buttons with the

@@ -16,6 +16,7 @@
 #include "game/menu/menu.h"
 #include "game/startup/game_enum.h"
 #include "game/startup/game_services.h"
+#include "game/startup/saved_state.h"
 
 namespace curbside {
 
@@ -66,7 +67,7 @@ void ImageSpriteChange::claimday() {
     int d = store.getInt(GameEnum::DailyBonus);
     if (d < 1 || d > 6) d = 1; // a damaged day index starts the week again
     // The coins first: a game killed half way through a claim can only pay twice, never lose.
-    const int coins = store.getInt(GameEnum::TotalCoins) + dayReward(d);
+    const int coins = addCoins(store.getInt(GameEnum::TotalCoins), dayReward(d));
     store.setInt(GameEnum::TotalCoins, coins);
     if (Menu* m = menu(); m && m->Totalscore) m->Totalscore->text = std::to_string(coins);
     store.setInt(GameEnum::DailyBonus, d % 6 + 1);

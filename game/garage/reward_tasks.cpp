@@ -13,6 +13,7 @@
 #include "game/startup/game_enum.h"
 #include "game/startup/game_services.h"
 #include "game/startup/game_settings.h"
+#include "game/startup/saved_state.h"
 
 namespace curbside {
 
@@ -33,7 +34,7 @@ void ImageSpriteChange::pressTask(const std::string& key, eng::Image* img, const
 
 void ImageSpriteChange::payTask(const std::string& key, eng::Image* img, const std::string& done) {
     auto& store = prefs();
-    store.setInt(GameEnum::TotalCoins, store.getInt(GameEnum::TotalCoins) + kTaskReward);
+    store.setInt(GameEnum::TotalCoins, addCoins(store.getInt(GameEnum::TotalCoins), kTaskReward));
     if (Menu* m = menu(); m && m->Totalscore)
         m->Totalscore->text = std::to_string(store.getInt(GameEnum::TotalCoins));
     if (img) img->sprite = done;

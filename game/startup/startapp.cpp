@@ -5,6 +5,7 @@
 #include "engine/prefs/preference_store.h"
 #include "game/startup/game_enum.h"
 #include "game/startup/saved_state.h"
+#include "game/startup/sound_mix.h"
 
 namespace curbside {
 
@@ -27,6 +28,7 @@ void startapp::awake() {
         rt.console().log(std::to_string(prefs.getInt(GameEnum::levelnumber)));
     }
     initialiseSavedState(prefs);
+    applySoundMix();
 }
 
 } // namespace curbside

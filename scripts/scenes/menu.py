@@ -135,7 +135,12 @@ def tap_page():
 def menu_page():
     return obj("MenuPage", [{"type": "Canvas"}], children=[
         obj("MenutopStrip", [image("menu_strip_top", [15.4, 1.0]), {"type": "adjustToScreen", "ShouldScale": True}],
-            position=[0, 8.4, 0]),
+            position=[0, 8.4, 0], children=[
+                # Quit, at the strip's left; it comes and goes with the strip.
+                obj("MenuQuit", [image("btn_quit", [0.8, 0.8]), {"type": "QuitGame"},
+                                 button("quitgame", "MenuUI/MenuPage/MenutopStrip/MenuQuit")],
+                    position=[-4.6, -0.1, 0]),
+            ]),
         obj("MenuDownstrip", [image("menu_strip_bottom", [15.4, 0.95]), {"type": "adjustToScreen", "ShouldScale": True}],
             position=[0, -2.4, 0]),
         # Opens the daily-bonus card; it stands in the top strip's left end and stays in the garage.
@@ -160,8 +165,11 @@ def backdrop():
 
 def settings_page():
     # The elements wait above the screen at their exit heights until the page opens.
-    return obj("SettingsPage", [{"type": "Canvas"}], children=[
-        obj("settingsbg", [image("panel_settings", [7.2, 3.6])], position=[0, 10.556, 0]),
+    return obj("SettingsPage", [{"type": "Canvas"},
+                                {"type": "SoundMixSliders", "MusicSlider": MIXER + "/MusicSlider",
+                                 "EffectsSlider": MIXER + "/EffectsSlider"}], children=[
+        obj("settingsbg", [image("panel_settings", [7.2, 3.6])], position=[0, 10.556, 0],
+            children=[mixer_panel()]),
         obj("settingshighgreen", [image("quality_high_green", [1.0, 1.0]), button("qualityhighs", GARAGE)], position=[-0.05, 9.423, 0]),
         obj("settingsmidgray", [image("quality_mid_gray", [1.0, 1.0]), button("qualitymids", GARAGE)], position=[1.1, 9.423, 0]),
         obj("settingslowgray", [image("quality_low_gray", [1.0, 1.0]), button("qualitylows", GARAGE)], position=[2.25, 9.423, 0]),
@@ -174,6 +182,31 @@ def settings_page():
         obj("soundtext", [label("SOUND", [2.6, 0.5], 0.36, color=DARK_BLUE, align="left")], position=[-2.0, 8.837, 0]),
         obj("Settingsclose", [image("btn_close", [0.9, 0.9]), button("Settingsout")], position=[3.45, 12.582, 0]),
     ])
+
+
+MIXER = "MenuUI/SettingsPage/settingsbg/MixerPanel"
+
+
+def mixer_slider(name, x, text):
+    # Minus, track with its fill, plus; the fill is as wide as the track at full level.
+    path = MIXER + "/" + name
+    return obj(name, [image("", [1.8, 0.16], color=[0.15, 0.18, 0.25, 0.9]),
+                      {"type": "Slider", "trackWidth": 1.8, "fill": path + "/" + name + "Fill"}], children=[
+        obj(name + "Fill", [image("", [1.8, 0.16], color=[0.25, 0.75, 1.0, 1])]),
+        obj(name + "Text", [label(text, [2.4, 0.4], 0.3, color=DARK_BLUE)], position=[0, 0.38, 0]),
+        obj(name + "Down", [image("btn_blue", [0.46, 0.46]), button("Down", path)], position=[-1.25, 0, 0],
+            children=[obj(name + "DownLabel", [label("-", [0.4, 0.4], 0.36)])]),
+        obj(name + "Up", [image("btn_blue", [0.46, 0.46]), button("Up", path)], position=[1.25, 0, 0],
+            children=[obj(name + "UpLabel", [label("+", [0.4, 0.4], 0.36)])]),
+    ], position=[x, -0.1, 0])
+
+
+def mixer_panel():
+    # Below the panel's own rows, so every authored element keeps its place.
+    return obj("MixerPanel", [image("", [7.2, 1.2], color=[0.93, 0.95, 0.98, 0.97])], children=[
+        mixer_slider("MusicSlider", -1.8, "MUSIC"),
+        mixer_slider("EffectsSlider", 1.8, "EFFECTS"),
+    ], position=[0, -2.45, 0])
 
 
 def garage_page():
@@ -258,7 +291,7 @@ def controller():
     for n in ["Upgradeback", "Cardetails", "Equip", "Nextcar", "Prevcar"]:
         fields[n] = p + "Upgradepage/" + n
     return obj("Menu", [dict({"type": "Menu"}, **fields),
-                        {"type": "AudioSource", "loop": True, "volume": 0.4}])
+                        {"type": "AudioSource", "loop": True, "volume": 0.4, "music": True}])
 
 
 def garage():

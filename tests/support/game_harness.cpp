@@ -35,13 +35,18 @@ void resetProcessState() {
     Levelcomplete::fromgame = false;
     Levelcomplete::fromlvlfail = false;
     eng::Listener::setVolume(1);
+    eng::Listener::setBusVolume(eng::AudioBus::Music, 1);
+    eng::Listener::setBusVolume(eng::AudioBus::Effects, 1);
     eng::Quality::setLevel(2);
     eng::Input::reset();
 }
 
 GameHarness::GameHarness(const std::string& prefsPath, const char* storeVfs) : m_storeVfs(storeVfs) {
     if (prefsPath.empty()) {
-        m_prefsPath = tempPath("prefs") + ".sqlite3";
+        // A folder of its own, so what the game keeps beside the store (ghosts) stays apart.
+        fs::path dir = tempPath("game");
+        fs::create_directories(dir);
+        m_prefsPath = (dir / "prefs.sqlite3").string();
         m_ownsPrefs = true;
     } else {
         m_prefsPath = prefsPath;
@@ -61,8 +66,7 @@ void GameHarness::open() {
 
 GameHarness::~GameHarness() {
     m_session.reset();
-    if (m_ownsPrefs)
-        for (const char* s : {"", "-wal", "-shm", ".lock"}) fs::remove(m_prefsPath + s);
+    if (m_ownsPrefs) fs::remove_all(fs::path(m_prefsPath).parent_path());
 }
 
 void GameHarness::restart() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/input/input.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/ui/label.h"
 #include "engine/vehicle/car_controller.h"
@@ -29,6 +30,22 @@ void enterFirstRun(GameHarness& game) {
     game.start();
     if (game.runUntilScene("CityGame") < 0)
         throw std::runtime_error("the first-run road never reached the level");
+}
+
+void driveFirstRunWin(GameHarness& game) {
+    game.frames(152 + 612); // the splash, the loading screen, the help page
+    struct Segment {
+        float throttle, steer;
+        int frames;
+    };
+    // Swing right into the line of the bay, straighten up, roll in, brake, hold still.
+    for (Segment s : {Segment{1, 0.8f, 60}, {1, -0.8f, 36}, {0, 0, 48}, {-1, 0, 36}, {0, 0, 180}}) {
+        eng::Input::setAxisOverride("Vertical", s.throttle, true);
+        eng::Input::setAxisOverride("Horizontal", s.steer, true);
+        game.frames(s.frames);
+    }
+    eng::Input::setAxisOverride("Vertical", 0, false);
+    eng::Input::setAxisOverride("Horizontal", 0, false);
 }
 
 int runUntilDriving(GameHarness& game) {

@@ -22,6 +22,9 @@ namespace curbside::test {
 void enterLevel(GameHarness& game, int level, int car = 1, bool stagePopup = false, int highest = 15);
 /// Starts the game on a fresh store and runs the first-run road into the level.
 void enterFirstRun(GameHarness& game);
+/// On the first-run road from a started game: drives level 1 into the bay and waits for the
+/// park (about 20 s of frames).
+void driveFirstRunWin(GameHarness& game);
 /// Runs frames until the car's engine runs (the intro is over).
 int runUntilDriving(GameHarness& game);
 

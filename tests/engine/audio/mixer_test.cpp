@@ -56,7 +56,11 @@ const int kRegistered = [] {
 
 class MixerTest : public ::testing::Test {
   protected:
-    void TearDown() override { Listener::setVolume(1); }
+    void TearDown() override {
+        Listener::setVolume(1);
+        Listener::setBusVolume(AudioBus::Music, 1);
+        Listener::setBusVolume(AudioBus::Effects, 1);
+    }
     AudioSystem sys{true};
 };
 
@@ -265,4 +269,42 @@ TEST(AudioRuntime, HeadlessVoicesAdvanceWithFramesAndPersistentSourcesOutliveThe
     rt.shutdown();
     EXPECT_EQ(sys.mixer().voiceCount(), 0);
     rt.removeSystem(&sys);
+}
+
+TEST_F(MixerTest, BusVolumesScaleTheirOwnVoicesUnderTheMaster) {
+    // A music loop of 0.5 and an effects loop of 0.25 play together.
+    Scene scene{"audio"};
+    auto& music = scene.createObject("Music").addComponent<AudioSource>();
+    auto& hum = scene.createObject("Hum").addComponent<AudioSource>();
+    music.clip = hum.clip = "test.half";
+    music.loop = hum.loop = true;
+    music.music = true;
+    hum.volume = 0.5f;
+    scene.startScene();
+    music.play();
+    hum.play();
+    struct Case {
+        float master, musicBus, effectsBus, peak;
+        const char* what;
+    } cases[] = {
+        {1, 1, 1, 0.75f, "both at full"},
+        {1, 0, 1, 0.25f, "music slider at 0 silences the music only"},
+        {1, 1, 0, 0.5f, "effects slider at 0 silences the effects only"},
+        {1, 0.5f, 0.2f, 0.3f, "each bus scales its own voices"},
+        {0, 0.5f, 0.2f, 0, "sound off silences everything"},
+        {1, 0.5f, 0.2f, 0.3f, "sound on again restores the sliders' levels"},
+    };
+    for (const Case& c : cases) {
+        Listener::setVolume(c.master);
+        Listener::setBusVolume(AudioBus::Music, c.musicBus);
+        Listener::setBusVolume(AudioBus::Effects, c.effectsBus);
+        EXPECT_NEAR(mixAndMeasure(sys, 256).peak, c.peak, 1e-5) << c.what;
+    }
+    // A one-shot of a music source is an effect.
+    Listener::setBusVolume(AudioBus::Music, 0);
+    Listener::setBusVolume(AudioBus::Effects, 1);
+    music.stop();
+    hum.stop();
+    music.playOneShot("test.half", 1);
+    EXPECT_NEAR(mixAndMeasure(sys, 256).peak, 0.5f, 1e-5);
 }

@@ -117,3 +117,15 @@ TEST(RewardTasks, PayoutShowsTheStoredBalanceAndTheOpenerRefusesOtherAddresses) 
     EXPECT_EQ(coinLabel(), "3000");
     GameSettings::override(s);
 }
+
+TEST(RewardTasks, ABalanceNearTheLimitHoldsThereInsteadOfWrappingRound) {
+    OpenedPages pages;
+    GameHarness game;
+    game.prefs().setInt("TotalCoins", 2147483000);
+    enterMenu(game);
+    openCard(game);
+    press(game, kCard + "fbshare");
+    game.frames(65);
+    EXPECT_EQ(game.prefs().getInt("TotalCoins"), 2147483647);
+    EXPECT_EQ(coinLabel(), "2147483647");
+}

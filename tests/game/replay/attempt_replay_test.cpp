@@ -1,0 +1,260 @@
+// Level attempts recorded where the car consumes its input, then played back: a scripted win
+// parks on the same frame with the same top speed and hits, random attempts (reverse bays
+// among them) end the same way,
+// and the command line refuses replays it cannot reproduce.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+#include <sys/wait.h>
+
+#include "engine/input/input.h"
+#include "engine/prefs/preference_store.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/vehicle/car_controller.h"
+#include "game/replay/attempt_replay.h"
+#include "game/replay/documents_dir.h"
+#include "game/replay/replay_file.h"
+#include "tests/support/level_harness.h"
+
+namespace curbside::test {
+namespace {
+
+struct Segment {
+    float throttle, steer;
+    int frames;
+};
+
+void drive(GameHarness& game, const std::vector<Segment>& segments) {
+    for (const Segment& s : segments) {
+        eng::Input::setAxisOverride("Vertical", s.throttle, true);
+        eng::Input::setAxisOverride("Horizontal", s.steer, true);
+        game.frames(s.frames);
+    }
+    eng::Input::setAxisOverride("Vertical", 0, false);
+    eng::Input::setAxisOverride("Horizontal", 0, false);
+}
+
+/// What a playback must match: the ending and where the car stands after the last frame.
+struct Outcome {
+    AttemptEnding ending;
+    eng::Vec3 carPosition;
+};
+
+Outcome outcomeNow() {
+    Outcome o;
+    if (AttemptReplay::mee) o.ending = AttemptReplay::mee->ending();
+    if (auto* car = eng::CarController::current()) o.carPosition = car->object().position();
+    return o;
+}
+
+/// Plays REPLAY in a fresh game for FRAMES frames of the level scene.
+Outcome playBack(const Replay& replay, int frames) {
+    GameHarness game;
+    AttemptReplay::play(replay, true);
+    game.frames(frames);
+    EXPECT_TRUE(AttemptReplay::mee && AttemptReplay::mee->playing());
+    return outcomeNow();
+}
+
+void expectSame(const Outcome& played, const Outcome& recorded, const std::string& what) {
+    EXPECT_EQ(played.ending.kind, recorded.ending.kind) << what;
+    EXPECT_EQ(played.ending.frame, recorded.ending.frame) << what;
+    EXPECT_EQ(played.ending.topSpeed, recorded.ending.topSpeed) << what;
+    EXPECT_EQ(played.ending.hits, recorded.ending.hits) << what;
+    EXPECT_EQ(played.carPosition.x, recorded.carPosition.x) << what;
+    EXPECT_EQ(played.carPosition.z, recorded.carPosition.z) << what;
+}
+
+int runGame(const std::string& args, std::string* output = nullptr) {
+    std::string out = GameHarness::tempPath("replay_out");
+    std::string cmd = std::string(CURBSIDE_BINARY) + " " + args + " >" + out + " 2>&1";
+    int status = std::system(cmd.c_str());
+    if (output) {
+        std::ifstream in(out);
+        output->assign(std::istreambuf_iterator<char>(in), {});
+    }
+    std::filesystem::remove(out);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+/// Level 1 on the first-run road, driven into the bay as a player would.
+Replay recordFirstRunWin() {
+    GameHarness game;
+    game.start();
+    driveFirstRunWin(game);
+    return AttemptReplay::lastAttempt();
+}
+
+} // namespace
+
+TEST(AttemptReplay, AScriptedLevelOneWinParksOnTheSameFrameWhenPlayedBack) {
+    Replay recorded = recordFirstRunWin();
+    ASSERT_EQ(recorded.ending.kind, "parked");
+    EXPECT_GT(recorded.ending.topSpeed, 1.0f);
+    EXPECT_FALSE(recorded.setup.fromMenu);
+
+    Outcome played = playBack(replayFromText(replayToText(recorded)), recorded.ending.frame + 10);
+    EXPECT_EQ(played.ending, recorded.ending);
+
+    // Through the command line, headless, as a bug report would be played.
+    std::string file = GameHarness::tempPath("win") + ".replay";
+    saveReplay(file, recorded);
+    std::string output;
+    EXPECT_EQ(runGame("--headless --replay " + file, &output), 0) << output;
+    EXPECT_NE(output.find("Replay ended: parked at frame " + std::to_string(recorded.ending.frame)),
+              std::string::npos)
+        << output;
+    std::filesystem::remove(file);
+}
+
+std::map<std::string, std::string> storeContents(eng::PreferenceStore& store) {
+    std::map<std::string, std::string> m;
+    for (const auto& e : store.all())
+        m[e.key] = e.text;
+    return m;
+}
+
+void pressButton(GameHarness& game, const std::string& path) {
+    eng::SceneObject* o = game.rt().findPath(path);
+    ASSERT_TRUE(o && o->activeInHierarchy()) << path;
+    o->getComponent<eng::Button>()->press();
+}
+
+TEST(AttemptReplay, WatchReplaysTheWinOnACopyOfTheSavedGameAndEndsOnItsResultScreen) {
+    GameHarness game;
+    game.start();
+    driveFirstRunWin(game);
+    game.frames(120); // the result screen is up
+    const Replay attempt = AttemptReplay::lastAttempt();
+    const auto before = storeContents(game.prefs());
+    pressButton(game, "lvlcomplete/Watch");
+    game.frames(2);
+    ASSERT_TRUE(AttemptReplay::mee && AttemptReplay::mee->playing());
+    EXPECT_TRUE(game.rt().findPath("ReplayBar")->getComponent<eng::Canvas>()->enabled());
+    EXPECT_FALSE(game.rt().findPath("lvlcomplete")->activeSelf());
+    game.frames(attempt.ending.frame + 150);
+    EXPECT_TRUE(AttemptReplay::mee->reproduced());
+    EXPECT_TRUE(game.rt().findPath("lvlcomplete")->activeSelf()) << "the result screen as it was";
+    EXPECT_EQ(storeContents(game.prefs()), before) << "a watched park pays nothing again";
+    // Leaving the replay's scene hands the real saved game back.
+    game.rt().replaceScene(game.rt().sceneLoader().build("Menu"));
+    EXPECT_EQ(&game.rt().prefs(), &game.prefs());
+}
+
+TEST(AttemptReplay, SaveReplayWritesAPlayableFileIntoTheDocumentsFolder) {
+    namespace fs = std::filesystem;
+    fs::path home = GameHarness::tempPath("home");
+    fs::create_directories(home / ".config");
+    std::string oldHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+    const char* oldConfig = std::getenv("XDG_CONFIG_HOME");
+    std::string oldConfigValue = oldConfig ? oldConfig : "";
+    setenv("HOME", home.c_str(), 1);
+    unsetenv("XDG_CONFIG_HOME");
+    struct Case {
+        const char* userDirs;
+        fs::path expected;
+    } cases[] = {
+        {nullptr, home / "Documents"},
+        {"XDG_DOCUMENTS_DIR=\"$HOME/Papers\"\n", home / "Papers"},
+        {"# the desktop turned it off\nXDG_DOCUMENTS_DIR=\"$HOME/\"\n", home / "Documents"},
+        {"XDG_DOCUMENTS_DIR=\"/srv/docs\"\n", "/srv/docs"},
+    };
+    for (const Case& c : cases) {
+        fs::remove(home / ".config/user-dirs.dirs");
+        if (c.userDirs) std::ofstream(home / ".config/user-dirs.dirs") << c.userDirs;
+        EXPECT_EQ(documentsDir(), c.expected.string()) << (c.userDirs ? c.userDirs : "no user-dirs.dirs");
+    }
+    std::ofstream(home / ".config/user-dirs.dirs") << "XDG_DOCUMENTS_DIR=\"$HOME/Papers\"\n";
+    {
+        GameHarness game;
+        game.start();
+        driveFirstRunWin(game);
+        game.frames(120);
+        pressButton(game, "lvlcomplete/SaveReplay");
+        std::vector<fs::path> files;
+        for (const auto& f : fs::directory_iterator(home / "Papers"))
+            files.push_back(f.path());
+        ASSERT_EQ(files.size(), 1u);
+        EXPECT_EQ(files[0].extension(), ".replay");
+        EXPECT_EQ(loadReplay(files[0].string()).ending, AttemptReplay::lastAttempt().ending);
+    }
+    setenv("HOME", oldHome.c_str(), 1);
+    if (oldConfig) setenv("XDG_CONFIG_HOME", oldConfigValue.c_str(), 1);
+    fs::remove_all(home);
+}
+
+// Random drives across levels and cars; each playback must end exactly as its attempt did.
+void checkRandomAttempts(int count, unsigned seed) {
+    const int levels[] = {1, 4, 7, 11, 13};
+    const int cars[] = {1, 4, 7};
+    std::mt19937 rng(seed);
+    for (int n = 0; n < count; ++n) {
+        int level = levels[n % 5], car = cars[(n / 5) % 3];
+        std::vector<Segment> segments;
+        std::uniform_real_distribution<float> unit(-1, 1);
+        std::uniform_int_distribution<int> length(10, 80);
+        for (int i = 0; i < 12; ++i)
+            segments.push_back({unit(rng), unit(rng), length(rng)});
+        Outcome recorded;
+        int frames = 0;
+        {
+            GameHarness game;
+            enterLevel(game, level, car);
+            drive(game, segments);
+            frames = AttemptReplay::mee->frame();
+            recorded = outcomeNow();
+        }
+        Replay replay = AttemptReplay::lastAttempt(); // kept as the level scene closed
+        std::string what = "attempt " + std::to_string(n) + " (level " + std::to_string(level) + ", car " +
+                           std::to_string(car) + ")";
+        expectSame(playBack(replay, frames), recorded, what);
+    }
+}
+
+TEST(AttemptReplay, RandomAttemptsEndTheSameWayWhenPlayedBack) {
+    checkRandomAttempts(5, 17);
+}
+
+// The full campaign; run it with --gtest_also_run_disabled_tests.
+TEST(AttemptReplay, DISABLED_AHundredRandomAttemptsEndTheSameWayWhenPlayedBack) {
+    checkRandomAttempts(100, 2024);
+}
+
+TEST(AttemptReplay, TheCommandLineRefusesReplaysItCannotReproduce) {
+    Replay r;
+    r.levelTable = levelTableChecksum();
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* says;
+    };
+    Replay oldVersion = r, otherTable = r;
+    oldVersion.version = "0.0.1";
+    otherTable.levelTable = "0123456789abcdef";
+    std::string good = replayToText(r);
+    const Case cases[] = {
+        {"older game", replayToText(oldVersion), "game version 0.0.1"},
+        {"other level table", replayToText(otherTable), "another level table"},
+        {"damaged", good.substr(0, good.size() / 2), "not a playable replay"},
+        {"not json", "hello", "not a playable replay"},
+    };
+    for (const Case& c : cases) {
+        std::string file = GameHarness::tempPath("bad") + ".replay";
+        std::ofstream(file) << c.text;
+        std::string output;
+        EXPECT_EQ(runGame("--headless --replay " + file, &output), 2) << c.name;
+        EXPECT_NE(output.find(c.says), std::string::npos) << c.name << ": " << output;
+        EXPECT_NE(output.find(file), std::string::npos) << c.name << ": " << output;
+        std::filesystem::remove(file);
+    }
+    std::string output;
+    EXPECT_EQ(runGame("--headless --replay /nonexistent/x.replay", &output), 2);
+    EXPECT_NE(output.find("cannot read"), std::string::npos) << output;
+}
+
+} // namespace curbside::test
