@@ -153,10 +153,16 @@ std::vector<SolidBox> bodyParts(Entry& car, const CarSpec& s, Color paint, float
         const char* sideName = side < 0 ? "L" : "R";
         part(car, std::string("headlight") + sideName, lowMesh, {side * w * 0.33f, ly, l / 2 - 0.05f},
              {w * 0.22f, 0.12f, 0.08f}, rgb(0xfff6d8), isStatic, {0.75f, 0.72f, 0.62f, 1});
-        part(car, std::string("taillight") + sideName, lowMesh, {side * w * 0.34f, ly, -l / 2 + 0.05f},
-             {w * 0.24f, 0.11f, 0.08f}, rgb(0xc0221c), isStatic, {0.45f, 0.03f, 0.03f, 1});
+        if (detail)
+            part(car, std::string("taillight") + sideName, lowMesh, {side * w * 0.34f, ly, -l / 2 + 0.05f},
+                 {w * 0.24f, 0.11f, 0.08f}, rgb(0xc0221c), isStatic, {0.45f, 0.03f, 0.03f, 1});
     }
-    if (!detail) return solids;
+    // Parked cars keep one lamp bar across the tail.
+    if (!detail) {
+        part(car, "taillights", "box", {0, ly, -l / 2 + 0.05f}, {w * 0.86f, 0.1f, 0.08f}, rgb(0xc0221c),
+             isStatic, {0.45f, 0.03f, 0.03f, 1});
+        return solids;
+    }
     part(car, "reverseL", "box", {-w * 0.13f, ly, -l / 2 + 0.05f}, {w * 0.08f, 0.07f, 0.075f}, rgb(0xd8d8d8),
          isStatic);
     part(car, "reverseR", "box", {w * 0.13f, ly, -l / 2 + 0.05f}, {w * 0.08f, 0.07f, 0.075f}, rgb(0xd8d8d8),
