@@ -200,7 +200,7 @@ TEST(QuitButton, ThePausePageQuitButtonEndsTheGame) {
     eng::QuitRequest::clear();
 }
 
-TEST(QuitButton, TheMenuQuitButtonRidesTheTopStripAndEndsTheGame) {
+TEST(QuitButton, TheMenuQuitButtonSitsInTheTopStripAndEndsTheGame) {
     GameHarness game;
     game.prefs().setString("tutorialmode", "true");
     game.start();
@@ -208,13 +208,13 @@ TEST(QuitButton, TheMenuQuitButtonRidesTheTopStripAndEndsTheGame) {
     game.frames(120);
     press(game, "MenuUI/TapPage/taptoplay");
     game.frames(120); // the menu page's strips are in
-    eng::SceneObject* quit = game.rt().findPath("MenuUI/MenuPage/MenutopStrip/MenuQuit");
+    eng::SceneObject* quit = game.rt().findPath("MenuUI/MenuPage/MenuQuit");
     ASSERT_TRUE(quit);
     // On screen, in the top strip's left area (the UI camera sees about y -1.2 .. 7.2).
     EXPECT_NEAR(quit->position().y, 6.6f, 0.15f);
     EXPECT_LT(quit->position().x, -3.5f);
     EXPECT_TRUE(game.session().running());
-    press(game, "MenuUI/MenuPage/MenutopStrip/MenuQuit");
+    press(game, "MenuUI/MenuPage/MenuQuit");
     EXPECT_FALSE(game.session().running());
     eng::QuitRequest::clear();
 }
