@@ -8,6 +8,7 @@
 
 #include "engine/audio/audio_system.h"
 #include "engine/core/message_text.h"
+#include "engine/core/quit_request.h"
 #include "engine/core/url_opener.h"
 #include "engine/input/input.h"
 #include "engine/input/sdl_input.h"
@@ -136,8 +137,11 @@ GameSession::~GameSession() {
     eng::UrlOpener::setLaunchAllowed(true);
 }
 
+bool GameSession::running() const { return m_running && !eng::QuitRequest::requested(); }
+
 void GameSession::start() {
     eng::Input::reset();
+    eng::QuitRequest::clear();
     m_rt.replaceScene(m_rt.sceneLoader().build(kScenes[0]));
 }
 

@@ -42,8 +42,8 @@ class GameSession {
     /// Runs one frame lasting DT seconds (a windowed run's measured frame time); fixed-step
     /// sessions run 1/60 s whatever DT says.
     void stepFrame(float dt);
-    /// False once the player closed the window.
-    bool running() const { return m_running; }
+    /// False once the player closed the window or pressed a quit button.
+    bool running() const;
     /// Writes a screenshot of the last frame; false without a renderer.
     bool screenshot(const std::string& path);
     /// Changes the window (or, headless, the laid-out screen) to W x H pixels.

@@ -7,6 +7,8 @@
 #include <memory>
 #include <mutex>
 
+#include "engine/core/background_work.h"
+
 namespace eng {
 
 namespace {
@@ -91,6 +93,34 @@ std::vector<std::string> AudioLibrary::names() {
     for (auto& [name, entry] : r.entries)
         out.push_back(name);
     return out;
+}
+
+namespace {
+std::mutex g_workMutex;
+std::unique_ptr<BackgroundWork> g_work;
+bool g_workStarted = false;
+} // namespace
+
+void AudioLibrary::prepareInBackground() {
+    registry(); // made first, so it outlives the worker
+    std::lock_guard lock(g_workMutex);
+    if (g_workStarted) return;
+    g_workStarted = true;
+    g_work = std::make_unique<BackgroundWork>([](const std::atomic<bool>& stop) {
+        for (const std::string& name : names()) {
+            if (stop) return;
+            clip(name);
+        }
+    });
+}
+
+void AudioLibrary::stopPreparing() {
+    std::unique_ptr<BackgroundWork> work;
+    {
+        std::lock_guard lock(g_workMutex);
+        work = std::move(g_work);
+    }
+    work.reset(); // waits for the texture in hand
 }
 
 } // namespace eng

@@ -29,6 +29,11 @@ class AudioLibrary {
     static const AudioClip* clip(const std::string& name);
     /// Every registered clip name, sorted.
     static std::vector<std::string> names();
+    /// Starts making every registered clip on a worker thread (once per process), so that
+    /// scenes find their sounds made; a clip asked for meanwhile is made once either way.
+    static void prepareInBackground();
+    /// Stops that worker (after the clip in hand); what it made stays made.
+    static void stopPreparing();
 };
 
 } // namespace eng

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/audio_library.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/runtime.h"
 
@@ -49,9 +50,12 @@ bool underPersistentRoot(SceneObject& o) {
 AudioSystem::AudioSystem(bool headless) : m_previous(g_current) {
     g_current = this;
     if (!headless) openDevice();
+    // With a device there is someone to hear the sounds: make them while the splash shows.
+    if (m_device) AudioLibrary::prepareInBackground();
 }
 
 AudioSystem::~AudioSystem() {
+    AudioLibrary::stopPreparing();
     if (m_device) SDL_CloseAudioDevice(m_device); // waits for a running callback
     if (m_sdlAudioInit) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     if (g_current == this) g_current = m_previous;
@@ -120,9 +124,7 @@ void AudioSystem::draw() {
     int frames = int(m_pendingFrames);
     if (frames <= 0) return;
     m_pendingFrames -= frames;
-    static thread_local std::vector<float> scratch;
-    scratch.resize(2 * size_t(frames));
-    m_mixer.mix(scratch.data(), frames);
+    m_mixer.advance(frames); // nobody listens: move the voices on without mixing them
 }
 
 void AudioSystem::sceneUnloading(Scene& s) {

@@ -101,6 +101,18 @@ bool Mixer::render(Voice& v, float* out, int frames, float gain) {
     return v.loop || v.pos < n;
 }
 
+void Mixer::advance(int frames) {
+    if (frames <= 0) return;
+    std::lock_guard lock(m_mutex);
+    std::erase_if(m_voices, [&](Voice& v) {
+        const double n = double(v.clip->samples.size());
+        v.pos += v.rate * frames;
+        if (!v.loop) return v.pos >= n;
+        v.pos = std::fmod(v.pos, n);
+        return false;
+    });
+}
+
 void Mixer::mix(float* stereoOut, int frames) {
     if (!stereoOut || frames <= 0) return;
     std::fill(stereoOut, stereoOut + 2 * size_t(frames), 0.0f);

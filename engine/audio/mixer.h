@@ -51,6 +51,9 @@ class Mixer {
     /// the listener volume scales the sum, which is
     /// then limited to -1..1. Any thread.
     void mix(float* stereoOut, int frames);
+    /// Advances every voice by FRAMES output frames as mix() would, without making a sound
+    /// (no device to hear it): one-shots that reach their end stop, loops wrap.
+    void advance(int frames);
 
   private:
     struct Voice {

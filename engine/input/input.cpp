@@ -51,7 +51,7 @@ float pad(std::string_view name) {
 }
 
 float keyAxis(const char* plus1, const char* plus2, const char* minus1, const char* minus2) {
-    auto h = [](const char* k) { return Input::keyHeld(k) ? 1.0f : 0.0f; };
+    auto h = [](const char* k) { return *k && Input::keyHeld(k) ? 1.0f : 0.0f; };
     return std::min(1.0f, h(plus1) + h(plus2)) - std::min(1.0f, h(minus1) + h(minus2));
 }
 
@@ -83,6 +83,20 @@ float Input::axis(std::string_view name) {
         v += -pad("Stick Y") + pad("Right Trigger") - pad("Left Trigger");
         return std::clamp(v, -1.0f, 1.0f);
     }
+    // An override of a whole axis (a script's drive command) stands for the pad as well.
+    if (name == "Pad Horizontal" || name == "Pad Vertical") {
+        auto it = s.overrides.find(name == "Pad Horizontal" ? "Horizontal" : "Vertical");
+        if (it != s.overrides.end()) return it->second;
+    }
+    if (name == "Pad Horizontal") {
+        float v = keyAxis("gamepad dpright", "", "gamepad dpleft", "") + pad("Stick X");
+        return std::clamp(v, -1.0f, 1.0f);
+    }
+    if (name == "Pad Vertical") {
+        float v = keyAxis("gamepad dpup", "", "gamepad dpdown", "");
+        v += -pad("Stick Y") + pad("Right Trigger") - pad("Left Trigger");
+        return std::clamp(v, -1.0f, 1.0f);
+    }
     if (name == "Throttle") return pad("Right Trigger");
     if (name == "Brake") return pad("Left Trigger");
     if (s.unknownAxesSaid.emplace(name).second)
@@ -108,8 +122,12 @@ void Input::vibrate() {
 namespace {
 bool g_gamepad = false;
 }
-bool Input::gamepadConnected() { return g_gamepad; }
-void Input::setGamepadConnected(bool on) { g_gamepad = on; }
+bool Input::gamepadConnected() {
+    return g_gamepad;
+}
+void Input::setGamepadConnected(bool on) {
+    g_gamepad = on;
+}
 
 int Input::vibrationCount() {
     return state().vibrations;

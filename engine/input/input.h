@@ -13,6 +13,9 @@
 //   "Horizontal"  Right/D +1, Left/A -1, gamepad left stick and d-pad; -1..1
 //   "Vertical"    Up/W +1, Down/S -1, gamepad left stick (up positive), d-pad, and the
 //                 triggers (right trigger forward, left trigger back); -1..1
+//   "Pad Horizontal" / "Pad Vertical"  the same from the gamepad alone (no keys), for readers
+//                 that shape the keys themselves; an override of "Horizontal" / "Vertical"
+//                 applies to these too
 //   "Throttle" / "Brake"  the gamepad's right / left trigger, 0..1
 // Gamepad buttons read as keys named "Gamepad " + SDL's button name ("Gamepad a",
 // "Gamepad start", "Gamepad dpup"). Key names compare without regard to case.

@@ -49,6 +49,7 @@ Display::Display(const DisplayOptions& o)
 }
 
 Display::~Display() {
+    if (m_frameFence) glDeleteSync(static_cast<GLsync>(m_frameFence));
     if (m_context) SDL_GL_DeleteContext(m_context);
     if (m_window) SDL_DestroyWindow(m_window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -128,6 +129,7 @@ void Display::present() {
     glFlush();
     SDL_GL_SwapWindow(m_window);
     ++m_presented;
+    waitForPreviousFrame();
     if (m_fpsCap <= 0) return;
     // Sleep-based cap: aim at a fixed schedule, and start afresh after a long stall.
     Uint64 freq = SDL_GetPerformanceFrequency();
@@ -139,6 +141,17 @@ void Display::present() {
         double secs = static_cast<double>(m_nextFrame - now) / static_cast<double>(freq);
         std::this_thread::sleep_for(std::chrono::duration<double>(secs));
     }
+}
+
+void Display::waitForPreviousFrame() {
+    // Keep one frame in flight: the frame just swapped may still be drawing while the next is
+    // built, but no further. Without this a software rasterizer queues frame after frame,
+    // each holding its own buffers, and the game runs ahead of what is shown.
+    GLsync previous = static_cast<GLsync>(m_frameFence);
+    m_frameFence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    if (!previous) return;
+    glClientWaitSync(previous, GL_SYNC_FLUSH_COMMANDS_BIT, 1'000'000'000); // 1 s: never hang on a lost frame
+    glDeleteSync(previous);
 }
 
 void Display::setKeepAwake(bool on) {

@@ -33,8 +33,9 @@ class Display {
     /// Pumps SDL events: hands each to the handlers, handles F11, F12 and resizing. Returns
     /// false once the player closed the window. Call once per frame, before the frame.
     bool pollEvents();
-    /// Shows the drawn frame (writing a requested screenshot first) and sleeps to hold the
-    /// frame cap. Call once per frame, after drawing.
+    /// Shows the drawn frame (writing a requested screenshot first), waits until the frame
+    /// before it is drawn (one frame in flight), and sleeps to hold the frame cap. Call once
+    /// per frame, after drawing.
     void present();
     /// Drawable size in pixels.
     int width() const { return m_width; }
@@ -59,6 +60,7 @@ class Display {
 
   private:
     void refreshSize();
+    void waitForPreviousFrame();
 
     SDL_Window* m_window = nullptr;
     SDL_GLContext m_context = nullptr;
@@ -68,6 +70,7 @@ class Display {
     bool m_fullscreen = false;
     long long m_presented = 0;
     Uint64 m_nextFrame = 0;
+    void* m_frameFence = nullptr; ///< GLsync of the last presented frame
     std::string m_screenshotPath;
     std::vector<std::function<void(const SDL_Event&)>> m_handlers;
 };

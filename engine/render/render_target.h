@@ -19,9 +19,11 @@ class RenderTarget {
     int width() const { return m_width; }
     int height() const { return m_height; }
     int samples() const { return m_samples; }
+    /// The colour as a texture (single-sampled targets only; 0 when multisampled).
+    GLuint colorTexture() const { return m_colorTexture; }
 
   private:
-    GLuint m_fbo = 0, m_color = 0, m_depth = 0;
+    GLuint m_fbo = 0, m_color = 0, m_colorTexture = 0, m_depth = 0;
     int m_width, m_height, m_samples;
 };
 

@@ -25,6 +25,7 @@
 #include "engine/render/sprite_batch.h"
 #include "engine/render/static_batcher.h"
 #include "engine/render/texture_cache.h"
+#include "engine/render/texture_library.h"
 #include "engine/render/view.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/gui.h"
@@ -64,14 +65,22 @@ struct SceneParts {
         canvases.clear();
         screenTextures.clear();
         for (Component* c : comps) {
-            if (auto* m = dynamic_cast<MeshRenderer*>(c)) meshes.push_back(m);
-            else if (auto* l = dynamic_cast<Light*>(c)) lights.push_back(l);
-            else if (auto* cam = dynamic_cast<Camera*>(c)) cameras.push_back(cam);
-            else if (auto* f = dynamic_cast<LensFlare*>(c)) flares.push_back(f);
-            else if (auto* t = dynamic_cast<Text3D*>(c)) texts.push_back(t);
-            else if (auto* r = dynamic_cast<RenderSettings*>(c)) settings.push_back(r);
-            else if (auto* cv = dynamic_cast<Canvas*>(c)) canvases.push_back(cv);
-            else if (auto* st = dynamic_cast<ScreenTexture*>(c)) screenTextures.push_back(st);
+            if (auto* m = dynamic_cast<MeshRenderer*>(c))
+                meshes.push_back(m);
+            else if (auto* l = dynamic_cast<Light*>(c))
+                lights.push_back(l);
+            else if (auto* cam = dynamic_cast<Camera*>(c))
+                cameras.push_back(cam);
+            else if (auto* f = dynamic_cast<LensFlare*>(c))
+                flares.push_back(f);
+            else if (auto* t = dynamic_cast<Text3D*>(c))
+                texts.push_back(t);
+            else if (auto* r = dynamic_cast<RenderSettings*>(c))
+                settings.push_back(r);
+            else if (auto* cv = dynamic_cast<Canvas*>(c))
+                canvases.push_back(cv);
+            else if (auto* st = dynamic_cast<ScreenTexture*>(c))
+                screenTextures.push_back(st);
         }
     }
 };
@@ -82,9 +91,12 @@ struct DrawItem {
     Mat4 world;
     const MeshRenderer* renderer;
     float distance; ///< from the camera, for sorting transparent items
+    bool glow;      ///< the texture keeps its glow in alpha
 };
 
-Vec3 rgb(Color c) { return {c.r, c.g, c.b}; }
+Vec3 rgb(Color c) {
+    return {c.r, c.g, c.b};
+}
 
 const float kIdentity3[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
 
@@ -92,19 +104,22 @@ const float kIdentity3[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
 
 struct Renderer::Impl {
     Display& display;
-    GlProgram litPrograms[2][2]; ///< [shadows][textured]
-    GlProgram depth, sky;
+    GlProgram litPrograms[2][3]; ///< [shadows][plain, textured, textured with glow in alpha]
+    GlProgram depth, sky, edgeFilter;
     std::map<std::string, std::unique_ptr<GpuMesh>, std::less<>> meshes;
     TextureCache textures;
     SpriteBatch sprites;
     StaticBatcher batcher;
-    std::unique_ptr<RenderTarget> sceneTarget; ///< only when the scene is scaled or multisampled
+    std::unique_ptr<RenderTarget> sceneTarget;   ///< only when the scene is scaled or multisampled
     std::unique_ptr<RenderTarget> resolveTarget; ///< single-sampled copy of a multisampled scene
     std::unique_ptr<ShadowMap> shadowMap;
     GLuint worldSampler = 0, uiSampler = 0, flatSampler = 0, textSampler = 0;
     GLuint emptyVao = 0;
     std::unique_ptr<UiRenderer> ui;
     int appliedQuality = -1;
+    bool softwareGl = false;
+    bool filterForMsaa = false; ///< levels with MSAA get the edge filter instead
+    bool useEdgeFilter = false; ///< this frame's scene goes through the edge filter
     float maxAnisotropy = 1;
     bool frameDrawn = false;
     int frameW = 0, frameH = 0;
@@ -118,21 +133,33 @@ struct Renderer::Impl {
     GlProgram* current = nullptr; ///< the lit program in use
     struct OpaqueDraw {
         float distance;
-        const StaticBatch* batch;       ///< a chunk of this batch...
+        const StaticBatch* batch; ///< a chunk of this batch...
         const StaticBatch::Chunk* chunk;
-        const DrawItem* item;           ///< ...or a single mesh
+        const DrawItem* item; ///< ...or a single mesh
     };
     std::vector<OpaqueDraw> opaqueOrder;
 
     explicit Impl(Display& d)
         : display(d),
-          litPrograms{{GlProgram("lit", shaders::kLitVertex, shaders::kLitFragment),
-                       GlProgram("lit+texture", shaders::kLitVertex, shaders::kLitFragment, "#define TEXTURED 1\n")},
-                      {GlProgram("lit+shadows", shaders::kLitVertex, shaders::kLitFragment, "#define SHADOWS 1\n"),
-                       GlProgram("lit+shadows+texture", shaders::kLitVertex, shaders::kLitFragment,
-                                 "#define SHADOWS 1\n#define TEXTURED 1\n")}},
+          litPrograms{
+              {GlProgram("lit", shaders::kLitVertex, shaders::kLitFragment),
+               GlProgram("lit+texture", shaders::kLitVertex, shaders::kLitFragment, "#define TEXTURED 1\n"),
+               GlProgram("lit+glow", shaders::kLitVertex, shaders::kLitFragment,
+                         "#define TEXTURED 1\n#define GLOW 1\n")},
+              {GlProgram("lit+shadows", shaders::kLitVertex, shaders::kLitFragment, "#define SHADOWS 1\n"),
+               GlProgram("lit+shadows+texture", shaders::kLitVertex, shaders::kLitFragment,
+                         "#define SHADOWS 1\n#define TEXTURED 1\n"),
+               GlProgram("lit+shadows+glow", shaders::kLitVertex, shaders::kLitFragment,
+                         "#define SHADOWS 1\n#define TEXTURED 1\n#define GLOW 1\n")}},
           depth("depth", shaders::kDepthVertex, shaders::kDepthFragment),
-          sky("sky", shaders::kSkyVertex, shaders::kSkyFragment) {
+          sky("sky", shaders::kSkyVertex, shaders::kSkyFragment),
+          edgeFilter("edge filter", shaders::kEdgeFilterVertex, shaders::kEdgeFilterFragment) {
+        const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        std::string rendererName = name ? name : "";
+        softwareGl = rendererName.find("llvmpipe") != std::string::npos ||
+                     rendererName.find("softpipe") != std::string::npos ||
+                     rendererName.find("Software") != std::string::npos;
+        filterForMsaa = softwareGl;
         for (std::string_view n : primitiveMeshNames())
             meshes.emplace(std::string(n), std::make_unique<GpuMesh>(*primitiveMesh(n)));
         glGenSamplers(1, &worldSampler);
@@ -183,27 +210,35 @@ struct Renderer::Impl {
         int sh = std::max(1, static_cast<int>(std::lround(h * q.resolutionScale)));
         if (level != appliedQuality) {
             appliedQuality = level;
-            // Trilinear filtering only where the frame budget has room for it.
+            // Trilinear and anisotropic filtering only where the frame budget has room for
+            // them: the multisampled levels on a GPU. A software rasterizer pays for every
+            // extra texel fetch, so its high levels differ by edges and shadows instead.
+            bool gpuBudget = q.msaaSamples > 0 && !filterForMsaa;
             GLint minF = !q.linearFiltering ? GL_NEAREST_MIPMAP_NEAREST
-                         : q.msaaSamples > 0 ? GL_LINEAR_MIPMAP_LINEAR
-                                             : GL_LINEAR_MIPMAP_NEAREST;
+                         : gpuBudget        ? GL_LINEAR_MIPMAP_LINEAR
+                                            : GL_LINEAR_MIPMAP_NEAREST;
             glSamplerParameteri(worldSampler, GL_TEXTURE_MIN_FILTER, minF);
-            glSamplerParameteri(worldSampler, GL_TEXTURE_MAG_FILTER, q.linearFiltering ? GL_LINEAR : GL_NEAREST);
+            glSamplerParameteri(worldSampler, GL_TEXTURE_MAG_FILTER,
+                                q.linearFiltering ? GL_LINEAR : GL_NEAREST);
             if (maxAnisotropy > 1)
                 glSamplerParameterf(worldSampler, GL_TEXTURE_MAX_ANISOTROPY,
-                                    q.anisotropic ? std::min(8.0f, maxAnisotropy) : 1.0f);
-            if (!q.shadows) shadowMap.reset();
+                                    q.anisotropic && gpuBudget ? std::min(8.0f, maxAnisotropy) : 1.0f);
+            if (!q.shadows)
+                shadowMap.reset();
             else if (!shadowMap || shadowMap->size() != q.shadowMapSize)
                 shadowMap = std::make_unique<ShadowMap>(q.shadowMapSize);
             sceneTarget.reset();
         }
-        bool direct = q.msaaSamples == 0 && sw == w && sh == h;
+        bool filter = q.msaaSamples > 0 && filterForMsaa;
+        int samples = filter ? 0 : q.msaaSamples;
+        bool direct = samples == 0 && !filter && sw == w && sh == h;
         if (direct) {
             sceneTarget.reset();
             resolveTarget.reset();
         } else if (!sceneTarget || sceneTarget->width() != sw || sceneTarget->height() != sh ||
-                 sceneTarget->samples() != q.msaaSamples)
-            sceneTarget = std::make_unique<RenderTarget>(sw, sh, q.msaaSamples);
+                   sceneTarget->samples() != samples)
+            sceneTarget = std::make_unique<RenderTarget>(sw, sh, samples);
+        useEdgeFilter = filter && sw == w && sh == h;
     }
 
     // ---- gathering ----
@@ -225,7 +260,8 @@ struct Renderer::Impl {
         auto it = meshes.find(r.mesh);
         if (it != meshes.end()) return it->second.get();
         if (!warnedMesh) {
-            logEngine("mesh '" + r.mesh + "' on '" + r.object().path() + "' is not a primitive; it is not drawn");
+            logEngine("mesh '" + r.mesh + "' on '" + r.object().path() +
+                      "' is not a primitive; it is not drawn");
             warnedMesh = true;
         }
         return nullptr;
@@ -249,7 +285,8 @@ struct Renderer::Impl {
         up = cross(lightDir, right);
         // Snap the centre to whole shadow texels so shadows do not crawl as the camera moves.
         float texel = 2 * radius / shadowMap->size();
-        float cx = std::floor(dot(centre, right) / texel) * texel, cy = std::floor(dot(centre, up) / texel) * texel;
+        float cx = std::floor(dot(centre, right) / texel) * texel,
+              cy = std::floor(dot(centre, up) / texel) * texel;
         centre = right * cx + up * cy + lightDir * dot(centre, lightDir);
         float m[16] = {right.x, up.x, lightDir.x, 0, right.y, up.y, lightDir.y, 0,
                        right.z, up.z, lightDir.z, 0, 0,       0,    0,          1};
@@ -286,7 +323,8 @@ struct Renderer::Impl {
                 }
             if (firsts.empty()) continue;
             b->mesh->bind();
-            glMultiDrawArrays(GL_TRIANGLES, firsts.data(), counts.data(), static_cast<GLsizei>(firsts.size()));
+            glMultiDrawArrays(GL_TRIANGLES, firsts.data(), counts.data(),
+                              static_cast<GLsizei>(firsts.size()));
             ++stats.drawCalls;
         }
         for (const DrawItem& d : casters) {
@@ -313,9 +351,10 @@ struct Renderer::Impl {
         glFrontFace(mirrors(world) ? GL_CCW : GL_CW);
     }
 
-    /// Binds the program for a draw with TEXTURE (plain colour for the white texture).
-    GlProgram& useLit(bool shadows, GLuint texture) {
-        GlProgram& p = litPrograms[shadows ? 1 : 0][texture != textures.white() ? 1 : 0];
+    /// Binds the program for a draw with TEXTURE (plain colour for the white texture; GLOW:
+    /// the texture keeps its glow in alpha).
+    GlProgram& useLit(bool shadows, GLuint texture, bool glow) {
+        GlProgram& p = litPrograms[shadows ? 1 : 0][texture == textures.white() ? 0 : glow ? 2 : 1];
         if (current != &p) {
             p.use();
             current = &p;
@@ -325,7 +364,7 @@ struct Renderer::Impl {
 
     /// Draws one single mesh with its material (texture bound unless it is BOUND already).
     void drawItem(bool shadows, const DrawItem& d, GLuint& bound) {
-        GlProgram& p = useLit(shadows, d.texture);
+        GlProgram& p = useLit(shadows, d.texture, d.glow);
         if (d.texture != bound) {
             glBindTexture(GL_TEXTURE_2D, d.texture);
             bound = d.texture;
@@ -340,7 +379,8 @@ struct Renderer::Impl {
 
     void drawItems(bool shadows, const std::vector<DrawItem>& items) {
         GLuint bound = static_cast<GLuint>(-1);
-        for (const DrawItem& d : items) drawItem(shadows, d, bound);
+        for (const DrawItem& d : items)
+            drawItem(shadows, d, bound);
     }
 
     /// The uniforms every lit draw of this frame shares; the model ones start as identity
@@ -395,8 +435,9 @@ struct Renderer::Impl {
                 const PrimitiveMesh* pm = primitiveMesh(r->mesh);
                 Mat4 world = r->object().worldMatrix();
                 Aabb box = Aabb::transformed(world, pm->boundsMin, pm->boundsMax);
-                GLuint tex = r->material.hasTexture ? textures.get(r->material.texture) : 0;
-                DrawItem d{mesh, tex ? tex : textures.white(), world, r, 0};
+                TextureCache::Info ti =
+                    r->material.hasTexture ? textures.info(r->material.texture) : TextureCache::Info{};
+                DrawItem d{mesh, ti.id ? ti.id : textures.white(), world, r, 0, ti.glowInAlpha};
                 bool see = fr.intersects(box);
                 bool seeThrough = r->material.transparent || r->material.color.a < 0.999f;
                 if (ls.shadows && r->castShadows && !seeThrough) casters.push_back(d);
@@ -434,7 +475,8 @@ struct Renderer::Impl {
         glFrontFace(GL_CW); // the flip into GL's right-handed eye space turns the winding
         glDisable(GL_BLEND);
 
-        for (GlProgram& p : litPrograms[ls.shadows ? 1 : 0]) setFrameUniforms(p, v, ls, rs, lightVp);
+        for (GlProgram& p : litPrograms[ls.shadows ? 1 : 0])
+            setFrameUniforms(p, v, ls, rs, lightVp);
         current = nullptr;
         if (ls.shadows) {
             glActiveTexture(GL_TEXTURE1);
@@ -455,10 +497,12 @@ struct Renderer::Impl {
                     continue;
                 }
                 ++stats.chunksDrawn;
-                opaqueOrder.push_back({length((ch.bounds.min + ch.bounds.max) * 0.5f - v.position), b.get(), &ch, nullptr});
+                opaqueOrder.push_back(
+                    {length((ch.bounds.min + ch.bounds.max) * 0.5f - v.position), b.get(), &ch, nullptr});
             }
         }
-        for (const DrawItem& d : opaque) opaqueOrder.push_back({d.distance, nullptr, nullptr, &d});
+        for (const DrawItem& d : opaque)
+            opaqueOrder.push_back({d.distance, nullptr, nullptr, &d});
         std::sort(opaqueOrder.begin(), opaqueOrder.end(),
                   [](const OpaqueDraw& x, const OpaqueDraw& y) { return x.distance < y.distance; });
         GLuint boundTex = static_cast<GLuint>(-1);
@@ -479,9 +523,9 @@ struct Renderer::Impl {
                 counts.push_back(opaqueOrder[i].chunk->count);
                 stats.triangles += opaqueOrder[i].chunk->count / 3;
             }
-            GLuint tex = b->texture.empty() ? 0 : textures.get(b->texture);
-            if (!tex) tex = textures.white();
-            GlProgram& p = useLit(ls.shadows, tex);
+            TextureCache::Info ti = b->texture.empty() ? TextureCache::Info{} : textures.info(b->texture);
+            GLuint tex = ti.id ? ti.id : textures.white();
+            GlProgram& p = useLit(ls.shadows, tex, ti.glowInAlpha);
             if (tex != boundTex) {
                 glBindTexture(GL_TEXTURE_2D, tex);
                 boundTex = tex;
@@ -501,7 +545,8 @@ struct Renderer::Impl {
             glUniform1f(p.loc("uUnlit"), b->unlit ? 1.0f : 0.0f);
             glVertexAttrib4f(3, 1, 1, 1, 1); // batches carry their own colours (attributes 3, 4)
             b->mesh->bind();
-            glMultiDrawArrays(GL_TRIANGLES, firsts.data(), counts.data(), static_cast<GLsizei>(firsts.size()));
+            glMultiDrawArrays(GL_TRIANGLES, firsts.data(), counts.data(),
+                              static_cast<GLsizei>(firsts.size()));
             ++stats.drawCalls;
         }
 
@@ -581,6 +626,25 @@ struct Renderer::Impl {
         }
     }
 
+    /// The scene in SCENE (a W x H colour texture) through the edge filter into the window.
+    void drawEdgeFilter(GLuint scene, int w, int h) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, w, h);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+        edgeFilter.use();
+        glUniform1i(edgeFilter.loc("uScene"), 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindSampler(0, 0);
+        glBindTexture(GL_TEXTURE_2D, scene);
+        glBindVertexArray(emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glBindVertexArray(0);
+        ++stats.drawCalls;
+        stats.edgeFilter = true;
+    }
+
     // ---- the frame ----
 
     void guiPass() {
@@ -606,8 +670,10 @@ struct Renderer::Impl {
         batcher.refresh();
         stats.batches = static_cast<int>(batcher.batches().size());
         for (int i = 0; i < 2; ++i)
-            if (sc[i]) parts[i].refresh(*sc[i]);
-            else parts[i] = {};
+            if (sc[i])
+                parts[i].refresh(*sc[i]);
+            else
+                parts[i] = {};
 
         int tw = sceneTarget ? sceneTarget->width() : w, th = sceneTarget ? sceneTarget->height() : h;
         stats.sceneWidth = tw;
@@ -629,10 +695,15 @@ struct Renderer::Impl {
                 } else {
                     resolveTarget.reset();
                 }
-                glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
-                glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-                bool scaled = tw != w || th != h;
-                glBlitFramebuffer(0, 0, tw, th, 0, 0, w, h, GL_COLOR_BUFFER_BIT, scaled ? GL_LINEAR : GL_NEAREST);
+                if (useEdgeFilter && sceneTarget->colorTexture()) {
+                    drawEdgeFilter(sceneTarget->colorTexture(), w, h);
+                } else {
+                    glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+                    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+                    bool scaled = tw != w || th != h;
+                    glBlitFramebuffer(0, 0, tw, th, 0, 0, w, h, GL_COLOR_BUFFER_BIT,
+                                      scaled ? GL_LINEAR : GL_NEAREST);
+                }
             }
         } else {
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -670,9 +741,14 @@ struct Renderer::Impl {
     }
 };
 
-Renderer::Renderer(Display& display) : m(std::make_unique<Impl>(display)) {}
+Renderer::Renderer(Display& display) : m(std::make_unique<Impl>(display)) {
+    // The first frames are a splash: make the textures the later scenes need meanwhile.
+    TextureLibrary::prepareInBackground();
+}
 
-Renderer::~Renderer() = default;
+Renderer::~Renderer() {
+    TextureLibrary::stopPreparing();
+}
 
 void Renderer::draw() {
     if (!Runtime::exists()) return;
@@ -712,6 +788,18 @@ bool Renderer::screenshot(const std::string& path) {
     return writePng(path, img.width, img.height, img.rgba);
 }
 
-const RenderStats& Renderer::stats() const { return m->stats; }
+const RenderStats& Renderer::stats() const {
+    return m->stats;
+}
+
+bool Renderer::softwareRasterizer() const {
+    return m->softwareGl;
+}
+
+void Renderer::setEdgeFilterForMsaa(bool on) {
+    if (m->filterForMsaa == on) return;
+    m->filterForMsaa = on;
+    m->appliedQuality = -1;
+}
 
 } // namespace eng

@@ -3,7 +3,8 @@
 // with an optional shadow map, fog and a sky gradient, lens flares and 3D text, as seen by the
 // enabled camera of the highest depth; then the UI and the GUI pass (onGui() of every
 // component, then the GUI labels). The graphics quality level (resolution scale, shadows,
-// MSAA, texture filtering) is applied as soon as it changes. The frame goes into the window's
+// anti-aliasing, texture filtering) is applied as soon as it changes. Anti-aliasing is MSAA
+// on a GPU and a post-process edge filter on a software rasterizer. The frame goes into the window's
 // own buffers (the 3D scene through an offscreen target when it is scaled or multisampled),
 // and screenshots read it back from there (in a window, after presenting, by drawing the
 // last frame again). Depends on a Display's current GL context; headless runs add no
@@ -33,15 +34,16 @@ struct FrameImage {
 struct RenderStats {
     int drawCalls = 0;
     long long triangles = 0;
-    int meshesDrawn = 0;   ///< single (unbatched) meshes drawn
-    int meshesCulled = 0;  ///< single meshes outside the view
-    int chunksDrawn = 0;   ///< static batch chunks drawn
+    int meshesDrawn = 0;  ///< single (unbatched) meshes drawn
+    int meshesCulled = 0; ///< single meshes outside the view
+    int chunksDrawn = 0;  ///< static batch chunks drawn
     int chunksCulled = 0;
-    int batches = 0;       ///< static batches of the scene
-    int uiQuads = 0;       ///< quads of UI, text and flares
+    int batches = 0;                     ///< static batches of the scene
+    int uiQuads = 0;                     ///< quads of UI, text and flares
     int sceneWidth = 0, sceneHeight = 0; ///< size the 3D scene was drawn at
-    int samples = 0;       ///< MSAA samples of the 3D scene
-    bool shadows = false;  ///< a shadow map was drawn
+    int samples = 0;                     ///< MSAA samples of the 3D scene
+    bool edgeFilter = false;             ///< the 3D scene went through the edge filter instead of MSAA
+    bool shadows = false;                ///< a shadow map was drawn
 };
 
 class Renderer : public System {
@@ -65,6 +67,12 @@ class Renderer : public System {
     FrameImage capture();
     /// Counters of the last frame.
     const RenderStats& stats() const;
+    /// True when the GL implementation rasterizes on the CPU (llvmpipe, softpipe).
+    bool softwareRasterizer() const;
+    /// Where a quality level asks for multisampling, use the edge filter instead (ON) or real
+    /// MSAA (off). By default the filter on software rasterizers, where MSAA costs several
+    /// times the frame, and MSAA on a GPU.
+    void setEdgeFilterForMsaa(bool on);
 
   private:
     struct Impl;

@@ -27,6 +27,9 @@ out float vAlpha;
 #ifdef TEXTURED
 out vec2 vUv;
 #endif
+#ifdef GLOW
+out float vKeep;
+#endif
 #ifdef SHADOWS
 uniform mat4 uLightViewProj;
 out vec3 vDiffuseMul;
@@ -48,6 +51,9 @@ void main() {
 #ifdef TEXTURED
     vUv = aUv * uTiling;
 #endif
+#ifdef GLOW
+    vKeep = keep;
+#endif
 #ifdef SHADOWS
     vMul = aColor.rgb * ambient * keep;
     vDiffuseMul = aColor.rgb * diffuse * keep;
@@ -68,6 +74,10 @@ in float vAlpha;
 in vec2 vUv;
 uniform sampler2D uTex;
 #endif
+#ifdef GLOW
+in float vKeep;
+uniform vec3 uFogColor;
+#endif
 #ifdef SHADOWS
 in vec3 vDiffuseMul;
 in vec3 vShadow;
@@ -82,7 +92,12 @@ void main() {
         lit = texture(uShadowMap, vec3(vShadow.xy, vShadow.z - 0.0015));
     mul += vDiffuseMul * lit;
 #endif
-#ifdef TEXTURED
+#if defined(GLOW)
+    // Alpha says how much the texel glows: that much of it is shown unlit, only fogged.
+    vec4 t = texture(uTex, vUv);
+    vec3 glow = t.rgb * vKeep + uFogColor * (1.0 - vKeep);
+    fragColor = vec4(mix(glow, t.rgb * mul + vAdd, t.a), 1.0);
+#elif defined(TEXTURED)
     vec4 t = texture(uTex, vUv);
     fragColor = vec4(t.rgb * mul + vAdd, t.a * vAlpha);
 #else
@@ -121,6 +136,39 @@ void main() {
     float up = normalize(vDir).y;
     float t = sqrt(clamp(up, 0.0, 1.0));
     fragColor = vec4(mix(uHorizon, uTop, t), 1.0);
+}
+)";
+
+const char* const kEdgeFilterVertex = R"(#version 330 core
+void main() {
+    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+// Where the brightness across a pixel's neighbours jumps, blend the pixel toward the two
+// neighbours across the edge, the more the sharper the step. Five unfiltered fetches: a
+// software rasterizer runs every branch of a shader, so the filter has no early exit and
+// no dependent taps.
+const char* const kEdgeFilterFragment = R"(#version 330 core
+uniform sampler2D uScene;
+out vec4 fragColor;
+float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+void main() {
+    ivec2 p = ivec2(gl_FragCoord.xy);
+    ivec2 top = textureSize(uScene, 0) - 1;
+    vec3 m = texelFetch(uScene, p, 0).rgb;
+    vec3 n = texelFetch(uScene, min(p + ivec2(0, 1), top), 0).rgb;
+    vec3 s = texelFetch(uScene, max(p - ivec2(0, 1), ivec2(0)), 0).rgb;
+    vec3 e = texelFetch(uScene, min(p + ivec2(1, 0), top), 0).rgb;
+    vec3 w = texelFetch(uScene, max(p - ivec2(1, 0), ivec2(0)), 0).rgb;
+    float lm = luma(m), ln = luma(n), ls = luma(s), le = luma(e), lw = luma(w);
+    float across = abs(ln + ls - 2.0 * lm), along = abs(le + lw - 2.0 * lm);
+    float contrast = max(max(ln, ls), max(max(le, lw), lm)) - min(min(ln, ls), min(min(le, lw), lm));
+    // A horizontal edge (steps between rows) blends with the pixels above and below.
+    vec3 pair = across > along ? (n + s) * 0.5 : (e + w) * 0.5;
+    float k = clamp((contrast - 0.05) * 2.5, 0.0, 0.5);
+    fragColor = vec4(mix(m, pair, k), 1.0);
 }
 )";
 

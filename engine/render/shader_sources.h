@@ -14,6 +14,9 @@ extern const char* const kDepthFragment;
 /// The sky gradient on a full-screen triangle at the far plane.
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
+/// The edge filter: a full-screen pass that softens stair-stepped edges of the scene.
+extern const char* const kEdgeFilterVertex;
+extern const char* const kEdgeFilterFragment;
 /// Textured, coloured quads; MODE 0 a colour texture, 1 text (coverage in red), 2 a flare's
 /// procedural glow, 3 plain colour.
 extern const char* const kSpriteVertex;

@@ -18,11 +18,14 @@ TextureCache::TextureCache() {
 TextureCache::~TextureCache() {
     for (auto& [name, e] : m_textures)
         if (e.info.id) glDeleteTextures(1, &e.info.id);
-    for (auto& [key, c] : m_coverage) glDeleteTextures(1, &c.id);
+    for (auto& [key, c] : m_coverage)
+        glDeleteTextures(1, &c.id);
     glDeleteTextures(1, &m_white);
 }
 
-GLuint TextureCache::get(const std::string& name) { return info(name).id; }
+GLuint TextureCache::get(const std::string& name) {
+    return info(name).id;
+}
 
 TextureCache::Info TextureCache::info(const std::string& name) {
     auto [it, fresh] = m_textures.try_emplace(name);
@@ -43,6 +46,7 @@ TextureCache::Info TextureCache::info(const std::string& name) {
     e.image = img;
     e.info.width = img->width;
     e.info.height = img->height;
+    e.info.glowInAlpha = img->glowInAlpha;
     const uint8_t* px = img->rgba.data();
     size_t n = static_cast<size_t>(img->width) * img->height;
     e.info.uniform = true;
@@ -51,7 +55,8 @@ TextureCache::Info TextureCache::info(const std::string& name) {
     e.info.colour = {px[0] / 255.0f, px[1] / 255.0f, px[2] / 255.0f, px[3] / 255.0f};
     glBindTexture(GL_TEXTURE_2D, e.info.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img->width, img->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, img->rgba.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img->width, img->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 img->rgba.data());
     glGenerateMipmap(GL_TEXTURE_2D);
     return e.info;
 }

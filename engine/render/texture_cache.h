@@ -29,6 +29,7 @@ class TextureCache {
         GLuint id = 0;
         int width = 0, height = 0;
         bool uniform = false;
+        bool glowInAlpha = false; ///< see TextureImage::glowInAlpha
         Color colour;
     };
     /// The texture of library image NAME with its Info.
@@ -37,7 +38,8 @@ class TextureCache {
     GLuint white() const { return m_white; }
     /// A coverage texture (red channel) holding PIXELS (W x H, top row first) under KEY;
     /// uploaded again only when VERSION differs from the last upload.
-    GLuint coverage(unsigned long long key, int w, int h, const std::vector<uint8_t>& pixels, unsigned version);
+    GLuint coverage(unsigned long long key, int w, int h, const std::vector<uint8_t>& pixels,
+                    unsigned version);
     /// Called once a frame: textures the library has regenerated since are uploaded again.
     void beginFrame() { ++m_frame; }
 

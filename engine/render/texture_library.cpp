@@ -1,8 +1,11 @@
 #include "engine/render/texture_library.h"
 
+#include <condition_variable>
 #include <map>
 #include <memory>
 #include <mutex>
+
+#include "engine/core/background_work.h"
 
 namespace eng {
 
@@ -10,8 +13,10 @@ namespace {
 struct Slot {
     TextureLibrary::Generator gen;
     std::unique_ptr<TextureImage> image;
+    bool making = false; ///< a thread is running the generator (without the lock)
 };
 std::mutex g_mutex;
+std::condition_variable g_made;
 std::map<std::string, Slot>& table() {
     static std::map<std::string, Slot> t;
     return t;
@@ -19,8 +24,11 @@ std::map<std::string, Slot>& table() {
 } // namespace
 
 void TextureLibrary::add(const std::string& name, Generator gen) {
-    std::lock_guard lock(g_mutex);
-    table()[name] = {std::move(gen), nullptr};
+    std::unique_lock lock(g_mutex);
+    Slot& s = table()[name];
+    g_made.wait(lock, [&] { return !s.making; });
+    s.gen = std::move(gen);
+    s.image.reset();
 }
 
 bool TextureLibrary::has(const std::string& name) {
@@ -29,18 +37,64 @@ bool TextureLibrary::has(const std::string& name) {
 }
 
 const TextureImage* TextureLibrary::image(const std::string& name) {
-    std::lock_guard lock(g_mutex);
+    std::unique_lock lock(g_mutex);
     auto it = table().find(name);
     if (it == table().end()) return nullptr;
-    if (!it->second.image) it->second.image = std::make_unique<TextureImage>(it->second.gen());
-    return it->second.image.get();
+    Slot& s = it->second; // map nodes stay put while others are added
+    g_made.wait(lock, [&] { return !s.making; });
+    if (s.image) return s.image.get();
+    // Generate without the lock, so that other textures can be asked for (and made on
+    // another thread) meanwhile.
+    s.making = true;
+    Generator gen = s.gen;
+    lock.unlock();
+    std::unique_ptr<TextureImage> img;
+    try {
+        img = std::make_unique<TextureImage>(gen());
+    } catch (...) {
+        img = std::make_unique<TextureImage>();
+    }
+    lock.lock();
+    s.image = std::move(img);
+    s.making = false;
+    g_made.notify_all();
+    return s.image.get();
 }
 
 std::vector<std::string> TextureLibrary::names() {
     std::lock_guard lock(g_mutex);
     std::vector<std::string> out;
-    for (auto& [k, v] : table()) out.push_back(k);
+    for (auto& [k, v] : table())
+        out.push_back(k);
     return out;
+}
+
+namespace {
+std::mutex g_workMutex;
+std::unique_ptr<BackgroundWork> g_work;
+bool g_workStarted = false;
+} // namespace
+
+void TextureLibrary::prepareInBackground() {
+    table(); // made first, so it outlives the worker
+    std::lock_guard lock(g_workMutex);
+    if (g_workStarted) return;
+    g_workStarted = true;
+    g_work = std::make_unique<BackgroundWork>([](const std::atomic<bool>& stop) {
+        for (const std::string& name : names()) {
+            if (stop) return;
+            image(name);
+        }
+    });
+}
+
+void TextureLibrary::stopPreparing() {
+    std::unique_ptr<BackgroundWork> work;
+    {
+        std::lock_guard lock(g_workMutex);
+        work = std::move(g_work);
+    }
+    work.reset(); // waits for the texture in hand
 }
 
 } // namespace eng

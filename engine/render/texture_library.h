@@ -1,5 +1,6 @@
 // TextureLibrary: textures and sprites by name, made by code (procedural art). A generator
-// fills RGBA8 pixels on first use; the renderer uploads them. Headless runs only ask has().
+// fills RGBA8 pixels on first use (or ahead of it, on a worker thread); the renderer uploads
+// them. Headless runs only ask has(). Safe to use from any thread.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +13,9 @@ namespace eng {
 struct TextureImage {
     int width = 0, height = 0;
     std::vector<uint8_t> rgba; ///< width * height * 4 bytes, top row first
+    /// Alpha is not coverage but 255 less how much the texel glows: the surface is drawn
+    /// opaque, its glowing texels as they are, unlit (lit windows at night).
+    bool glowInAlpha = false;
 };
 
 class TextureLibrary {
@@ -23,6 +27,12 @@ class TextureLibrary {
     /// The pixels of NAME (generated once and cached); nullptr for an unknown name.
     static const TextureImage* image(const std::string& name);
     static std::vector<std::string> names();
+    /// Starts making every registered texture on a worker thread (once per process), so that
+    /// the first frames that need them find them made. A texture asked for while the worker
+    /// makes it is waited for, never made twice.
+    static void prepareInBackground();
+    /// Stops that worker (after the texture in hand); what it made stays made.
+    static void stopPreparing();
 };
 
 } // namespace eng

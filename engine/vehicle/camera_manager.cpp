@@ -80,8 +80,12 @@ void CameraManager::lateUpdate() {
     SceneObject* cam = cameraObject();
     SceneObject* car = targetObject();
     if (!cam || !car) return;
+    if (view != m_lastView) m_fresh = true; // a new view starts from scratch
+    m_lastView = view;
     if (m_mode == 0)
         orbit(*cam, *car);
+    else if (view != 0)
+        followView(*cam, *car);
     else
         chase(*cam, *car);
     m_fresh = false;

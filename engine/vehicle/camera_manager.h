@@ -25,6 +25,8 @@ class CameraManager : public Component {
     float chaseHeight = 2.6f;   ///< m above the car
     float chaseStiffness = 6;   ///< how fast the chase camera catches up (1/s)
     float lookHeight = 0.8f;    ///< the point looked at, above the car's origin (m)
+    /// The player's driving view, used whenever the chase camera would be (camera_views.h).
+    int view = 0;
 
     static CameraManager* current();
     /// Applies changeCounter: 0 (and orbitAllowed) orbit, 5 chase.
@@ -55,6 +57,8 @@ class CameraManager : public Component {
   private:
     void orbit(SceneObject& cam, SceneObject& car);
     void chase(SceneObject& cam, SceneObject& car);
+    /// The top-down or bumper view (camera_views.cpp).
+    void followView(SceneObject& cam, SceneObject& car);
     /// Puts the camera at DESIRED, or nearer the car when a solid is in the way, looking at it.
     void place(SceneObject& cam, SceneObject& car, Vec3 desired);
 
@@ -62,6 +66,8 @@ class CameraManager : public Component {
     float m_chaseYawDeg = 0;
     Vec3 m_chasePos;
     bool m_fresh = true; ///< the next frame starts the view from scratch
+    int m_lastView = 0;
+    float m_viewYawDeg = 0;
 };
 
 } // namespace eng

@@ -31,6 +31,9 @@ constexpr float kGearSwitchSpeed = 0.6f;
 constexpr float kHoldSpeed = 0.25f;
 /// Steering lock halves at this speed (m/s).
 constexpr float kSteerHalfSpeed = 12;
+/// Steering from the keys halves again at this speed (m/s): a held key at speed changes lane
+/// instead of spinning the car.
+constexpr float kKeySteerHalfSpeed = 8;
 /// Tilt (degrees) beyond which the car is helped back onto its wheels.
 constexpr float kFreeTilt = 20;
 /// How far below a placed car its ground is looked for (m).
@@ -123,6 +126,7 @@ void CarController::onDestroy() {
 }
 
 void CarController::onTeleport() {
+    m_keys.reset();
     m_drive = 0;
     m_steerRad = 0;
     m_settlePending = true;
@@ -189,20 +193,25 @@ Vec3 CarController::wheelMount(int i) const {
     return centre + Vec3{x, -tuning.bodySize.y * 0.5f + 0.05f, z};
 }
 
-CarControls CarController::readControls() const {
+CarControls CarController::readControls(float dt) {
+    auto held = [](const char* a, const char* b) { return Input::keyHeld(a) || Input::keyHeld(b); };
+    int keyThrottle = (held("Up", "W") ? 1 : 0) - (held("Down", "S") ? 1 : 0);
+    int keySteer = (held("Right", "D") ? 1 : 0) - (held("Left", "A") ? 1 : 0);
+    if (!canControl || m_scriptActive) keyThrottle = keySteer = 0;
+    m_keys.step(keySteer, keyThrottle, dt);
     if (!canControl) return {};
     if (m_scriptActive) return m_script;
-    auto held = [](const char* a, const char* b) { return Input::keyHeld(a) || Input::keyHeld(b); };
     CarControls c;
-    float keyThrottle = (held("Up", "W") ? 1.0f : 0.0f) - (held("Down", "S") ? 1.0f : 0.0f);
-    float keySteer = (held("Right", "D") ? 1.0f : 0.0f) - (held("Left", "A") ? 1.0f : 0.0f);
-    c.throttle = stronger(keyThrottle, Input::axis("Vertical"));
-    c.steer = stronger(keySteer, Input::axis("Horizontal"));
+    c.throttle = stronger(m_keys.throttle(), Input::axis("Pad Vertical"));
+    c.steer = stronger(m_keys.steer(), Input::axis("Pad Horizontal"));
     if (TouchControls* t = touchControls(); t && t->visible()) {
         c.throttle = stronger(c.throttle, t->gas() - t->brake());
         c.steer = stronger(c.steer, t->steer());
     }
+    c.steerFromKeys = c.steer != 0 && c.steer == m_keys.steer();
+    c.throttleFromKeys = c.throttle != 0 && c.throttle == m_keys.throttle();
     c.handbrake = Input::keyHeld("Space");
+    c.slow = held("Left Shift", "Right Shift") || Input::keyHeld("Gamepad leftshoulder");
     c.throttle = std::clamp(c.throttle, -1.0f, 1.0f);
     c.steer = std::clamp(c.steer, -1.0f, 1.0f);
     return c;
@@ -242,7 +251,7 @@ void CarController::applyControls(btRaycastVehicle& v, float dt) {
     btVector3 forward = body->getWorldTransform().getBasis().getColumn(2);
     float vf = body->getLinearVelocity().dot(forward);
     float speedAbs = std::fabs(vf);
-    CarControls c = readControls();
+    CarControls c = readControls(dt);
     if (g_tap) c = g_tap->tap(c);
     m_controls = c;
 
@@ -250,6 +259,7 @@ void CarController::applyControls(btRaycastVehicle& v, float dt) {
     // finite rate and come back a little faster than they go out.
     float fullLock = tuning.steeringLock * kDegToRad;
     float target = c.steer * fullLock / (1 + speedAbs / kSteerHalfSpeed);
+    if (c.steerFromKeys) target /= 1 + speedAbs / kKeySteerHalfSpeed;
     bool returning = std::fabs(target) < std::fabs(m_steerRad) || target * m_steerRad < 0;
     m_steerRad = moveToward(m_steerRad, target, fullLock / (returning ? 0.3f : 0.45f) * dt);
     v.setSteeringValue(m_steerRad, 0);
@@ -270,15 +280,26 @@ void CarController::applyControls(btRaycastVehicle& v, float dt) {
             wantDrive = c.throttle;
     }
     if (!engineRunning) wantDrive = 0;
+    // Slow manoeuvre: past walking pace the drive is cut and the brakes ease the car back.
+    if (c.slow && speedAbs > kWalkingPace * 1.15f && brake == 0 && wantDrive * vf >= 0) {
+        brake = 0.35f;
+        wantDrive = 0;
+    }
     bool rising = std::fabs(wantDrive) > std::fabs(m_drive) && wantDrive * m_drive >= 0;
-    m_drive = brake > 0 ? 0.0f : moveToward(m_drive, wantDrive, (rising ? 1.8f : 5.0f) * dt);
+    // Keys are already ramped, so the drive follows them at once; the other sources are eased.
+    if (brake > 0)
+        m_drive = 0;
+    else if (c.throttleFromKeys)
+        m_drive = wantDrive;
+    else
+        m_drive = moveToward(m_drive, wantDrive, (rising ? 1.8f : 5.0f) * dt);
 
     float force = 0;
     if (m_drive > 0) {
-        float top = tuning.maxSpeed;
+        float top = c.slow ? kWalkingPace : tuning.maxSpeed;
         force = tuning.engineForce * m_drive * std::clamp((top - vf) / (0.2f * top), 0.0f, 1.0f);
     } else if (m_drive < 0) {
-        float top = std::min(8.0f, 0.35f * tuning.maxSpeed);
+        float top = c.slow ? kWalkingPace : std::min(8.0f, 0.35f * tuning.maxSpeed);
         force = tuning.reverseForce * m_drive * std::clamp((top + vf) / (0.2f * top), 0.0f, 1.0f);
     }
 
@@ -356,6 +377,7 @@ void CarController::updateTouchControls() {
         m_touchId = t->id();
     }
     if (t && t->visible() != want) t->setVisible(want);
+    if (t) t->follow(m_controls.steer, m_controls.throttle);
 }
 
 } // namespace eng

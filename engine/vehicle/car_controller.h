@@ -21,6 +21,7 @@
 #include "engine/core/component.h"
 #include "engine/core/fields.h"
 #include "engine/physics/physics_world.h"
+#include "engine/vehicle/key_ramp.h"
 
 class btRaycastVehicle;
 
@@ -54,6 +55,9 @@ struct CarControls {
     float throttle = 0; ///< -1..1: forward drive, or brake then reverse when negative
     float steer = 0;    ///< -1 (left) .. 1 (right)
     bool handbrake = false;
+    bool slow = false;             ///< slow manoeuvre: speed capped at walking pace
+    bool steerFromKeys = false;    ///< steering came from the keyboard (less lock at speed)
+    bool throttleFromKeys = false; ///< throttle came from the keyboard (already ramped)
 };
 
 class CarController : public Component, public PhysicsStepListener {
@@ -89,6 +93,8 @@ class CarController : public Component, public PhysicsStepListener {
     const CarControls& lastControls() const { return m_controls; }
     /// The front wheels' steering angle in degrees (positive to the right).
     float steeringAngle() const;
+    /// The slow-manoeuvre speed cap (m/s), forward and reverse, while Shift is held.
+    static constexpr float kWalkingPace = 1.5f;
     /// The on-screen wheel and pedals, once they have been shown.
     TouchControls* touchControls() const;
 
@@ -103,7 +109,8 @@ class CarController : public Component, public PhysicsStepListener {
     void fixedStep(float dt) override;
 
   private:
-    CarControls readControls() const;
+    /// The player's controls for a sub-step of DT seconds (steps the key ramps).
+    CarControls readControls(float dt);
     /// Puts the car at rest on its wheels on the ground below it (nothing below: left as is).
     void settleOnGround();
     btRaycastVehicle* ensureVehicle();
@@ -119,6 +126,7 @@ class CarController : public Component, public PhysicsStepListener {
     bool m_scriptActive = false;
     CarControls m_controls;
     float m_steerRad = 0;
+    KeyRamp m_keys;
     float m_drive = 0;   ///< smoothed drive, -1 (full reverse) .. 1 (full forward)
     Quat m_wheelRest[4]; ///< the wheel visuals' authored local rotations
     unsigned long long m_touchId = 0;

@@ -141,12 +141,15 @@ void TouchControls::update() {
     m_brake = m_grab == Grab::Brake;
     if (!Input::pointerHeld()) release();
 
-    if (m_wheel) m_wheel->object().setLocalEuler({0, 0, m_wheelDeg});
+    // Held by the pointer the wheel shows the pointer's turn; otherwise the car's steering,
+    // whichever device gives it.
+    float shownDeg = m_grab == Grab::Wheel ? m_wheelDeg : -m_followSteer * kWheelTurnLimit;
+    if (m_wheel) m_wheel->object().setLocalEuler({0, 0, shownDeg});
     auto press = [](Image* img, bool down) {
         if (img) img->object().setLocalScale(down ? Vec3{0.92f, 0.92f, 1} : Vec3{1, 1, 1});
     };
-    press(m_gasPedal, m_gas);
-    press(m_brakePedal, m_brake);
+    press(m_gasPedal, m_gas || m_followThrottle > 0.05f);
+    press(m_brakePedal, m_brake || m_followThrottle < -0.05f);
 }
 
 } // namespace eng

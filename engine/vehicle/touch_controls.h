@@ -1,7 +1,8 @@
 // TouchControls: the on-screen steering wheel (bottom left, turned by dragging the pointer
 // round it) and the accelerator and brake pedals (bottom right, pressed while the pointer holds
 // them), made by code on a canvas of their own. The car controller reads steer(), gas() and
-// brake() and shows the controls only while its steeringWheelControl flag is set.
+// brake() and shows the controls only while its steeringWheelControl flag is set. The wheel
+// and pedals also show what the car does with the keys or a gamepad (follow()).
 //
 // Depends on eng::Input's primary pointer and the UI components (Canvas, Image). Cannot do:
 // several pointers at once, so steering and a pedal cannot be held together by touch.
@@ -31,6 +32,12 @@ class TouchControls : public Component {
     float gas() const { return m_gas ? 1.0f : 0.0f; }
     /// 1 while the brake pedal is held, else 0.
     float brake() const { return m_brake ? 1.0f : 0.0f; }
+    /// The car's controls of the last step (steer -1..1, throttle -1..1, negative braking), so
+    /// the wheel turns and the pedals press for keys and gamepad too; any time.
+    void follow(float steer, float throttle) {
+        m_followSteer = steer;
+        m_followThrottle = throttle;
+    }
     /// Shows or hides the controls; hiding releases everything held.
     void setVisible(bool on);
     bool visible() const;
@@ -57,6 +64,7 @@ class TouchControls : public Component {
     float m_lastAngle = 0; ///< pointer angle round the wheel at the last frame (degrees)
     Vec2 m_lastPointer;
     bool m_gas = false, m_brake = false;
+    float m_followSteer = 0, m_followThrottle = 0;
 };
 
 } // namespace eng

@@ -463,26 +463,15 @@ class CityBuilder {
             }
             float fh = base + h - y0;
             Vec2 tiling{s.len / 12, fh / 12.8f};
+            // In a lit district the street sides show lit windows: the facade's night
+            // texture carries their glow, so the wall is still one opaque, batched quad.
+            std::string wallTex = m_d.lit && s.street ? facadeTex + "_night" : facadeTex;
             Entry f(id("Facade"));
             f.position({s.x, y0 + fh / 2, s.z})
                 .euler({0, s.yaw, 0})
                 .scale({s.len, fh, 1})
-                .mesh("quad", look(wall, facadeTex, tiling), true);
+                .mesh("quad", look(wall, wallTex, tiling), true);
             add(f.get());
-            if (m_d.lit && s.street) {
-                Look g = look(rgb(0xffffff), facadeTex + "_glow", tiling);
-                g.unlit = true;
-                g.transparent = true;
-                g.castShadows = false;
-                float ox = s.yaw == 90 ? 0.02f : (s.yaw == 270 ? -0.02f : 0.0f);
-                float oz = s.yaw == 0 ? 0.02f : (s.yaw == 180 ? -0.02f : 0.0f);
-                Entry gl(id("WindowGlow"));
-                gl.position({s.x + ox, y0 + fh / 2, s.z + oz})
-                    .euler({0, s.yaw, 0})
-                    .scale({s.len, fh, 1})
-                    .mesh("quad", g, true);
-                add(gl.get());
-            }
         }
         // Rooftop plant on some roofs.
         if (r.width() > 6 && r.depth() > 6 && m_rng.chance(0.6f)) {

@@ -1,7 +1,8 @@
 // Building and prop textures. A facade is 4 window bays by 4 storeys in 256 x 256 px and
 // stands for 12 m x 12.8 m of wall (bays 3 m wide, storeys 3.2 m high), so a wall of W x H
 // metres uses tiling (W / 12, H / 12.8). Each "<facade>_glow" texture holds only that facade's
-// lit windows, for an unlit overlay at night.
+// lit windows, and "<facade>_night" is the facade with that glow in its alpha (drawn in one
+// pass: the windows shine unlit through the evening light).
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -174,6 +175,14 @@ const FacadeStyle kFlats{Wall::Concrete, hex(0xb9b2a6), hex(0x5a5650), 12,    12
 void addFacade(const std::string& name, const FacadeStyle& s) {
     addTexture(name, [s] { return facade(s, false); });
     addTexture(name + "_glow", [s] { return facade(s, true); });
+    addGlowTexture(name + "_night", [s] {
+        Raster r = facade(s, false);
+        Raster glow = facade(s, true);
+        for (int y = 0; y < r.height(); ++y)
+            for (int x = 0; x < r.width(); ++x)
+                r.at(x, y).a = 1 - glow.at(x, y).a;
+        return r;
+    });
 }
 
 struct ShopStyle {

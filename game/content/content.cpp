@@ -15,6 +15,7 @@ void registerAll() {
         registerGroundTextures();
         registerCityTextures();
         registerUiSprites();
+        registerComfortSprites();
         registerMenuSprites();
         registerGarageSprites();
         registerBonusSprites();

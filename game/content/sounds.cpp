@@ -247,6 +247,16 @@ eng::AudioClip hint() {
     return oneShot(std::move(out));
 }
 
+/// The parking sensor's beep: short and high, so quick repeats stay apart.
+eng::AudioClip sensorBeep() {
+    Buffer out;
+    Voice v;
+    v.wave = Wave::Sine, v.attack = 0.003f, v.decay = 0.05f, v.sustain = 0.5f, v.release = 0.02f;
+    v.harmonic2 = 0.15f, v.gain = 0.45f;
+    note(out, 0, 0.07, 2100, v);
+    return oneShot(std::move(out));
+}
+
 eng::AudioClip popup() {
     Buffer out;
     Voice pop;
@@ -362,6 +372,7 @@ const std::vector<std::pair<std::string, SoundMaker>>& soundMakers() {
         {"music_garage", musicGarage},
         {"sfx_crash", crash},
         {"sfx_hint", hint},
+        {"sfx_sensor", sensorBeep},
         {"sfx_popup", popup},
         {"sfx_levelfail", levelFail},
         {"sfx_levelcomplete", levelComplete},

@@ -23,6 +23,18 @@ void addTexture(const std::string& name, std::function<Raster()> paint) {
     eng::TextureLibrary::add(name, [paint = std::move(paint)] { return paint().toImage(); });
 }
 
+void addGlowTexture(const std::string& name, std::function<Raster()> paint) {
+    {
+        std::lock_guard lock(g_mutex);
+        painters()[name] = paint;
+    }
+    eng::TextureLibrary::add(name, [paint = std::move(paint)] {
+        eng::TextureImage img = paint().toImage();
+        img.glowInAlpha = true;
+        return img;
+    });
+}
+
 bool paintTexture(const std::string& name, Raster& out) {
     std::function<Raster()> p;
     {

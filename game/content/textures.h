@@ -12,6 +12,9 @@ namespace curbside::content {
 
 /// Registers NAME with a painter that returns a finished canvas.
 void addTexture(const std::string& name, std::function<Raster()> paint);
+/// Registers a texture whose alpha is 1 less how much each texel glows (see
+/// eng::TextureImage::glowInAlpha): an opaque surface with self-lit parts.
+void addGlowTexture(const std::string& name, std::function<Raster()> paint);
 /// Paints texture NAME afresh, bypassing the library's cache (for timing); false if unknown.
 bool paintTexture(const std::string& name, Raster& out);
 /// Every texture name registered through addTexture.
@@ -31,6 +34,9 @@ void registerGroundTextures();
 void registerCityTextures();
 /// The UI sprites (splash, loading, help cards, HUD, results, pause, stage, toggles).
 void registerUiSprites();
+/// The level's driving-comfort sprites ("btn_quit", "btn_quit_text", "btn_camera",
+/// "hud_pointer", "icon_lock").
+void registerComfortSprites();
 /// The main menu's strips, buttons and panels.
 void registerMenuSprites();
 /// The garage's car details cards ("car_details_1".."car_details_10"), buy buttons with the

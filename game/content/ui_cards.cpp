@@ -247,11 +247,7 @@ Raster postcard(int index) {
                              0xf59a23, 0x1abc9c, 0x34495e, 0xecf0f1, 0xd35400};
     iconCarSide(photo, 114, 118, 132, hex(cars[(index - 1) % 10]));
     r.draw(photo, 12, 12);
-    TextStyle ts;
-    ts.size = 15;
-    ts.color = hex(0x5a6169);
-    ts.bold = false;
-    drawText(r, "Level " + std::to_string(index) + " \u2013 parked!", 125, 172, ts);
+    // The bottom margin is left blank: the result screen writes the caption of the level played.
     return r;
 }
 

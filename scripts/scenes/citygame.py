@@ -180,8 +180,28 @@ def hud():
         ]),
         ui("SpeedLabel", 0, 318, [label("0", 30, 260, 50, color=[1, 1, 1, 0.9], outline=[0, 0, 0, 0.5])]),
         ui("PauseBTN", 585, 305, [image("btn_pause", 90, 90), button("PauseController", "pausein"), fade()]),
+        # The driving view: chase, top-down, bumper (also the C key).
+        ui("ViewBTN", 490, 305, [image("btn_camera", 80, 80), button("PauseController", "nextview")]),
+        # Driving aids: the arrow to an unseen spot, the parking sensors' bars.
+        ui("SpotPointer", 0, -200, [image("hud_pointer", 70, 70)], active=False),
+        ui("PointerLabel", 0, -120, [label("", 28, 140, 44, outline=[0, 0, 0, 0.7])], active=False),
+        ui("SensorPanel", 0, -300, [image("hud_panel", 380, 92)], [
+            ui("FrontTitle", -125, 20, [label("FRONT", 20, 100, 30, align="left")]),
+            ui("FrontBar", 10, 20, [image("white", 150, 16)]),
+            ui("FrontLabel", 140, 20, [label("-", 20, 80, 30)]),
+            ui("RearTitle", -125, -20, [label("REAR", 20, 100, 30, align="left")]),
+            ui("RearBar", 10, -20, [image("white", 150, 16)]),
+            ui("RearLabel", 140, -20, [label("-", 20, 80, 30)]),
+        ], active=False),
     ], extra=[{"type": "Dashboard", "timeLabel": "HUD/TimePanel/TimeLabel", "crashLabel": "HUD/HitsPanel/HitsLabel",
                "speedLabel": "HUD/SpeedLabel"}]))
+    out.append(obj("DrivingAids", [
+        {"type": "SpotPointer", "Pointer": "HUD/SpotPointer", "PointerLabel": "HUD/PointerLabel"},
+        {"type": "ParkingSensors", "SensorPanel": "HUD/SensorPanel", "FrontBar": "HUD/SensorPanel/FrontBar",
+         "RearBar": "HUD/SensorPanel/RearBar", "FrontLabel": "HUD/SensorPanel/FrontLabel",
+         "RearLabel": "HUD/SensorPanel/RearLabel"},
+        {"type": "ReversingGuides"},
+    ]))
     out.append(canvas("WaitCanvas", 5, [
         ui("waitdotbg", 0, 150, [image("wait_dot_bg", 150, 150)]),
         ui("waitdots", 0, 150, [image("wait_dot_ring", 124, 124)]),
@@ -199,6 +219,13 @@ def hud():
         hint("Help8", 60, "help8", 700, 150),
         hint("Help9", 170, "help9", 700, 150),
     ]))
+    # One message at a time (LevelMessages): the wrong-way hint has its own line.
+    out.append(canvas("Messages", 7, [
+        ui("MessagePanel", 0, 235, [image("hud_panel", 700, 72)], [
+            ui("MessageLabel", 0, 0, [label("", 30, 680, 60, color=[1, 0.86, 0.3, 1], outline=[0, 0, 0, 0.6])]),
+        ], active=False),
+    ], extra=[{"type": "LevelMessages", "MessageLabel": "Messages/MessagePanel/MessageLabel",
+               "MessagePanel": "Messages/MessagePanel", "HUD": "HUD", "Hints": "Hints"}]))
     out.append(canvas("Helpblackbg", 8, [page_backdrop("HelpBackdrop", "help_bg")], enabled=False))
     cards = [ui("Help%d" % n, -500 + (n - 1) * 250, -10, [image("help%d" % n, 232, 330)]) for n in range(1, 6)]
     cards.append(ui("HelpTitle", 0, 250, [label("HOW TO PARK", 52, 800, 80, outline=[0, 0, 0, 0.6])]))
@@ -227,6 +254,25 @@ def mixer_panel():
     ])
 
 
+CONTROLS = ("Drive: arrows or WASD   Slow: hold Shift   Handbrake: Space   Camera: C\n"
+            "Pause: Esc or P   Restart: R   Frame counter: F3   Gamepad: stick, triggers, Start")
+
+
+def stage_tiles():
+    """The fifteen levels in a row under the stage panel: best stars, or a lock."""
+    tiles = []
+    for n in range(1, 16):
+        x = (n - 8) * 74
+        tiles.append(ui("Tile%d" % n, x, 0, [image("hud_panel", 68, 84)], [
+            ui("Num", 0, 14, [label(str(n), 26, 60, 36, outline=[0, 0, 0, 0.5])]),
+            ui("Star1", -19, -20, [image("star_off", 19, 19)]),
+            ui("Star2", 0, -20, [image("star_off", 19, 19)]),
+            ui("Star3", 19, -20, [image("star_off", 19, 19)]),
+            ui("Lock", 0, -18, [image("icon_lock", 28, 28)], active=False),
+        ]))
+    return ui("StageTiles", 0, -290, [{"type": "StageTiles"}], tiles)
+
+
 def pause_pages():
     out = []
     pc = "PauseController"
@@ -241,8 +287,12 @@ def pause_pages():
         ui("pausehigh", -40, -85, [image("quality_high_gray", 110, 66), button("lvlcomplete", "qualityhighs")]),
         ui("pausemid", 80, -85, [image("quality_mid_green", 110, 66), button("lvlcomplete", "qualitymids")]),
         ui("pauselow", 200, -85, [image("quality_low_gray", 110, 66), button("lvlcomplete", "qualitylows")]),
-        sprite_button("pausehome", -130, -195, "btn_home", 120, 90, pc, "PauseHome"),
-        sprite_button("pausereset", 130, -195, "btn_restart", 210, 80, pc, "Pausereset"),
+        sprite_button("pausehome", -190, -195, "btn_home", 120, 90, pc, "PauseHome"),
+        sprite_button("pausereset", 20, -195, "btn_restart", 210, 80, pc, "Pausereset"),
+        # Worded, so it is never taken for the page's close button.
+        sprite_button("pausequit", 215, -195, "btn_quit_text", 140, 62, pc, "quitgame"),
+        ui("ControlsText", 0, -300, [label(CONTROLS, 19, 1100, 60, bold=False, color=[1, 1, 1, 0.92],
+                                           outline=[0, 0, 0, 0.7])]),
         mixer_panel(),
     ], enabled=False, extra=[{"type": "SoundMixSliders", "MusicSlider": "PausePage/MixerPanel/MusicSlider",
                               "EffectsSlider": "PausePage/MixerPanel/EffectsSlider"}]))
@@ -254,8 +304,9 @@ def pause_pages():
         ui("Prevlvl", -235, 40, [image("btn_prev_arrow", 96, 96), button(pc, "PrevLvl"), fade()]),
         ui("Nextlvl", 235, 40, [image("btn_next_arrow", 96, 96), button(pc, "NextLvl"), fade()]),
         sprite_button("Playgame", 0, -120, "btn_play", 300, 96, pc, "PlayGame"),
+        stage_tiles(),
     ], enabled=False))
-    out.append(obj(pc, [{"type": "pause", "pausepage": "PausePage", "Stagepage": "StagePage", "PauseBTN": "HUD/PauseBTN",
+    out.append(obj(pc, [{"type": "DrivingKeys"}, {"type": "pause", "pausepage": "PausePage", "Stagepage": "StagePage", "PauseBTN": "HUD/PauseBTN",
                          "pausebg": "PausePage/pausebg", "pauseclose": "PausePage/pauseclose",
                          "pausehigh": "PausePage/pausehigh", "pausemid": "PausePage/pausemid",
                          "pauselow": "PausePage/pauselow", "pausesoundon": "PausePage/pausesoundon",
@@ -269,18 +320,19 @@ def pause_pages():
 
 def result_screen():
     R = "lvlcomplete"
-    rows = [("Top speed", "HPLabel", "HPCoinlabel", 60), ("Time left", "TRLabel", "TRCoinlabel", 12),
-            ("Hits left", "SDLabel", "SDCoinlabel", -36), ("Reverse parking", "RPLabel", "RPCoinlabel", -84)]
-    panel = [ui("ScoreLabel", 0, 118, [label("SCORE", 34, 300, 50, color=DARK)])]
+    # Rows and the TOTAL line all sit inside the panel (it spans y -165 .. 165 around its centre).
+    rows = [("Top speed", "HPLabel", "HPCoinlabel", 70), ("Time left", "TRLabel", "TRCoinlabel", 28),
+            ("Hits left", "SDLabel", "SDCoinlabel", -14), ("Reverse parking", "RPLabel", "RPCoinlabel", -56)]
+    panel = [ui("ScoreLabel", 0, 124, [label("SCORE", 34, 300, 50, color=DARK)])]
     for title, value, coins, y in rows:
         panel.append(ui(title.replace(" ", "") + "Title", -150, y, [label(title, 26, 250, 40, bold=False, align="left",
                                                                           color=DARK)]))
         panel.append(ui(value, 50, y, [label("0", 28, 120, 40, color=DARK)]))
         panel.append(ui(coins, 190, y, [label("0" if coins != "RPCoinlabel" else "-", 28, 130, 40,
                                               color=[0.85, 0.55, 0.05, 1])]))
-    panel += [ui("TotalTitle", -120, -140, [label("TOTAL", 32, 200, 46, align="left", color=DARK)]),
-              ui("CoinIcon", 70, -140, [image("coin", 40, 40)]),
-              ui("TotalCoinlabel", 175, -140, [label("0", 38, 170, 50, color=[1, 0.86, 0.3, 1],
+    panel += [ui("TotalTitle", -120, -108, [label("TOTAL", 32, 200, 46, align="left", color=DARK)]),
+              ui("CoinIcon", 70, -108, [image("coin", 40, 40)]),
+              ui("TotalCoinlabel", 175, -108, [label("0", 38, 170, 50, color=[1, 0.86, 0.3, 1],
                                                      outline=[0, 0, 0, 0.5])])]
     children = [
         page_backdrop("Blackbg", "dim", color=[1, 1, 1, 0], extra=[fade(value=0.95)]),
@@ -295,9 +347,13 @@ def result_screen():
         ui("Replay", -110, -290, [image("btn_replay", 120, 90), button(R, "Resetgame")]),
         ui("Nextlevel", 130, -290, [image("btn_nextlevel", 280, 96), button(R, "NextLvl")]),
         ui("Shareandearn", 485, -60, [image("share_earn_panel", 250, 330)], [
-            ui("Shareyourpic", 0, 245, [image("yourpic1", 190, 142)]),
+            ui("Shareyourpic", 0, 245, [image("yourpic1", 190, 142)], [
+                # The caption names the level played (the picture itself carries no words).
+                ui("ShareCaption", 0, -59, [label("", 14, 180, 22, bold=False, color=[0.35, 0.38, 0.41, 1])]),
+            ]),
         ]),
-        ui("share", 485, -190, [image("btn_share", 180, 70)]),
+        ui("share", 485, -190, [image("btn_share", 180, 70), button("ShareCard", "sharecard")]),
+        ui("ShareSaved", 360, -262, [label("", 17, 520, 50, bold=False, align="right", outline=[0, 0, 0, 0.7])]),
         # Watch the attempt again, or keep it as a replay file.
         ui("Watch", -500, -190, [image("btn_blue", 190, 64), button("AttemptReplay", "Watch")],
            [ui("WatchLabel", 0, 0, [label("WATCH", 26, 180, 50)])]),
@@ -326,7 +382,11 @@ def result_screen():
                   "qualityMidgreen": "quality_mid_green", "qualityMidgray": "quality_mid_gray",
                   "qualityLowgreen": "quality_low_green", "qualityLowgray": "quality_low_gray",
                   **{"Yourpic%d" % n: "yourpic%d" % n for n in range(1, 11)}})
-    return [obj(R, comps, children, active=False)]
+    share = obj("ShareCard", [{"type": "ShareCard", "Caption": R + "/Shareandearn/Shareyourpic/ShareCaption",
+                               "SavedLabel": R + "/ShareSaved", "Picture": R + "/Shareandearn/Shareyourpic",
+                               "Result": R},
+                              {"type": "StarRecord", "Result": R}])
+    return [obj(R, comps, children, active=False), share]
 
 
 def replay_bar():

@@ -83,7 +83,7 @@ def look_euler(frm, to):
 
 
 # The elements whose x follows the window's aspect ratio (the scaler's entries: position, x, k 0).
-SCALED = ["MenuPage/Menugift", "MenuPage/Menucointext", "MenuPage/Menusettings", "MenuPage/MenuMore",
+SCALED = ["MenuPage/Menugift", "MenuPage/MenuQuit", "MenuPage/Menucointext", "MenuPage/Menusettings", "MenuPage/MenuMore",
           "Upgradepage/Upgradeback", "Upgradepage/Cardetails", "Upgradepage/Equip", "Upgradepage/Nextcar", "Upgradepage/Prevcar"]
 
 
@@ -140,6 +140,10 @@ def menu_page():
             position=[0, -2.4, 0]),
         # Opens the daily-bonus card; it stands in the top strip's left end and stays in the garage.
         obj("Menugift", [image("btn_gift", [0.85, 0.85]), button("Bonusin", GARAGE)], position=[-6.13, 6.68, 0]),
+        # Quit, beside the gift in the top strip (not a child of the strip, which stretches with
+        # the window's width).
+        obj("MenuQuit", [image("btn_quit", [0.8, 0.8]), {"type": "QuitGame"},
+                         button("quitgame", "MenuUI/MenuPage/MenuQuit")], position=[-5.0, 6.66, 0]),
         obj("Menucointext", [image("menu_coin_pill", [2.6, 0.8])], position=[5.2, 8.4, 0], children=[
             obj("CoinIcon", [image("coin", [0.62, 0.62])], position=[-0.92, 0.02, 0]),
             obj("Totalscore", [label("0", [1.75, 0.6], 0.42, align="left")], position=[0.35, 0, 0]),

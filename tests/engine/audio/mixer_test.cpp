@@ -134,6 +134,36 @@ TEST_F(MixerTest, OneShotEndsAtClipEndAndLoopKeepsGoing) {
     EXPECT_EQ(mixAndMeasure(sys, 64).peak, 0.0f);
 }
 
+TEST_F(MixerTest, AdvanceMovesVoicesOnAsMixingWould) {
+    // The same voices, one mixer mixing and one only advancing: afterwards both play the
+    // same voices from the same place.
+    const AudioClip* sine = AudioLibrary::clip("test.sine");
+    const AudioClip* shortClip = AudioLibrary::clip("test.short");
+    ASSERT_TRUE(sine && shortClip);
+    struct Case {
+        const AudioClip* clip;
+        float pitch;
+        bool loop;
+        int frames; // advanced before comparing
+    } cases[] = {{sine, 1, false, 1000},     {sine, 1.7f, true, 9000},     {shortClip, 1, false, 99},
+                 {shortClip, 1, false, 100}, {shortClip, 0.5f, true, 777}, {sine, 0.8f, false, 6000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("pitch " + std::to_string(c.pitch) + ", " + std::to_string(c.frames) + " frames");
+        Mixer mixed, advanced;
+        unsigned a = mixed.start(*c.clip, {1, c.pitch, c.loop});
+        unsigned b = advanced.start(*c.clip, {1, c.pitch, c.loop});
+        std::vector<float> scratch(2 * size_t(c.frames));
+        mixed.mix(scratch.data(), c.frames);
+        advanced.advance(c.frames);
+        ASSERT_EQ(mixed.isPlaying(a), advanced.isPlaying(b));
+        std::vector<float> x(2 * 64), y(2 * 64);
+        mixed.mix(x.data(), 64);
+        advanced.mix(y.data(), 64);
+        for (size_t i = 0; i < x.size(); ++i)
+            ASSERT_NEAR(x[i], y[i], 1e-4) << "sample " << i;
+    }
+}
+
 TEST_F(MixerTest, PitchResamplesTheClip) {
     const AudioClip* clip = AudioLibrary::clip("test.short");
     ASSERT_NE(clip, nullptr);

@@ -18,19 +18,21 @@ constexpr int kCx = OffscreenRender::kW / 2, kCy = OffscreenRender::kH / 2;
 std::string scene(const std::string& objects, const std::string& camPos = "[0, 0, -5]",
                   const std::string& camEuler = "[0, 0, 0]", const std::string& lightEuler = "[0, 0, 0]") {
     return R"({"objects": [
-      {"name": "Cam", "position": )" + camPos + R"(, "euler": )" + camEuler + R"(,
+      {"name": "Cam", "position": )" +
+           camPos + R"(, "euler": )" + camEuler + R"(,
        "components": [{"type": "Camera", "clearColor": [0, 0, 0, 1]}]},
-      {"name": "Sun", "euler": )" + lightEuler + R"(,
+      {"name": "Sun", "euler": )" +
+           lightEuler + R"(,
        "components": [{"type": "Light", "color": [1, 1, 1], "intensity": 0.5, "ambient": [0.2, 0.2, 0.2]}]})" +
            (objects.empty() ? "" : ",\n") + objects + "]}";
 }
 
-std::string box(const std::string& name, const std::string& pos, const std::string& color, bool isStatic = false,
-                const std::string& mesh = "box", const std::string& euler = "[0, 0, 0]",
-                const std::string& scale = "[2, 2, 2]") {
+std::string box(const std::string& name, const std::string& pos, const std::string& color,
+                bool isStatic = false, const std::string& mesh = "box",
+                const std::string& euler = "[0, 0, 0]", const std::string& scale = "[2, 2, 2]") {
     return R"({"name": ")" + name + R"(", "position": )" + pos + R"(, "euler": )" + euler + R"(, "scale": )" +
-           scale + R"(, "components": [{"type": "MeshRenderer", "mesh": ")" + mesh + R"(", "color": )" + color +
-           R"(, "static": )" + (isStatic ? "true" : "false") + "}]}";
+           scale + R"(, "components": [{"type": "MeshRenderer", "mesh": ")" + mesh + R"(", "color": )" +
+           color + R"(, "static": )" + (isStatic ? "true" : "false") + "}]}";
 }
 } // namespace
 
@@ -70,14 +72,16 @@ TEST_F(OffscreenRender, QuadsShowOnlyTheirPlusZSideAndLieFaceUpWhenTurnedMinus90
     };
     const std::string white = "[1, 1, 1]";
     Case cases[] = {
-        {"quad facing away", box("Q", "[0, 0, 0]", white, false, "quad", "[0, 0, 0]"), "[0, 0, -3]", "[0, 0, 0]", false},
+        {"quad facing away", box("Q", "[0, 0, 0]", white, false, "quad", "[0, 0, 0]"), "[0, 0, -3]",
+         "[0, 0, 0]", false},
         {"quad facing the camera", box("Q", "[0, 0, 0]", white, false, "quad", "[0, 180, 0]"), "[0, 0, -3]",
          "[0, 0, 0]", true},
-        {"ground marking seen from above", box("Q", "[0, 0, 0]", white, false, "quad", "[-90, 30, 0]"), "[0, 3, 0]",
-         "[90, 0, 0]", true},
-        {"ground marking seen from below", box("Q", "[0, 0, 0]", white, false, "quad", "[-90, 30, 0]"), "[0, -3, 0]",
-         "[-90, 0, 0]", false},
-        {"plane seen from above", box("P", "[0, 0, 0]", white, false, "plane"), "[0, 3, 0]", "[90, 0, 0]", true},
+        {"ground marking seen from above", box("Q", "[0, 0, 0]", white, false, "quad", "[-90, 30, 0]"),
+         "[0, 3, 0]", "[90, 0, 0]", true},
+        {"ground marking seen from below", box("Q", "[0, 0, 0]", white, false, "quad", "[-90, 30, 0]"),
+         "[0, -3, 0]", "[-90, 0, 0]", false},
+        {"plane seen from above", box("P", "[0, 0, 0]", white, false, "plane"), "[0, 3, 0]", "[90, 0, 0]",
+         true},
     };
     for (const Case& c : cases) {
         load(scene(c.objects, c.camPos, c.camEuler));
@@ -91,9 +95,10 @@ TEST_F(OffscreenRender, QuadsShowOnlyTheirPlusZSideAndLieFaceUpWhenTurnedMinus90
 }
 
 TEST_F(OffscreenRender, StaticBoxesAreBatchedAndFollowTheirActiveFlag) {
-    load(scene(box("A", "[-1.5, 0, 0]", "[0, 0, 1]", true) + "," + box("B", "[1.5, 0, 0]", "[0, 0, 1]", true) + "," +
-               box("C", "[0, 0, 0]", "[1, 0, 0]", true, "box", "[0, 0, 0]", "[0.5, 0.5, 0.5]"),
-           "[0, 0, -6]"));
+    load(scene(box("A", "[-1.5, 0, 0]", "[0, 0, 1]", true) + "," +
+                   box("B", "[1.5, 0, 0]", "[0, 0, 1]", true) + "," +
+                   box("C", "[0, 0, 0]", "[1, 0, 0]", true, "box", "[0, 0, 0]", "[0.5, 0.5, 0.5]"),
+               "[0, 0, -6]"));
     FrameImage img = frame();
     EXPECT_EQ(renderer->stats().batches, 1) << "one texture, one lighting mode: one batch";
     EXPECT_EQ(renderer->stats().meshesDrawn, 0);
@@ -107,7 +112,8 @@ TEST_F(OffscreenRender, StaticBoxesAreBatchedAndFollowTheirActiveFlag) {
 }
 
 TEST_F(OffscreenRender, StaticGeometryOutsideTheViewIsCulledByChunk) {
-    std::string objs = box("Near", "[0, 0, 0]", "[1, 1, 1]", true) + "," + box("Far", "[0, 0, -500]", "[1, 1, 1]", true);
+    std::string objs =
+        box("Near", "[0, 0, 0]", "[1, 1, 1]", true) + "," + box("Far", "[0, 0, -500]", "[1, 1, 1]", true);
     load(scene(objs));
     frame();
     EXPECT_EQ(renderer->stats().chunksDrawn, 1);
@@ -115,8 +121,9 @@ TEST_F(OffscreenRender, StaticGeometryOutsideTheViewIsCulledByChunk) {
 }
 
 TEST_F(OffscreenRender, TransparentMaterialBlendsOverWhatIsBehind) {
-    std::string objs = box("Back", "[0, 0, -2]", "[0, 0, 1]", false, "box", "[0, 0, 0]", "[6, 6, 0.1]") + "," +
-                       R"({"name": "Glass", "scale": [2, 2, 2], "components": [{"type": "MeshRenderer", "mesh": "quad",
+    std::string objs =
+        box("Back", "[0, 0, -2]", "[0, 0, 1]", false, "box", "[0, 0, 0]", "[6, 6, 0.1]") + "," +
+        R"({"name": "Glass", "scale": [2, 2, 2], "components": [{"type": "MeshRenderer", "mesh": "quad",
                        "color": [1, 0, 0, 0.5], "unlit": true, "transparent": true}]})";
     // The quad faces +z; turn the camera round so it looks at its visible side.
     load(scene(objs, "[0, 0, 5]", "[0, 180, 0]", "[0, 180, 0]"));
@@ -145,8 +152,8 @@ TEST_F(OffscreenRender, LensFlareGlowsBrighterThanItsSurroundingsAndBrightnessZe
 
 TEST_F(OffscreenRender, ShadowMapDarkensTheGroundUnderABoxFromQualityThree) {
     // A light straight down, a box floating over a wide ground box; the camera looks down.
-    std::string objs = box("Ground", "[0, -1, 0]", "[1, 1, 1]", false, "box", "[0, 0, 0]", "[40, 0.5, 40]") + "," +
-                       box("Roof", "[0, 2, 0]", "[1, 1, 1]", false, "box", "[0, 0, 0]", "[3, 0.2, 3]");
+    std::string objs = box("Ground", "[0, -1, 0]", "[1, 1, 1]", false, "box", "[0, 0, 0]", "[40, 0.5, 40]") +
+                       "," + box("Roof", "[0, 2, 0]", "[1, 1, 1]", false, "box", "[0, 0, 0]", "[3, 0.2, 3]");
     auto groundAt = [&](int level) {
         Quality::setLevel(level);
         load(scene(objs, "[4, 10, -4]", "[60, -30, 0]", "[90, 0, 0]"));
@@ -165,19 +172,51 @@ TEST_F(OffscreenRender, ShadowMapDarkensTheGroundUnderABoxFromQualityThree) {
     EXPECT_GT(darker, 50);
 }
 
-TEST_F(OffscreenRender, QualityLevelsSetResolutionAndMultisamplingAtOnce) {
+TEST_F(OffscreenRender, QualityLevelsSetResolutionAndAntiAliasingAtOnce) {
     load(scene(box("Box", "[0, 0, 0]", "[0.8, 0.2, 0.2]")));
     struct Case {
         int level, width, samples;
+        bool filter;   // anti-aliased by the edge filter instead of MSAA
+        bool software; // the case as a software rasterizer runs it (else as a GPU)
     };
-    for (Case c : {Case{0, kW / 2, 0}, Case{1, kW * 3 / 4, 0}, Case{2, kW, 0}, Case{4, kW, 2}, Case{5, kW, 4}}) {
+    for (Case c :
+         {Case{0, kW / 2, 0, false, true}, Case{1, kW * 3 / 4, 0, false, true}, Case{2, kW, 0, false, true},
+          Case{4, kW, 0, true, true}, Case{5, kW, 0, true, true}, Case{4, kW, 2, false, false},
+          Case{5, kW, 4, false, false}, Case{3, kW, 0, false, false}}) {
+        renderer->setEdgeFilterForMsaa(c.software);
         Quality::setLevel(c.level);
         FrameImage img = frame();
-        EXPECT_EQ(renderer->stats().sceneWidth, c.width) << "level " << c.level;
-        EXPECT_EQ(renderer->stats().samples, c.samples) << "level " << c.level;
+        SCOPED_TRACE("level " + std::to_string(c.level) + (c.software ? " (software)" : " (GPU)"));
+        EXPECT_EQ(renderer->stats().sceneWidth, c.width);
+        EXPECT_EQ(renderer->stats().samples, c.samples);
+        EXPECT_EQ(renderer->stats().edgeFilter, c.filter);
         EXPECT_EQ(img.width, kW) << "the frame itself stays at the window size";
-        EXPECT_NEAR(channel(img, kCx, kCy, 0), 143, 4) << "level " << c.level;
+        EXPECT_NEAR(channel(img, kCx, kCy, 0), 143, 4);
     }
+}
+
+TEST_F(OffscreenRender, EdgeFilterSoftensStairStepsAndLeavesFlatAreasAlone) {
+    // A box turned 30 degrees: its left and right outlines are slanted stair steps.
+    load(scene(box("Box", "[0, 0, 0]", "[1, 1, 1]", false, "box", "[0, 0, 30]", "[2.4, 2.4, 2.4]")));
+    renderer->setEdgeFilterForMsaa(true);
+    auto inBetween = [](const FrameImage& img) {
+        int n = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                int r = channel(img, x, y, 0);
+                n += r > 20 && r < 150; // neither the black clear nor the lit face (about 178)
+            }
+        return n;
+    };
+    Quality::setLevel(3);
+    FrameImage hard = frame();
+    EXPECT_FALSE(renderer->stats().edgeFilter);
+    Quality::setLevel(4);
+    FrameImage soft = frame();
+    EXPECT_TRUE(renderer->stats().edgeFilter);
+    EXPECT_GT(inBetween(soft), inBetween(hard) + 40) << "the outline gains blended pixels";
+    EXPECT_EQ(channel(soft, kCx, kCy, 0), channel(hard, kCx, kCy, 0)) << "inside the face nothing changes";
+    EXPECT_EQ(channel(soft, 3, 3, 0), 0);
 }
 
 TEST_F(OffscreenRender, ScreenshotWritesAPngOfTheLastFrame) {
@@ -200,10 +239,12 @@ TEST_F(OffscreenRender, ScreenshotWritesAPngOfTheLastFrame) {
 }
 
 TEST_F(OffscreenRender, FogFadesFarSurfacesAndTheSkyRunsFromHorizonToTop) {
-    std::string settings = R"({"name": "Sky", "components": [{"type": "RenderSettings", "fog": true, "fogStart": 20,
+    std::string settings =
+        R"({"name": "Sky", "components": [{"type": "RenderSettings", "fog": true, "fogStart": 20,
         "fogEnd": 60, "fogColor": [0, 1, 0], "skyTop": [0, 0, 1], "skyHorizon": [1, 0, 0]}]})";
-    std::string objs = settings + "," + box("Near", "[-1.2, 0, 5]", "[1, 1, 1]", false, "box", "[0, 0, 0]", "[1, 1, 1]") +
-                       "," + box("Far", "[12, 0, 100]", "[1, 1, 1]", false, "box", "[0, 0, 0]", "[10, 10, 10]");
+    std::string objs =
+        settings + "," + box("Near", "[-1.2, 0, 5]", "[1, 1, 1]", false, "box", "[0, 0, 0]", "[1, 1, 1]") +
+        "," + box("Far", "[12, 0, 100]", "[1, 1, 1]", false, "box", "[0, 0, 0]", "[10, 10, 10]");
     load(scene(objs, "[0, 0, 0]", "[-20, 0, 0]"));
     FrameImage img = frame();
     // Looking 20 degrees up: the bottom of the view is near the horizon, the top is higher.
@@ -212,13 +253,15 @@ TEST_F(OffscreenRender, FogFadesFarSurfacesAndTheSkyRunsFromHorizonToTop) {
     EXPECT_GT(top[2] - top[0], low[2] - low[0]) << "bluer toward the top";
     EXPECT_GT(low[0], 60) << "red toward the horizon";
     // The near box keeps its own colour; the far one, past the fog's end, is all fog.
-    Vec4 nearClip = makeView({0, 0, 0}, Quat::fromEuler({-20, 0, 0}), 60, float(kW) / kH, 0.3f, 1000).viewProjection *
-                    Vec4({-1.2f, 0, 5}, 1);
+    Vec4 nearClip =
+        makeView({0, 0, 0}, Quat::fromEuler({-20, 0, 0}), 60, float(kW) / kH, 0.3f, 1000).viewProjection *
+        Vec4({-1.2f, 0, 5}, 1);
     int nx = static_cast<int>((nearClip.x / nearClip.w * 0.5f + 0.5f) * kW);
     int ny = static_cast<int>((0.5f - nearClip.y / nearClip.w * 0.5f) * kH);
     EXPECT_GT(channel(img, nx, ny, 0), 120);
-    Vec4 farClip = makeView({0, 0, 0}, Quat::fromEuler({-20, 0, 0}), 60, float(kW) / kH, 0.3f, 1000).viewProjection *
-                   Vec4({12, 0, 100}, 1);
+    Vec4 farClip =
+        makeView({0, 0, 0}, Quat::fromEuler({-20, 0, 0}), 60, float(kW) / kH, 0.3f, 1000).viewProjection *
+        Vec4({12, 0, 100}, 1);
     int fx = static_cast<int>((farClip.x / farClip.w * 0.5f + 0.5f) * kW);
     int fy = static_cast<int>((0.5f - farClip.y / farClip.w * 0.5f) * kH);
     EXPECT_EQ(channel(img, fx, fy, 1), 255);

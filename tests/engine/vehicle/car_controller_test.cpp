@@ -200,6 +200,111 @@ TEST_F(CarTest, GamepadAxesDriveAndSteer) {
     EXPECT_GT(car->lastControls().steer, 0.99f);
 }
 
+TEST_F(CarTest, StickAxesSteerInProportionAndTheTriggersDrive) {
+    startCar();
+    Input::setGamepadAxis("Stick X", 0.25f);
+    Input::setGamepadAxis("Right Trigger", 1);
+    rt.runFrames(60);
+    EXPECT_NEAR(car->lastControls().steer, 0.25f, 1e-4f);
+    EXPECT_GT(car->forwardSpeed(), 1);
+    Input::setGamepadAxis("Right Trigger", 0);
+    Input::setGamepadAxis("Left Trigger", 1); // brake, then reverse
+    rt.runFrames(240);
+    EXPECT_LT(car->forwardSpeed(), -0.5f);
+}
+
+TEST_F(CarTest, SteeringKeysRampTowardLockAndBackAndAnswerTheFirstFrame) {
+    startCar();
+    const float lock = car->tuning.steeringLock;
+    Input::setKey("Right", true);
+    rt.step();
+    EXPECT_GT(car->lastControls().steer, 0); // the first frame already steers
+    EXPECT_GT(car->steeringAngle(), 0);
+    EXPECT_LT(car->steeringAngle(), lock * 0.2f); // but only a little
+    rt.runFrames(9);                              // a sixth of a second: about half lock
+    EXPECT_GT(car->lastControls().steer, 0.4f);
+    EXPECT_LT(car->lastControls().steer, 0.6f);
+    rt.runFrames(25); // past a third of a second: full lock
+    EXPECT_FLOAT_EQ(car->lastControls().steer, 1);
+    EXPECT_NEAR(car->steeringAngle(), lock, 0.5f);
+    Input::setKey("Right", false);
+    rt.runFrames(8); // back to the centre soon after the release
+    EXPECT_FLOAT_EQ(car->lastControls().steer, 0);
+    rt.runFrames(20);
+    EXPECT_NEAR(car->steeringAngle(), 0, 0.01f);
+    // Held the other way, the wheel goes through the centre to the other lock.
+    Input::setKey("Left", true);
+    rt.runFrames(30);
+    EXPECT_LT(car->lastControls().steer, -0.9f);
+    Input::setKey("Left", false);
+}
+
+TEST_F(CarTest, KeyThrottleBuildsInAFewFramesAndMovesTheCarAtOnce) {
+    startCar();
+    Vec3 start = pos();
+    Input::setKey("Up", true);
+    rt.step();
+    EXPECT_GT(car->lastControls().throttle, 0);
+    rt.runFrames(5);
+    EXPECT_FLOAT_EQ(car->lastControls().throttle, 1);
+    rt.runFrames(24); // half a second of throttle
+    EXPECT_GT(car->forwardSpeed(), 1.5f);
+    EXPECT_GT(pos().z - start.z, 0.3f);
+    Input::setKey("Up", false);
+    rt.runFrames(4);
+    EXPECT_FLOAT_EQ(car->lastControls().throttle, 0);
+}
+
+TEST_F(CarTest, KeysSteerLessAtSpeedThanTheStick) {
+    startCar();
+    drive(1, 0, 300);
+    ASSERT_GT(car->forwardSpeed(), 12);
+    Input::setGamepadAxis("Stick X", 1);
+    Input::setKey("Up", true);
+    rt.runFrames(30);
+    float stick = car->steeringAngle();
+    Input::setGamepadAxis("Stick X", 0);
+    rt.runFrames(30);
+    Input::setKey("Right", true);
+    rt.runFrames(30);
+    float keys = car->steeringAngle();
+    EXPECT_GT(keys, 0);
+    EXPECT_LT(keys, stick * 0.5f);
+}
+
+TEST_F(CarTest, ShiftHoldsTheCarToWalkingPaceBothWays) {
+    startCar();
+    Input::setKey("Left Shift", true);
+    Input::setKey("Up", true);
+    float top = 0;
+    for (int i = 0; i < 300; ++i) {
+        rt.step();
+        top = std::max(top, car->forwardSpeed());
+    }
+    EXPECT_GT(top, CarController::kWalkingPace * 0.8f);
+    EXPECT_LT(top, CarController::kWalkingPace * 1.1f);
+    Input::setKey("Up", false);
+    Input::setKey("Down", true);
+    float back = 0;
+    for (int i = 0; i < 400; ++i) {
+        rt.step();
+        back = std::min(back, car->forwardSpeed());
+    }
+    EXPECT_LT(back, -CarController::kWalkingPace * 0.8f);
+    EXPECT_GT(back, -CarController::kWalkingPace * 1.1f);
+    Input::setKey("Down", false);
+    // Pressed at speed, Shift eases the car back to walking pace.
+    Input::setKey("Left Shift", false);
+    rt.runFrames(120);
+    drive(1, 0, 240);
+    ASSERT_GT(car->forwardSpeed(), 8);
+    Input::setKey("Up", true);
+    Input::setKey("Right Shift", true);
+    rt.runFrames(300);
+    EXPECT_LT(car->forwardSpeed(), CarController::kWalkingPace * 1.2f);
+    EXPECT_GT(car->forwardSpeed(), 0.5f);
+}
+
 TEST_F(CarTest, ReverseWhenBrakingAtAStandstill) {
     startCar();
     drive(1, 0, 90);

@@ -43,6 +43,7 @@ const char* kTextures[] = {
     "facade_industrial",
     "facade_flats",
     "facade_warehouse_glow",
+    "facade_warehouse_night",
     "shop1",
     "roof",
     "brick",

@@ -107,11 +107,17 @@ TEST_F(Textures, NightWindowsLineUpWithTheirFacades) {
                              "facade_flats", "facade_industrial"}) {
         auto& f = img(name);
         auto& g = img(std::string(name) + "_glow");
+        auto& n = img(std::string(name) + "_night");
         SCOPED_TRACE(name);
         ASSERT_EQ(f.width, g.width);
         ASSERT_EQ(f.height, g.height);
-        int lit = 0, mismatched = 0;
+        ASSERT_EQ(n.rgba.size(), f.rgba.size());
+        EXPECT_TRUE(n.glowInAlpha);
+        EXPECT_FALSE(f.glowInAlpha);
+        int lit = 0, mismatched = 0, nightOff = 0;
         for (size_t p = 0; p < g.rgba.size(); p += 4) {
+            // The night facade is the facade with the overlay's glow as 255 less its alpha.
+            nightOff += n.rgba[p] != f.rgba[p] || std::abs(n.rgba[p + 3] - (255 - g.rgba[p + 3])) > 1;
             if (g.rgba[p + 3] < 200) continue;
             ++lit;
             // Under a lit overlay pixel the facade shows the same warm light.
@@ -119,6 +125,7 @@ TEST_F(Textures, NightWindowsLineUpWithTheirFacades) {
         }
         EXPECT_GT(lit, 200) << "some windows are lit";
         EXPECT_LT(mismatched, lit / 50 + 5);
+        EXPECT_EQ(nightOff, 0);
     }
 }
 
