@@ -180,6 +180,7 @@ void AttemptReplay::awake() {
         p.reset();
         m_player = std::make_unique<eng::TapePlayer>(m_replay.tape);
         eng::CarController::setControlTap(m_player.get());
+        eng::Runtime::get().setFrameStepTap(m_player.get());
         return;
     }
     m_replay = {};
@@ -187,6 +188,7 @@ void AttemptReplay::awake() {
     m_replay.setup = currentSetup();
     m_recorder = std::make_unique<eng::TapeRecorder>();
     eng::CarController::setControlTap(m_recorder.get());
+    eng::Runtime::get().setFrameStepTap(m_recorder.get());
     eng::Button::setPressObserver([this](eng::Button& b) { notePress(b); });
 }
 
@@ -216,9 +218,11 @@ void AttemptReplay::keepGhost() {
 void AttemptReplay::onDestroy() {
     if (m_player) endWatchCopies();
     eng::CarController::setControlTap(nullptr);
+    eng::Runtime::get().setFrameStepTap(nullptr);
     eng::Button::setPressObserver(nullptr);
     if (m_recorder) {
-        m_replay.tape = std::move(m_recorder->tape());
+        m_replay.tape.steps = std::move(m_recorder->tape().steps);
+        m_replay.tape.frameSteps = std::move(m_recorder->tape().frameSteps);
         lastStorage() = m_replay;
     }
     if (mee == this) mee = nullptr;
@@ -265,6 +269,7 @@ void AttemptReplay::checkEnding() {
     e.timeLeft = Parking::mee->Countdowntime;
     if (m_recorder) {
         m_replay.tape.steps = m_recorder->tape().steps;
+        m_replay.tape.frameSteps = m_recorder->tape().frameSteps;
         lastStorage() = m_replay;
         if (e.kind == "parked") keepGhost();
     } else {
