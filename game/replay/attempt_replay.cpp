@@ -181,6 +181,11 @@ void AttemptReplay::awake() {
         m_player = std::make_unique<eng::TapePlayer>(m_replay.tape);
         eng::CarController::setControlTap(m_player.get());
         eng::Runtime::get().setFrameStepTap(m_player.get());
+        // Once the watched attempt has ended, the result screen's buttons act on the real saved
+        // game and menu record (its park was paid into the copies only).
+        eng::Button::setPressObserver([this](eng::Button&) {
+            if (!m_replay.ending.kind.empty()) endWatchCopies();
+        });
         return;
     }
     m_replay = {};

@@ -170,7 +170,12 @@ TEST(AttemptReplay, WatchReplaysTheWinOnACopyOfTheSavedGameAndEndsOnItsResultScr
     EXPECT_FALSE(game.rt().findPath("ReplayBar")->getComponent<eng::Canvas>()->enabled())
         << "the timeline goes with the drive";
     EXPECT_EQ(storeContents(game.prefs()), before) << "a watched park pays nothing again";
-    // Leaving the replay's scene hands the real saved game back.
+    // The result screen's buttons act on the real saved game and menu record again.
+    EXPECT_NE(&game.rt().prefs(), &game.prefs());
+    pressButton(game, "lvlcomplete/Home");
+    EXPECT_EQ(&game.rt().prefs(), &game.prefs());
+    EXPECT_EQ(storeContents(game.prefs()), before);
+    // Leaving the replay's scene hands the real saved game back (already done here).
     game.rt().replaceScene(game.rt().sceneLoader().build("Menu"));
     EXPECT_EQ(&game.rt().prefs(), &game.prefs());
 }
