@@ -146,18 +146,23 @@ void GameSession::start() {
 }
 
 void GameSession::stepFrame() {
+    // Real-time runs step by the measured frame time (the cap holds it near 1/60 s); a long
+    // stall (a dragged window, a breakpoint) counts as at most a tenth of a second.
+    auto t0 = std::chrono::steady_clock::now();
+    float dt = eng::kFixedFrame;
+    if (!m_cfg.fixedStep && m_lastFrame)
+        dt = std::min(0.1f, std::chrono::duration<float>(t0 - *m_lastFrame).count());
+    m_lastFrame = t0;
+    stepFrame(dt);
+}
+
+void GameSession::stepFrame(float dt) {
     auto t0 = std::chrono::steady_clock::now();
     m_platform->beginFrame();
     const std::string& notice = m_saveNotice.update(*m_prefs, m_rt.time().unscaledTime);
     if (!notice.empty() && m_platform->renderer)
         eng::Gui::label(16, 16, static_cast<float>(m_cfg.width) - 32, 32, notice, {1.0f, 0.85f, 0.3f, 1.0f},
                         20);
-    // Real-time runs step by the measured frame time (the cap holds it near 1/60 s); a long
-    // stall (a dragged window, a breakpoint) counts as at most a tenth of a second.
-    float dt = eng::kFixedFrame;
-    if (!m_cfg.fixedStep && m_lastFrame)
-        dt = std::min(0.1f, std::chrono::duration<float>(t0 - *m_lastFrame).count());
-    m_lastFrame = t0;
     m_rt.step(dt);
     // Between scenes the WAL goes into the file, so no write during play waits for that.
     if (m_rt.activeScene() != m_lastScene) {

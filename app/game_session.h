@@ -39,6 +39,9 @@ class GameSession {
     void start();
     /// Runs one frame: input, the runtime's frame, drawing, presenting.
     void stepFrame();
+    /// Runs one frame lasting DT seconds (a windowed run's measured frame time); fixed-step
+    /// sessions run 1/60 s whatever DT says.
+    void stepFrame(float dt);
     /// False once the player closed the window or pressed a quit button.
     bool running() const;
     /// Writes a screenshot of the last frame; false without a renderer.

@@ -1,8 +1,9 @@
 // Renders the city sets offscreen from the drivers' viewpoints (behind each level's start,
 // 3 m up), with the level's props, its spot marked and the player's car, and writes one PNG
 // per view into OUTDIR, so the districts can be looked at. Usage:
-//   city_views OUTDIR [LEVEL...] [--size WxH] [--quality Q] [--car N] [--top] [--cars] [--parked]
-// Without levels it draws levels 1, 5, 9, 13 and 15. --top adds a view from high above;
+//   city_views OUTDIR [LEVEL...] [--size WxH] [--quality Q] [--car N] [--top] [--side] [--cars] [--parked]
+// Without levels it draws levels 1, 5, 9, 13 and 15. --top adds a view from high above, --side
+// one of the car from its right;
 // --cars draws the ten player cars side by side instead, --parked their parked-prop models;
 // --frames N also times N frames of each view.
 #include <chrono>
@@ -22,6 +23,7 @@
 #include "engine/render/display.h"
 #include "engine/render/quality.h"
 #include "engine/render/renderer.h"
+#include "game/content/cars.h"
 #include "game/content/content.h"
 #include "game/content/level_table.h"
 #include "game/content/scene_json.h"
@@ -31,19 +33,28 @@ using nlohmann::json;
 
 namespace {
 
-json viewScene(int level, int car, bool top) {
+/// The views of a level: behind the car (the chase view), from high above, or from its right.
+enum class View { Chase, Top, Side };
+
+json viewScene(int level, int car, View view) {
     const LevelInfo& l = levelInfo(level);
     int variant = cityVariantOf(level);
     float yaw = l.startYaw * eng::kDegToRad;
-    eng::Vec3 fwd{std::sin(yaw), 0, std::cos(yaw)};
-    eng::Vec3 cam = top ? eng::Vec3{l.start.x - fwd.x * 30, 45, l.start.z - fwd.z * 30}
-                        : eng::Vec3{l.start.x - fwd.x * 7, 3, l.start.z - fwd.z * 7};
+    eng::Vec3 fwd{std::sin(yaw), 0, std::cos(yaw)}, right{fwd.z, 0, -fwd.x};
+    bool top = view == View::Top;
+    eng::Vec3 cam = top                  ? eng::Vec3{l.start.x - fwd.x * 30, 45, l.start.z - fwd.z * 30}
+                    : view == View::Side ? eng::Vec3{l.start.x + right.x * 6, 1.3f, l.start.z + right.z * 6}
+                                         : eng::Vec3{l.start.x - fwd.x * 7, 3, l.start.z - fwd.z * 7};
+    float camYaw = view == View::Side ? l.startYaw - 90 : l.startYaw;
     json objects = json::array();
     objects.push_back(
         {{"name", "Camera"},
          {"tag", "MainCamera"},
          {"position", toJson(cam)},
-         {"euler", json::array({top ? 50 : 10, l.startYaw, 0})},
+         {"euler", json::array({top                  ? 50
+                                : view == View::Side ? 6
+                                                     : 10,
+                                camYaw, 0})},
          {"components", json::array({{{"type", "Camera"}, {"far", 600}, {"fieldOfView", 60}}})}});
     bool evening = variant == 2;
     objects.push_back(
@@ -71,12 +82,15 @@ json viewScene(int level, int car, bool top) {
     objects.push_back(groundQuad("Marking", l.anchor.x, -0.22f, l.anchor.y, {kSpotWidth, kSpotLength},
                                  l.parkedYaw + 180, look({1, 1, 1, 1}, "parkroot2"))
                           .get());
-    objects.push_back({{"generate", "staticCar"},
-                       {"name", "PlayerCar"},
-                       {"model", car},
-                       {"position", toJson(eng::Vec3{l.start.x, kRoadY, l.start.z})},
-                       {"yaw", l.startYaw},
-                       {"tag", "Player"}});
+    // The player's own model, resting on its wheels.
+    const CarSpec& spec = carSpec(car);
+    objects.push_back(
+        {{"generate", "playerCar"},
+         {"index", car},
+         {"name", "PlayerCar"},
+         {"position", toJson(eng::Vec3{l.start.x, kRoadY + wheelDrop(spec) + spec.wheelRadius, l.start.z})},
+         {"yaw", l.startYaw},
+         {"active", true}});
     return json{{"objects", objects}};
 }
 
@@ -118,14 +132,15 @@ json carLineup(bool players) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr,
-                     "usage: city_views OUTDIR [LEVEL...] [--size WxH] [--quality Q] [--car N] [--top]\n");
+        std::fprintf(
+            stderr,
+            "usage: city_views OUTDIR [LEVEL...] [--size WxH] [--quality Q] [--car N] [--top] [--side]\n");
         return 2;
     }
     std::string out = argv[1];
     std::vector<int> levels;
     int w = 1280, h = 720, quality = 3, car = 2;
-    bool top = false, cars = false, parked = false;
+    bool top = false, side = false, cars = false, parked = false;
     int timedFrames = 0;
     for (int i = 2; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--size") && i + 1 < argc)
@@ -136,6 +151,8 @@ int main(int argc, char** argv) {
             car = std::atoi(argv[++i]);
         else if (!std::strcmp(argv[i], "--top"))
             top = true;
+        else if (!std::strcmp(argv[i], "--side"))
+            side = true;
         else if (!std::strcmp(argv[i], "--cars"))
             cars = true;
         else if (!std::strcmp(argv[i], "--frames") && i + 1 < argc)
@@ -175,9 +192,12 @@ int main(int argc, char** argv) {
         std::printf("%s\n", path.c_str());
         levels.clear();
     }
-    for (int level : levels)
-        for (int view = 0; view < (top ? 2 : 1); ++view) {
-            auto doc = eng::parseSceneText(viewScene(level, car, view == 1).dump(), "city_views");
+    for (int level : levels) {
+        std::vector<View> views{View::Chase};
+        if (top) views.push_back(View::Top);
+        if (side) views.push_back(View::Side);
+        for (View view : views) {
+            auto doc = eng::parseSceneText(viewScene(level, car, view).dump(), "city_views");
             rt.replaceScene(eng::instantiateScene(*doc, "CityView"));
             rt.step();
             rt.step();
@@ -190,12 +210,17 @@ int main(int argc, char** argv) {
                 std::printf("level %d: %.2f ms a frame over %d frames\n", level, ms / timedFrames,
                             timedFrames);
             }
-            std::string path = out + "/level" + std::to_string(level) + (view ? "_top" : "") + ".png";
+            std::string path = out + "/level" + std::to_string(level) +
+                               (view == View::Top    ? "_top"
+                                : view == View::Side ? "_side"
+                                                     : "") +
+                               ".png";
             if (!renderer->screenshot(path)) rc = 1;
             const auto& st = renderer->stats();
             std::printf("%s: %d draw calls, %lld triangles, %d batches\n", path.c_str(), st.drawCalls,
                         st.triangles, st.batches);
         }
+    }
     rt.shutdown();
     rt.removeSystem(renderer.get());
     return rc;

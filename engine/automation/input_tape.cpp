@@ -20,10 +20,18 @@ nlohmann::json InputTape::toJson() const {
         runs.push_back({n, steps[i].throttle, steps[i].steer, steps[i].handbrake ? 1 : 0});
         i += n;
     }
+    nlohmann::json frameRuns = nlohmann::json::array();
+    for (size_t i = 0; i < frameSteps.size();) {
+        size_t n = 1;
+        while (i + n < frameSteps.size() && frameSteps[i + n] == frameSteps[i])
+            ++n;
+        frameRuns.push_back({n, frameSteps[i]});
+        i += n;
+    }
     nlohmann::json pressList = nlohmann::json::array();
     for (const TapePress& p : presses)
         pressList.push_back({p.frame, p.path, p.inFrame ? 1 : 0});
-    return {{"steps", runs}, {"presses", pressList}};
+    return {{"frames", frameRuns}, {"steps", runs}, {"presses", pressList}};
 }
 
 InputTape InputTape::fromJson(const nlohmann::json& j) {
@@ -45,6 +53,20 @@ InputTape InputTape::fromJson(const nlohmann::json& j) {
             throw std::runtime_error("a step's throttle or steering is outside -1..1: " + run.dump());
         t.steps.insert(t.steps.end(), n, c);
     }
+    if (!j.contains("frames") || !j["frames"].is_array())
+        throw std::runtime_error("the input has no list of frame lengths");
+    for (const auto& run : j["frames"]) {
+        if (!run.is_array() || run.size() != 2 || !run[0].is_number_unsigned() || !run[1].is_number())
+            throw std::runtime_error("a frame length is not [count, seconds]: " + run.dump());
+        size_t n = run[0].get<size_t>();
+        if (n == 0 || n > 10'000'000 || t.frameSteps.size() + n > 10'000'000)
+            throw std::runtime_error("a run of frames has an impossible count: " + run.dump());
+        float dt = run[1].get<float>();
+        // A frame lasts at most a tenth of a second; none runs backwards.
+        if (!(dt >= 0 && dt <= 0.1f))
+            throw std::runtime_error("a frame length is outside 0..0.1 s: " + run.dump());
+        t.frameSteps.insert(t.frameSteps.end(), n, dt);
+    }
     if (j.contains("presses")) {
         if (!j["presses"].is_array()) throw std::runtime_error("the presses are not a list");
         for (const auto& p : j["presses"]) {
@@ -60,6 +82,16 @@ InputTape InputTape::fromJson(const nlohmann::json& j) {
 CarControls TapeRecorder::tap(const CarControls& live) {
     m_tape.steps.push_back(live);
     return live;
+}
+
+float TapeRecorder::frameStep(float live) {
+    m_tape.frameSteps.push_back(live);
+    return live;
+}
+
+float TapePlayer::frameStep(float live) {
+    if (m_nextFrame >= m_tape.frameSteps.size()) return live;
+    return m_tape.frameSteps[m_nextFrame++];
 }
 
 CarControls TapePlayer::tap(const CarControls&) {

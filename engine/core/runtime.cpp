@@ -30,14 +30,18 @@ Runtime& Runtime::get() {
     return *g_current;
 }
 
-bool Runtime::exists() { return g_current != nullptr; }
+bool Runtime::exists() {
+    return g_current != nullptr;
+}
 
 PreferenceStore& Runtime::prefs() {
     if (!m_prefs) throw std::logic_error("the runtime has no preference store");
     return *m_prefs;
 }
 
-void Runtime::removeSystem(System* s) { std::erase(m_systems, s); }
+void Runtime::removeSystem(System* s) {
+    std::erase(m_systems, s);
+}
 
 SceneObject* Runtime::find(std::string_view name) {
     if (m_active)
@@ -61,6 +65,7 @@ SceneObject* Runtime::findPath(std::string_view path) {
 
 void Runtime::step(float realDt) {
     float dt = m_time.fixedStep ? kFixedFrame : realDt;
+    if (m_stepTap) dt = m_stepTap->frameStep(dt);
     m_time.unscaledDeltaTime = dt;
     m_time.deltaTime = dt * m_time.timeScale;
     m_time.unscaledTime += dt;
@@ -79,25 +84,30 @@ void Runtime::step(float realDt) {
         }
     };
 
-    for (System* s : m_systems) s->pollInput();
+    for (System* s : m_systems)
+        s->pollInput();
     for (Scene* s : scenes)
         if (s) s->drainPendingStarts();
-    for (System* s : m_systems) s->physicsStep(m_time.deltaTime);
+    for (System* s : m_systems)
+        s->physicsStep(m_time.deltaTime);
     forEach([](Component* c) { c->update(); });
     m_delayed.runDue(m_time.time);
     m_tweener->advance(m_time.deltaTime);
     forEach([](Component* c) { c->lateUpdate(); });
-    for (System* s : m_systems) s->draw();
+    for (System* s : m_systems)
+        s->draw();
     m_loader.applyPending(*this, m_time.fixedStep);
 }
 
 void Runtime::runFrames(int n) {
-    for (int i = 0; i < n; ++i) step();
+    for (int i = 0; i < n; ++i)
+        step();
 }
 
 void Runtime::replaceScene(std::unique_ptr<Scene> scene) {
     if (m_active) {
-        for (System* s : m_systems) s->sceneUnloading(*m_active);
+        for (System* s : m_systems)
+            s->sceneUnloading(*m_active);
         // Persistent roots move over before the rest is torn down.
         std::vector<SceneObject*> keep;
         for (auto& r : m_active->roots())
@@ -105,7 +115,8 @@ void Runtime::replaceScene(std::unique_ptr<Scene> scene) {
         for (SceneObject* o : keep) {
             o->visit([&](SceneObject& x) {
                 m_tweener->rekey(x, m_persistent->id());
-                for (auto& c : x.components()) m_delayed.rekey(c->id(), m_persistent->id());
+                for (auto& c : x.components())
+                    m_delayed.rekey(c->id(), m_persistent->id());
             });
             m_persistent->adopt(m_active->release(*o));
         }
@@ -120,19 +131,22 @@ void Runtime::replaceScene(std::unique_ptr<Scene> scene) {
     m_time.sceneLoadTime = m_time.time;
     m_active->startScene();
     // Objects marked persistent during start-up stay with the scene until it is replaced.
-    for (System* s : m_systems) s->sceneStarted(*m_active);
+    for (System* s : m_systems)
+        s->sceneStarted(*m_active);
 }
 
 void Runtime::shutdown() {
     if (m_active) {
-        for (System* s : m_systems) s->sceneUnloading(*m_active);
+        for (System* s : m_systems)
+            s->sceneUnloading(*m_active);
         m_delayed.endScene(m_active->id());
         m_tweener->endScene(m_active->id());
         m_active->unload();
         m_active.reset();
     }
     if (m_persistent) {
-        for (System* s : m_systems) s->sceneUnloading(*m_persistent);
+        for (System* s : m_systems)
+            s->sceneUnloading(*m_persistent);
         m_delayed.endScene(m_persistent->id());
         m_tweener->endScene(m_persistent->id());
         m_persistent->unload();

@@ -20,6 +20,16 @@ namespace eng {
 class Tweener;
 class PreferenceStore;
 
+/// Sees the length of each frame before it runs and may replace it. Windowed frames last as
+/// long as they took, so a recording keeps every frame's length and a playback gives the same
+/// lengths back: the world then takes the same physics steps on the same frames.
+class FrameStepTap {
+  public:
+    virtual ~FrameStepTap() = default;
+    /// The seconds this frame lasts, given the LIVE length the runtime would use.
+    virtual float frameStep(float live) = 0;
+};
+
 class Runtime {
   public:
     Runtime();
@@ -59,6 +69,8 @@ class Runtime {
 
     /// Steps one frame. In fixed-step mode the frame is 1/60 s; otherwise REALDT seconds.
     void step(float realDt = kFixedFrame);
+    /// Installs TAP (not owned; nullptr removes it), which decides every frame's length.
+    void setFrameStepTap(FrameStepTap* tap) { m_stepTap = tap; }
     /// Steps N fixed frames.
     void runFrames(int n);
 
@@ -79,6 +91,7 @@ class Runtime {
     std::unique_ptr<Scene> m_active;
     std::unique_ptr<Scene> m_persistent;
     Runtime* m_previous = nullptr;
+    FrameStepTap* m_stepTap = nullptr;
 };
 
 } // namespace eng

@@ -763,6 +763,9 @@ void PhysicsWorld::sceneUnloading(Scene& s) {
         m->removeColliderRec(c);
     }
     m->pending.clear();
+    // The next scene starts on a whole step, whatever the last frame here left over, so a
+    // scene played again from its first frame takes its steps on the same frames.
+    m->accumulator = 0;
 }
 
 std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 from_ws, Vec3 to_ws, const SceneObject* ignore) {

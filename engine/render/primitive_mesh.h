@@ -8,6 +8,9 @@
 //   quad      1 x 1 in XY, one-sided, facing +z (rotate it (-90, yaw, 0) to lay it face-up)
 //   wedge     a ramp rising toward +z: full bottom and +z faces, a slope from the bottom
 //             -z edge to the top +z edge, triangular x sides
+//   bevelbox  1 x 1 x 1 with its edges cut at 45 degrees, 0.1 from each face
+//   taperbox  a box whose top face is 0.8 wide in x (the sides lean in)
+//   taperwedge a wedge like the above whose top edge is 0.8 wide, to meet a taperbox flush
 #pragma once
 
 #include <string_view>

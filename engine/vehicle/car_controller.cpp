@@ -91,18 +91,22 @@ void CarController::bindFields(FieldBinder& b) {
     b.field("steeringWheelControl", steeringWheelControl);
     b.field("canControl", canControl);
     b.field("runEngineAtAwake", runEngineAtAwake);
+    b.field("bodyFromColliders", bodyFromColliders);
 }
 
 void CarController::awake() {
     g_current = this;
     BoxCollider* chassis = chassisOf(object());
     if (!chassis) chassis = &object().addComponent<BoxCollider>();
-    chassis->size = tuning.bodySize;
-    chassis->refresh();
+    if (!bodyFromColliders) {
+        chassis->size = tuning.bodySize;
+        chassis->refresh();
+    }
+    Vec3 centre = bodyFromColliders ? Vec3{} : chassis->center;
     m_body = getComponent<Rigidbody>();
     if (!m_body) m_body = &object().addComponent<Rigidbody>();
     m_body->mass = tuning.mass;
-    m_body->centerOfMass = chassis->center + Vec3{0, tuning.centerOfMassHeight, 0};
+    m_body->centerOfMass = centre + Vec3{0, tuning.centerOfMassHeight, 0};
     m_body->continuousCollision = true;
     m_body->refresh();
     for (int i = 0; i < 4; ++i)
@@ -187,7 +191,7 @@ TouchControls* CarController::touchControls() const {
 
 Vec3 CarController::wheelMount(int i) const {
     const BoxCollider* chassis = chassisOf(object());
-    Vec3 centre = chassis ? chassis->center : Vec3{};
+    Vec3 centre = chassis && !bodyFromColliders ? chassis->center : Vec3{};
     float x = (i % 2 == 0 ? -0.5f : 0.5f) * tuning.trackWidth;
     float z = (i < 2 ? 0.5f : -0.5f) * tuning.wheelBase;
     return centre + Vec3{x, -tuning.bodySize.y * 0.5f + 0.05f, z};

@@ -67,6 +67,10 @@ class CarController : public Component, public PhysicsStepListener {
     bool steeringWheelControl = false;
     bool canControl = false;
     bool runEngineAtAwake = true;
+    /// The scene's own solid colliders shape the body (a car modelled in several boxes): the
+    /// root's collider keeps its authored size and place, and the chassis centre (suspension
+    /// mounts, centre of mass) stays at the object's origin, sized by bodySize.
+    bool bodyFromColliders = false;
     /// The highest speed reading reached while canControl was set (the game's top-speed record).
     float savespeed = 0;
     /// Called when savespeed rises, with the new value.

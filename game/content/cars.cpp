@@ -1,6 +1,8 @@
 #include "game/content/cars.h"
 
+#include <algorithm>
 #include <stdexcept>
+#include <vector>
 
 namespace curbside::content {
 
@@ -61,59 +63,134 @@ void part(Entry& car, const std::string& name, const std::string& mesh, Vec3 pos
     car.child(e);
 }
 
+/// Adds a textured mesh child.
+void texturedPart(Entry& car, const std::string& name, const std::string& mesh, Vec3 pos, Vec3 size, Look l,
+                  bool isStatic, Vec3 euler = {0, 0, 0}) {
+    Entry e(name);
+    e.position(pos).euler(euler).scale(size).mesh(mesh, l, isStatic);
+    car.child(e);
+}
+
+/// A solid block of the car's collision shape, in the car's frame.
+struct SolidBox {
+    Vec3 centre, size;
+};
+
 /// The body, cabin, glass, lights and trim of a car whose wheel centres sit at height WY in
-/// the car's frame. DETAIL adds the smaller parts (player cars).
-void bodyParts(Entry& car, const CarSpec& s, Color paint, float wy, bool isStatic, bool detail) {
+/// the car's frame. DETAIL adds the smaller parts (player and showroom cars). Returns the
+/// boxes that make the car solid, each following the visible parts it covers, so a hit lands
+/// where the car is seen: the lower body, the cabin and any high add-on (bed, wing, sign).
+std::vector<SolidBox> bodyParts(Entry& car, const CarSpec& s, Color paint, float wy, bool isStatic,
+                                bool detail) {
     Shape sh = shapeOf(s.shape);
     float w = s.bodySize.x, l = s.bodySize.z, r = s.wheelRadius;
     float bottom = wy - r * 0.15f;
     float top = wy + sh.bodyTop;
-    float bodyH = top - bottom;
+    // The arches clear the tyre by a hand's width; on low cars the wheel tucks under the wing.
+    float archTop = std::min(wy + r + 0.07f, top - 0.08f);
+    float archHalf = r + 0.08f;
+    float axleZ = s.wheelBase / 2;
     Color dark = {paint.r * 0.75f, paint.g * 0.75f, paint.b * 0.75f, 1};
     Color body = s.shape == CarShape::Police ? rgb(0x1d1f24) : paint;
+    std::vector<SolidBox> solids;
 
-    part(car, "body", "box", {0, bottom + bodyH / 2, 0}, {w - 0.04f, bodyH, l - 0.1f}, body, isStatic);
+    // The body: a bevelled upper shell the full length, and under it the sill between the
+    // wheel arches and the nose and tail below the shell; dark wells show through the arches.
+    // Parked cars, seen from a distance, keep plain blocks below the shell.
+    const char* lowMesh = detail ? "bevelbox" : "box";
+    float shellH = top - archTop + 0.02f;
+    part(car, "body", "bevelbox", {0, top - shellH / 2, 0}, {w - 0.04f, shellH, l - 0.04f}, body, isStatic);
+    float lowH = archTop - bottom + 0.01f, lowY = bottom + lowH / 2;
+    float sill0 = -axleZ + archHalf, sill1 = axleZ - archHalf;
+    part(car, "sill", lowMesh, {0, lowY, (sill0 + sill1) / 2}, {w - 0.06f, lowH, sill1 - sill0}, body,
+         isStatic);
+    float noseFrom = axleZ + archHalf, noseTo = l / 2 - 0.02f;
+    if (noseTo - noseFrom > 0.05f) {
+        part(car, "nose", lowMesh, {0, lowY, (noseFrom + noseTo) / 2}, {w - 0.04f, lowH, noseTo - noseFrom},
+             body, isStatic);
+        part(car, "tail", lowMesh, {0, lowY, -(noseFrom + noseTo) / 2}, {w - 0.04f, lowH, noseTo - noseFrom},
+             body, isStatic);
+    }
+    // One dark underbody between the wheels shows through the arches.
+    part(car, "wells", "box", {0, lowY + 0.02f, 0}, {s.trackWidth - 0.3f, lowH, s.wheelBase + archHalf * 2},
+         kTrim, isStatic);
+    float bumperTop = bottom + std::min(0.2f, lowH * 0.7f);
+    if (detail)
+        for (int i = 0; i < 2; ++i) {
+            float z = (i == 0 ? 1 : -1) * (l / 2 - 0.04f);
+            part(car, i == 0 ? "bumperF" : "bumperB", "bevelbox", {0, (bottom + bumperTop) / 2, z},
+                 {w, bumperTop - bottom, 0.14f}, kTrim, isStatic);
+        }
+    solids.push_back({{0, (bottom + top) / 2, 0}, {w, top - bottom, l + (detail ? 0.06f : 0.02f)}});
+
     float c0 = -l / 2 + sh.cabinFrom * l, c1 = -l / 2 + sh.cabinTo * l;
     float cw = w * sh.cabinW;
-    // The cabin: sloped windscreen and rear window (wedges rise toward their +z face, so
-    // the windscreen is turned round), upright glass between them, the roof on top.
-    float gh = sh.cabinH * 0.9f, gy = top + gh / 2;
+    // The cabin: tapered glass with sloped windscreen and rear window (wedges rise toward
+    // their +z face, so the windscreen is turned round) under a painted roof.
+    float roofT = 0.07f;
+    float gh = sh.cabinH - roofT + 0.01f, gy = top + gh / 2;
     float g0 = c0 + sh.rearScreen, g1 = c1 - sh.screen;
     Color roofColor = s.shape == CarShape::Police ? Color{0.95f, 0.95f, 0.95f, 1} : paint;
-    part(car, "glass", "box", {0, gy, (g0 + g1) / 2}, {cw, gh, g1 - g0}, kGlass, isStatic);
-    part(car, "windscreen", "wedge", {0, gy, c1 - sh.screen / 2}, {cw, gh, sh.screen}, kGlass, isStatic,
-         {0, 0, 0, 1}, {0, 180, 0});
+    Look glass = look({1, 1, 1, 1}, "car_glass");
+    texturedPart(car, "glass", "taperbox", {0, gy, (g0 + g1) / 2}, {cw, gh, g1 - g0}, glass, isStatic);
+    texturedPart(car, "windscreen", "taperwedge", {0, gy, c1 - sh.screen / 2}, {cw, gh, sh.screen}, glass,
+                 isStatic, {0, 180, 0});
     if (sh.rearScreen > 0)
-        part(car, "rearWindow", "wedge", {0, gy, c0 + sh.rearScreen / 2}, {cw, gh, sh.rearScreen}, kGlass,
-             isStatic);
-    part(car, "roof", "box", {0, top + sh.cabinH * 0.92f, (g0 + g1) / 2},
-         {cw + 0.04f, sh.cabinH * 0.16f, g1 - g0 + 0.06f}, roofColor, isStatic);
-    // Lights: headlights at the nose (+z), tail lights at the back.
+        texturedPart(car, "rearWindow", "taperwedge", {0, gy, c0 + sh.rearScreen / 2},
+                     {cw, gh, sh.rearScreen}, glass, isStatic);
+    float roofW = cw * 0.8f + 0.04f;
+    float r0 = std::max(c0, g0 - 0.04f), r1 = std::min(c1, g1 + 0.04f);
+    part(car, "roof", "bevelbox", {0, top + sh.cabinH - roofT / 2, (r0 + r1) / 2}, {roofW, roofT, r1 - r0},
+         roofColor, isStatic);
+    // Solid to the roof under the roof, to the glass's upper edge over the screens.
+    solids.push_back({{0, top + sh.cabinH / 2, (r0 + r1) / 2}, {cw, sh.cabinH, r1 - r0}});
+    for (auto [a, b] : {std::pair{c0, r0}, std::pair{r1, c1}})
+        if (b - a > 0.02f) solids.push_back({{0, top + gh / 2, (a + b) / 2}, {cw, gh, b - a}});
+
+    // Lamps: headlights at the nose (+z), tail lights at the back; the lamp parts glow.
     float ly = top - 0.14f;
-    part(car, "headlightL", "box", {-w * 0.33f, ly, l / 2 - 0.06f}, {w * 0.22f, 0.12f, 0.06f}, rgb(0xfff6d8),
-         isStatic, {0.6f, 0.58f, 0.5f, 1});
-    part(car, "headlightR", "box", {w * 0.33f, ly, l / 2 - 0.06f}, {w * 0.22f, 0.12f, 0.06f}, rgb(0xfff6d8),
-         isStatic, {0.6f, 0.58f, 0.5f, 1});
-    part(car, "taillights", "box", {0, ly, -l / 2 + 0.06f}, {w * 0.86f, 0.1f, 0.06f}, rgb(0xc0221c), isStatic,
-         {0.35f, 0.02f, 0.02f, 1});
-    if (!detail) return;
-    part(car, "bumperF", "box", {0, bottom + 0.1f, l / 2 - 0.04f}, {w, 0.2f, 0.14f}, kTrim, isStatic);
-    part(car, "bumperB", "box", {0, bottom + 0.1f, -l / 2 + 0.04f}, {w, 0.2f, 0.14f}, kTrim, isStatic);
+    for (int side = -1; side <= 1; side += 2) {
+        const char* sideName = side < 0 ? "L" : "R";
+        part(car, std::string("headlight") + sideName, lowMesh, {side * w * 0.33f, ly, l / 2 - 0.05f},
+             {w * 0.22f, 0.12f, 0.08f}, rgb(0xfff6d8), isStatic, {0.75f, 0.72f, 0.62f, 1});
+        if (detail)
+            part(car, std::string("taillight") + sideName, lowMesh, {side * w * 0.34f, ly, -l / 2 + 0.05f},
+                 {w * 0.24f, 0.11f, 0.08f}, rgb(0xc0221c), isStatic, {0.45f, 0.03f, 0.03f, 1});
+    }
+    // Parked cars keep one lamp bar across the tail.
+    if (!detail) {
+        part(car, "taillights", "box", {0, ly, -l / 2 + 0.05f}, {w * 0.86f, 0.1f, 0.08f}, rgb(0xc0221c),
+             isStatic, {0.45f, 0.03f, 0.03f, 1});
+        return solids;
+    }
+    part(car, "reverseL", "box", {-w * 0.13f, ly, -l / 2 + 0.05f}, {w * 0.08f, 0.07f, 0.075f}, rgb(0xd8d8d8),
+         isStatic);
+    part(car, "reverseR", "box", {w * 0.13f, ly, -l / 2 + 0.05f}, {w * 0.08f, 0.07f, 0.075f}, rgb(0xd8d8d8),
+         isStatic);
     part(car, "grille", "box", {0, ly - 0.02f, l / 2 - 0.045f}, {w * 0.36f, 0.12f, 0.04f}, kTrim, isStatic);
-    part(car, "mirrorL", "box", {-cw / 2 - 0.08f, top + 0.1f, c1 - 0.15f}, {0.14f, 0.1f, 0.1f}, body,
-         isStatic);
-    part(car, "mirrorR", "box", {cw / 2 + 0.08f, top + 0.1f, c1 - 0.15f}, {0.14f, 0.1f, 0.1f}, body,
-         isStatic);
+    Look plate = look({1, 1, 1, 1}, "car_plate");
+    float plateY = bumperTop + 0.07f < top - 0.05f ? bumperTop + 0.07f : (bottom + bumperTop) / 2;
+    texturedPart(car, "plateF", "box", {0, plateY, l / 2 + 0.035f}, {0.52f, 0.12f, 0.02f}, plate, isStatic,
+                 {0, 180, 0});
+    texturedPart(car, "plateB", "box", {0, plateY, -l / 2 - 0.035f}, {0.52f, 0.12f, 0.02f}, plate, isStatic);
+    // Mirrors stand off the doors just ahead of the windscreen's foot, no wider than the wings.
+    float mirrorOut = std::min(cw / 2 + 0.13f, w / 2 + 0.04f);
+    for (int side = -1; side <= 1; side += 2) {
+        const char* n = side < 0 ? "mirrorL" : "mirrorR";
+        part(car, n, "bevelbox", {side * (mirrorOut - 0.07f), top + 0.1f, c1 - sh.screen * 0.6f},
+             {0.14f, 0.1f, 0.1f}, body, isStatic);
+    }
     switch (s.shape) {
     case CarShape::Pickup: {
         float b0 = -l / 2 + 0.08f, b1 = c0 - 0.05f, bh = 0.32f;
-        part(car, "bedL", "box", {-w / 2 + 0.06f, top + bh / 2, (b0 + b1) / 2}, {0.1f, bh, b1 - b0}, paint,
-             isStatic);
-        part(car, "bedR", "box", {w / 2 - 0.06f, top + bh / 2, (b0 + b1) / 2}, {0.1f, bh, b1 - b0}, paint,
-             isStatic);
-        part(car, "tailgate", "box", {0, top + bh / 2, b0}, {w - 0.04f, bh, 0.08f}, paint, isStatic);
+        part(car, "bedL", "bevelbox", {-w / 2 + 0.06f, top + bh / 2, (b0 + b1) / 2}, {0.1f, bh, b1 - b0},
+             paint, isStatic);
+        part(car, "bedR", "bevelbox", {w / 2 - 0.06f, top + bh / 2, (b0 + b1) / 2}, {0.1f, bh, b1 - b0},
+             paint, isStatic);
+        part(car, "tailgate", "bevelbox", {0, top + bh / 2, b0}, {w - 0.04f, bh, 0.08f}, paint, isStatic);
         part(car, "bedFloor", "box", {0, top + 0.01f, (b0 + b1) / 2}, {w - 0.2f, 0.02f, b1 - b0 - 0.1f},
              kTrim, isStatic);
+        solids.push_back({{0, top + bh / 2, (b0 - 0.04f + b1) / 2}, {w - 0.02f, bh, b1 - b0 + 0.04f}});
         break;
     }
     case CarShape::Muscle:
@@ -121,44 +198,86 @@ void bodyParts(Entry& car, const CarSpec& s, Color paint, float wy, bool isStati
              isStatic);
         part(car, "stripeR", "box", {0.16f, top + 0.005f, 0}, {0.14f, 0.02f, l - 0.2f}, rgb(0xf4f4f4),
              isStatic);
-        part(car, "spoiler", "box", {0, top + 0.12f, -l / 2 + 0.2f}, {w * 0.9f, 0.05f, 0.25f}, dark,
+        part(car, "spoiler", "bevelbox", {0, top + 0.12f, -l / 2 + 0.2f}, {w * 0.9f, 0.05f, 0.25f}, dark,
              isStatic);
-        part(car, "scoop", "box", {0, top + 0.06f, l * 0.25f}, {0.5f, 0.12f, 0.6f}, kTrim, isStatic);
+        part(car, "spoilerL", "box", {-w * 0.3f, top + 0.05f, -l / 2 + 0.2f}, {0.04f, 0.1f, 0.1f}, kTrim,
+             isStatic);
+        part(car, "spoilerR", "box", {w * 0.3f, top + 0.05f, -l / 2 + 0.2f}, {0.04f, 0.1f, 0.1f}, kTrim,
+             isStatic);
+        part(car, "scoop", "bevelbox", {0, top + 0.06f, l * 0.25f}, {0.5f, 0.12f, 0.6f}, kTrim, isStatic);
+        solids.push_back({{0, top + 0.0725f, -l / 2 + 0.2f}, {w * 0.9f, 0.145f, 0.25f}});
+        solids.push_back({{0, top + 0.06f, l * 0.25f}, {0.5f, 0.12f, 0.6f}});
         break;
     case CarShape::Taxi:
-        part(car, "taxiSign", "box", {0, top + sh.cabinH + 0.12f, (c0 + c1) / 2}, {0.7f, 0.18f, 0.3f},
+        part(car, "taxiSign", "bevelbox", {0, top + sh.cabinH + 0.09f, (c0 + c1) / 2}, {0.7f, 0.18f, 0.3f},
              rgb(0xfff3b0), isStatic, {0.5f, 0.45f, 0.2f, 1});
         part(car, "checker", "box", {0, top - 0.08f, 0}, {w + 0.01f, 0.08f, l * 0.5f}, rgb(0x202020),
              isStatic);
+        solids.push_back({{0, top + sh.cabinH + 0.09f, (c0 + c1) / 2}, {0.7f, 0.18f, 0.3f}});
         break;
     case CarShape::Police:
-        part(car, "doors", "box", {0, bottom + bodyH * 0.55f, (c0 + c1) / 2},
-             {w + 0.01f, bodyH * 0.55f, (c1 - c0) * 0.9f}, rgb(0xf2f2f2), isStatic);
-        part(car, "lightRed", "box", {-0.25f, top + sh.cabinH + 0.07f, (c0 + c1) / 2}, {0.45f, 0.12f, 0.22f},
-             rgb(0xff3030), isStatic, {0.8f, 0.05f, 0.05f, 1});
-        part(car, "lightBlue", "box", {0.25f, top + sh.cabinH + 0.07f, (c0 + c1) / 2}, {0.45f, 0.12f, 0.22f},
-             rgb(0x3070ff), isStatic, {0.05f, 0.2f, 0.9f, 1});
+        part(car, "doors", "box", {0, bottom + (top - bottom) * 0.55f, (c0 + c1) / 2},
+             {w - 0.02f, (top - bottom) * 0.55f, (c1 - c0) * 0.9f}, rgb(0xf2f2f2), isStatic);
+        part(car, "lightRed", "bevelbox", {-0.25f, top + sh.cabinH + 0.06f, (c0 + c1) / 2},
+             {0.45f, 0.12f, 0.22f}, rgb(0xff3030), isStatic, {0.8f, 0.05f, 0.05f, 1});
+        part(car, "lightBlue", "bevelbox", {0.25f, top + sh.cabinH + 0.06f, (c0 + c1) / 2},
+             {0.45f, 0.12f, 0.22f}, rgb(0x3070ff), isStatic, {0.05f, 0.2f, 0.9f, 1});
+        solids.push_back({{0, top + sh.cabinH + 0.06f, (c0 + c1) / 2}, {0.95f, 0.12f, 0.22f}});
         break;
     case CarShape::Super:
         part(car, "wingL", "box", {-w * 0.35f, top + 0.18f, -l / 2 + 0.22f}, {0.06f, 0.3f, 0.12f}, kTrim,
              isStatic);
         part(car, "wingR", "box", {w * 0.35f, top + 0.18f, -l / 2 + 0.22f}, {0.06f, 0.3f, 0.12f}, kTrim,
              isStatic);
-        part(car, "wing", "box", {0, top + 0.34f, -l / 2 + 0.22f}, {w, 0.05f, 0.36f}, dark, isStatic);
+        part(car, "wing", "bevelbox", {0, top + 0.34f, -l / 2 + 0.22f}, {w, 0.05f, 0.36f}, dark, isStatic);
         part(car, "intakeL", "box", {-w / 2 + 0.01f, wy + 0.2f, -0.4f}, {0.04f, 0.22f, 0.8f}, kTrim,
              isStatic);
         part(car, "intakeR", "box", {w / 2 - 0.01f, wy + 0.2f, -0.4f}, {0.04f, 0.22f, 0.8f}, kTrim, isStatic);
+        solids.push_back({{0, top + 0.1825f, -l / 2 + 0.22f}, {w, 0.365f, 0.36f}});
         break;
     case CarShape::Suv:
-        part(car, "rackL", "box", {-cw * 0.4f, top + sh.cabinH + 0.05f, (c0 + c1) / 2},
+        part(car, "rackL", "box", {-cw * 0.35f, top + sh.cabinH + 0.025f, (c0 + c1) / 2},
              {0.05f, 0.05f, (c1 - c0) * 0.8f}, kTrim, isStatic);
-        part(car, "rackR", "box", {cw * 0.4f, top + sh.cabinH + 0.05f, (c0 + c1) / 2},
+        part(car, "rackR", "box", {cw * 0.35f, top + sh.cabinH + 0.025f, (c0 + c1) / 2},
              {0.05f, 0.05f, (c1 - c0) * 0.8f}, kTrim, isStatic);
-        part(car, "spare", "cylinder", {0, wy + 0.45f, -l / 2 - 0.1f}, {0.62f, 0.2f, 0.62f}, kTyre, isStatic,
-             {0, 0, 0, 1}, {90, 0, 0});
+        part(car, "spare", "cylinder", {0, wy + 0.45f, -l / 2 - 0.02f}, {0.62f, 0.16f, 0.62f}, kTyre,
+             isStatic, {0, 0, 0, 1}, {90, 0, 0});
+        solids.push_back(
+            {{0, top + sh.cabinH + 0.025f, (c0 + c1) / 2}, {cw * 0.75f, 0.05f, (c1 - c0) * 0.8f}});
+        solids.push_back({{0, wy + 0.45f, -l / 2 - 0.02f}, {0.62f, 0.62f, 0.16f}});
         break;
     default:
         break;
+    }
+    return solids;
+}
+
+/// A wheel on its pivot WHEEL (its centre): tyre, rim, hub and two spokes, so its roll shows.
+void wheelParts(Entry& wheel, const CarSpec& s, bool isStatic) {
+    float r = s.wheelRadius;
+    Entry tyre("tyre");
+    tyre.euler({0, 0, 90}).scale({r * 2, 0.24f, r * 2}).mesh("cylinder", look(kTyre), isStatic);
+    Entry rim("rim");
+    rim.euler({0, 0, 90}).scale({r * 1.3f, 0.25f, r * 1.3f}).mesh("cylinder", look(kRim), isStatic);
+    Entry hub("hub");
+    hub.euler({0, 0, 90}).scale({r * 0.38f, 0.265f, r * 0.38f}).mesh("cylinder", look(kTrim), isStatic);
+    Entry spoke1("spoke1");
+    spoke1.scale({0.258f, 0.06f, r * 1.2f}).mesh("box", look(rgb(0x8a9098)), isStatic);
+    Entry spoke2("spoke2");
+    spoke2.scale({0.258f, r * 1.2f, 0.06f}).mesh("box", look(rgb(0x8a9098)), isStatic);
+    wheel.child(tyre).child(rim).child(hub).child(spoke1).child(spoke2);
+}
+
+/// The car's four wheels as pivots at their rest places (wheel centres at height WY).
+void wheels(Entry& car, const CarSpec& s, float wy, bool isStatic) {
+    const char* names[4] = {"wheelFL", "wheelFR", "wheelRL", "wheelRR"};
+    for (int i = 0; i < 4; ++i) {
+        float x = (i % 2 == 0 ? -1.0f : 1.0f) * s.trackWidth / 2;
+        float z = (i < 2 ? 1.0f : -1.0f) * s.wheelBase / 2;
+        Entry wheel(names[i]);
+        wheel.position({x, wy, z});
+        wheelParts(wheel, s, isStatic);
+        car.child(wheel);
     }
 }
 
@@ -342,31 +461,43 @@ json playerCarEntry(int index, const std::string& name, Vec3 position, float yaw
                    {"reverseForce", s.reverseForce},
                    {"brakeForce", s.brakeForce},
                    {"maxSpeed", s.maxSpeed},
-                   {"steeringWheelControl", true}});
+                   {"steeringWheelControl", true},
+                   {"bodyFromColliders", true}});
     car.component({{"type", "Rigidbody"}, {"mass", s.mass}});
-    car.collider(s.bodySize);
     car.component({{"type", "EngineSound"}, {"clip", "engine_loop"}});
+    car.component({{"type", "CarLights"}});
 
     float wy = -wheelDrop(s);
-    bodyParts(car, s, rgb(s.paint), wy, false, true);
-    const char* wheels[4] = {"wheelFL", "wheelFR", "wheelRL", "wheelRR"};
-    for (int i = 0; i < 4; ++i) {
-        float x = (i % 2 == 0 ? -1.0f : 1.0f) * s.trackWidth / 2;
-        float z = (i < 2 ? 1.0f : -1.0f) * s.wheelBase / 2;
-        // The wheel object is a plain pivot the car turns and spins; the tyre lies on its side below it.
-        Entry wheel(wheels[i]);
-        wheel.position({x, wy, z});
-        Entry tyre("tyre");
-        tyre.euler({0, 0, 90})
-            .scale({s.wheelRadius * 2, 0.24f, s.wheelRadius * 2})
-            .mesh("cylinder", look(kTyre), false);
-        Entry rim("rim");
-        rim.euler({0, 0, 90})
-            .scale({s.wheelRadius * 1.2f, 0.26f, s.wheelRadius * 1.2f})
-            .mesh("cylinder", look(kRim), false);
-        wheel.child(tyre).child(rim);
-        car.child(wheel);
+    std::vector<SolidBox> solids = bodyParts(car, s, rgb(s.paint), wy, false, true);
+    // The first block is the chassis on the car itself; the others ride on children.
+    car.collider(solids[0].size, solids[0].centre);
+    for (size_t i = 1; i < solids.size(); ++i) {
+        Entry shape("solid" + std::to_string(i));
+        shape.position(solids[i].centre).collider(solids[i].size);
+        car.child(shape);
     }
+    wheels(car, s, wy, false);
+    // The hit effects: a glowing shell the size of the struck obstacle and a dust puff.
+    Look flashLook = look({1, 1, 1, 0.5f});
+    flashLook.emission = {0.9f, 0.9f, 0.85f, 1};
+    flashLook.transparent = true;
+    flashLook.castShadows = false;
+    Entry flash("HitFlash");
+    flash.active(false).mesh("box", flashLook, false);
+    Look dust = look(rgb(0xd8d2c4, 0.6f));
+    dust.transparent = true;
+    dust.castShadows = false;
+    Entry puff("HitPuff");
+    puff.active(false);
+    const Vec3 blobs[3] = {{0, 0, 0}, {0.28f, -0.08f, 0.1f}, {-0.22f, -0.1f, -0.12f}};
+    for (int i = 0; i < 3; ++i) {
+        Entry blob("dust" + std::to_string(i + 1));
+        float k = i == 0 ? 1.0f : 0.65f;
+        blob.position(blobs[i]).scale({k, k * 0.8f, k}).mesh("sphere", dust, false);
+        puff.child(blob);
+    }
+    car.child(flash).child(puff);
+    car.component({{"type", "HitFeedback"}});
     float l = s.bodySize.z;
     // The spot's two triggers cover one half of its width. A car standing in it the right way
     // has its right-hand markers in them ("front" at the nose, "back" at the tail); turned
@@ -393,10 +524,21 @@ json parkedCarEntry(const std::string& name, Vec3 ground, float yaw, int model, 
     Entry car(name);
     car.position(ground).euler({0, yaw, 0});
     if (!tag.empty()) car.tag(tag);
-    float h = carHeight(s);
-    car.collider({s.bodySize.x, h, s.bodySize.z}, {0, h / 2, 0});
     float wy = s.wheelRadius;
-    bodyParts(car, s, paint, wy, true, false);
+    std::vector<SolidBox> solids = bodyParts(car, s, paint, wy, true, false);
+    // A parked car stands on its wheels: every block reaches down to the road (the blocks
+    // overlap, so the car's outline is the same), and nothing rolls under it.
+    for (SolidBox& b : solids) {
+        float blockTop = b.centre.y + b.size.y / 2;
+        b = {{b.centre.x, blockTop / 2, b.centre.z}, {b.size.x, blockTop, b.size.z}};
+    }
+    car.collider(solids[0].size, solids[0].centre);
+    for (size_t i = 1; i < solids.size(); ++i) {
+        Entry shape("solid" + std::to_string(i));
+        shape.position(solids[i].centre).collider(solids[i].size);
+        if (!tag.empty()) shape.tag(tag);
+        car.child(shape);
+    }
     for (int i = 0; i < 4; ++i) {
         float x = (i % 2 == 0 ? -1.0f : 1.0f) * (s.trackWidth / 2);
         float z = (i < 2 ? 1.0f : -1.0f) * s.wheelBase / 2;
@@ -410,28 +552,22 @@ json parkedCarEntry(const std::string& name, Vec3 ground, float yaw, int model, 
 
 namespace curbside::content {
 
-json displayCarEntry(int index, const std::string& name, const std::string& parentPath, Vec3 ground, float yaw,
-                     bool active) {
+json displayCarEntry(int index, const std::string& name, const std::string& parentPath, Vec3 ground,
+                     float yaw, bool active) {
     const CarSpec& s = carSpec(index);
     Entry car(name);
     car.position(ground).euler({0, yaw, 0}).active(active);
     float wy = s.wheelRadius;
     bodyParts(car, s, rgb(s.paint), wy, false, true);
-    for (int i = 0; i < 4; ++i) {
-        float x = (i % 2 == 0 ? -1.0f : 1.0f) * (s.trackWidth / 2);
-        float z = (i < 2 ? 1.0f : -1.0f) * s.wheelBase / 2;
-        part(car, "wheel" + std::to_string(i + 1), "cylinder", {x, wy, z},
-             {s.wheelRadius * 2, 0.24f, s.wheelRadius * 2}, kTyre, false, {0, 0, 0, 1}, {0, 0, 90});
-        part(car, "rim" + std::to_string(i + 1), "cylinder", {x * 1.02f, wy, z},
-             {s.wheelRadius * 1.2f, 0.25f, s.wheelRadius * 1.2f}, kRim, false, {0, 0, 0, 1}, {0, 0, 90});
-    }
+    wheels(car, s, wy, false);
     // Glows at the head and tail lights; the flare control fades them by the camera's side.
     Shape sh = shapeOf(s.shape);
     float ly = wy + sh.bodyTop - 0.14f, w = s.bodySize.x, l = s.bodySize.z;
     const std::string path = (parentPath.empty() ? "" : parentPath + "/") + name + "/";
     auto glow = [&](const char* n, float x, float z, Color c, float size) {
         Entry g(n);
-        g.position({x, ly, z}).component({{"type", "LensFlare"}, {"brightness", 0}, {"color", toJson(c)}, {"size", size}});
+        g.position({x, ly, z})
+            .component({{"type", "LensFlare"}, {"brightness", 0}, {"color", toJson(c)}, {"size", size}});
         car.child(g);
     };
     glow("FrontLight1", -w * 0.33f, l / 2 + 0.02f, {1, 0.95f, 0.8f, 1}, 1.6f);

@@ -14,6 +14,7 @@ void registerAll() {
         registerMarkingTextures();
         registerGroundTextures();
         registerCityTextures();
+        registerCarTextures();
         registerUiSprites();
         registerComfortSprites();
         registerMenuSprites();

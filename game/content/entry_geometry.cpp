@@ -98,6 +98,9 @@ int countTriangles(const json& entries) {
                     n += m == "box"                    ? 12
                          : m == "quad" || m == "plane" ? 2
                          : m == "wedge"                ? 8
+                         : m == "taperbox"             ? 12
+                         : m == "taperwedge"           ? 8
+                         : m == "bevelbox"             ? 44
                          : m == "cylinder"             ? 80
                                                        : 396;
                 }

@@ -20,7 +20,10 @@ json showroomEntries(Vec3 c) {
     ring.position({c.x, 0.05f, c.z}).scale({7.0f, 0.1f, 7.0f}).mesh("cylinder", rim, true);
     out.push_back(ring.get());
     Entry disc("Platform");
-    disc.position({c.x, 0.07f, c.z}).scale({6.7f, 0.12f, 6.7f}).mesh("cylinder", look(rgb(0x3a3f4a)), true);
+    // Its top is lit from above: a soft pool of light under the car with turntable grooves.
+    disc.position({c.x, 0.07f, c.z})
+        .scale({6.7f, 0.12f, 6.7f})
+        .mesh("cylinder", look({1, 1, 1, 1}, "showroom_pool"), true);
     out.push_back(disc.get());
     // A round wall of panels all about the platform (the camera circles the car), a warm light
     // strip between each pair.

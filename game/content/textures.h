@@ -32,6 +32,9 @@ void registerGroundTextures();
 /// Buildings and props (facades, shop fronts, roofs, brick, walls, stripes, cone, foliage,
 /// containers, posters).
 void registerCityTextures();
+/// The cars' window glass ("car_glass", a sky-to-street gradient), number plate ("car_plate")
+/// and the showroom platform's pool of light ("showroom_pool").
+void registerCarTextures();
 /// The UI sprites (splash, loading, help cards, HUD, results, pause, stage, toggles).
 void registerUiSprites();
 /// The level's driving-comfort sprites ("btn_quit", "btn_quit_text", "btn_camera",

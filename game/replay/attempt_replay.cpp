@@ -180,6 +180,12 @@ void AttemptReplay::awake() {
         p.reset();
         m_player = std::make_unique<eng::TapePlayer>(m_replay.tape);
         eng::CarController::setControlTap(m_player.get());
+        eng::Runtime::get().setFrameStepTap(m_player.get());
+        // Once the watched attempt has ended, the result screen's buttons act on the real saved
+        // game and menu record (its park was paid into the copies only).
+        eng::Button::setPressObserver([this](eng::Button&) {
+            if (!m_replay.ending.kind.empty()) endWatchCopies();
+        });
         return;
     }
     m_replay = {};
@@ -187,6 +193,7 @@ void AttemptReplay::awake() {
     m_replay.setup = currentSetup();
     m_recorder = std::make_unique<eng::TapeRecorder>();
     eng::CarController::setControlTap(m_recorder.get());
+    eng::Runtime::get().setFrameStepTap(m_recorder.get());
     eng::Button::setPressObserver([this](eng::Button& b) { notePress(b); });
 }
 
@@ -216,9 +223,11 @@ void AttemptReplay::keepGhost() {
 void AttemptReplay::onDestroy() {
     if (m_player) endWatchCopies();
     eng::CarController::setControlTap(nullptr);
+    eng::Runtime::get().setFrameStepTap(nullptr);
     eng::Button::setPressObserver(nullptr);
     if (m_recorder) {
-        m_replay.tape = std::move(m_recorder->tape());
+        m_replay.tape.steps = std::move(m_recorder->tape().steps);
+        m_replay.tape.frameSteps = std::move(m_recorder->tape().frameSteps);
         lastStorage() = m_replay;
     }
     if (mee == this) mee = nullptr;
@@ -265,6 +274,7 @@ void AttemptReplay::checkEnding() {
     e.timeLeft = Parking::mee->Countdowntime;
     if (m_recorder) {
         m_replay.tape.steps = m_recorder->tape().steps;
+        m_replay.tape.frameSteps = m_recorder->tape().frameSteps;
         lastStorage() = m_replay;
         if (e.kind == "parked") keepGhost();
     } else {

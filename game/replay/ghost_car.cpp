@@ -14,9 +14,10 @@ namespace curbside {
 ENG_REGISTER_COMPONENT(GhostCar);
 
 namespace {
-/// Copies the look of FROM's subtree (meshes only) under TO, see-through and shadowless.
+/// Copies the look of FROM's shown subtree (meshes only) under TO, see-through and shadowless.
 void copyLook(const eng::SceneObject& from, eng::SceneObject& to) {
     for (const auto& c : from.children()) {
+        if (!c->activeSelf()) continue; // hidden parts (the hit effects) stay hidden
         eng::SceneObject& child = to.createChild(c->name());
         child.setLocalPosition(c->localPosition());
         child.setLocalRotation(c->localRotation());

@@ -10,6 +10,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/label.h"
 #include "engine/vehicle/camera_manager.h"
+#include "game/level/parking.h"
 #include "game/replay/attempt_replay.h"
 
 namespace curbside {
@@ -43,9 +44,11 @@ float ReplayBar::xOf(int frame) const {
 
 void ReplayBar::update() {
     AttemptReplay* r = AttemptReplay::mee;
-    bool playing = r && r->playing();
-    if (ReplayBarCanvas && ReplayBarCanvas->enabled() != playing) ReplayBarCanvas->setEnabled(playing);
-    if (!playing) return;
+    // The timeline belongs to the drive: once the result screen is up it goes away.
+    bool resultUp = Parking::mee && Parking::mee->lvlcomplete && Parking::mee->lvlcomplete->activeSelf();
+    bool shown = r && r->playing() && !resultUp;
+    if (ReplayBarCanvas && ReplayBarCanvas->enabled() != shown) ReplayBarCanvas->setEnabled(shown);
+    if (!shown) return;
     if (!m_laidOut) {
         m_laidOut = true;
         const AttemptEnding& e = r->recordedEnding();

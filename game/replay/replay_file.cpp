@@ -7,6 +7,7 @@
 #include <sstream>
 #include <unistd.h>
 
+#include "build_id.h"
 #include "game/level/level_table.h"
 
 namespace curbside {
@@ -44,6 +45,10 @@ template <typename T> T field(const nlohmann::json& j, const char* key) {
 }
 } // namespace
 
+const char* buildId() {
+    return CURBSIDE_BUILD_ID;
+}
+
 std::string levelTableChecksum() {
     uint64_t h = 14695981039346656037ull;
     for (int level = 1; level <= 15; ++level) {
@@ -64,6 +69,7 @@ std::string replayToText(const Replay& r) {
     nlohmann::json j = {{"format", kReplayFormat},
                         {"version", r.version},
                         {"levelTable", r.levelTable},
+                        {"build", r.build},
                         {"setup",
                          {{"level", s.level},
                           {"car", s.car},
@@ -92,6 +98,7 @@ Replay replayFromText(const std::string& text) {
     Replay r;
     r.version = field<std::string>(j, "version");
     r.levelTable = field<std::string>(j, "levelTable");
+    r.build = field<std::string>(j, "build");
     const auto setup = field<nlohmann::json>(j, "setup");
     r.setup.level = field<int>(setup, "level");
     r.setup.car = field<int>(setup, "car");
@@ -124,6 +131,9 @@ std::optional<std::string> whyUnplayable(const Replay& r) {
     if (r.levelTable != levelTableChecksum())
         return "it was made with another level table (checksum " + r.levelTable + ", this game has " +
                levelTableChecksum() + ")";
+    if (r.build != buildId())
+        return "it was made by another build of the game (build " + r.build + ", this is build " + buildId() +
+               "), whose physics or rules may differ";
     return std::nullopt;
 }
 

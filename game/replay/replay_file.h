@@ -14,8 +14,11 @@ namespace curbside {
 
 /// The version a replay names; a replay of another version is refused.
 inline constexpr const char* kGameVersion = "0.1.0";
-/// The replay file format.
-inline constexpr int kReplayFormat = 1;
+/// The replay file format (2: frame lengths and the build).
+inline constexpr int kReplayFormat = 2;
+/// This build's identity: a hash of the sources the game's steps come from and of the
+/// compiler and physics library, so a replay is played only where it steps the same.
+const char* buildId();
 
 /// How an attempt began: the level and car the menu chose, the stage page, the road in (from
 /// the menu or the first-run road) and the saved values the level reads as it starts.
@@ -42,6 +45,7 @@ struct AttemptEnding {
 struct Replay {
     std::string version = kGameVersion;
     std::string levelTable; ///< levelTableChecksum() when recorded
+    std::string build = buildId();
     AttemptSetup setup;
     eng::InputTape tape;
     AttemptEnding ending;
@@ -59,7 +63,7 @@ std::string levelTableChecksum();
 std::string replayToText(const Replay& r);
 /// The replay in TEXT; throws ReplayError saying what is wrong.
 Replay replayFromText(const std::string& text);
-/// Why this build cannot reproduce R (another game version or level table), or nullopt.
+/// Why this build cannot reproduce R (another game version, level table or build), or nullopt.
 std::optional<std::string> whyUnplayable(const Replay& r);
 
 /// Reads the replay at PATH; throws ReplayError naming the file.

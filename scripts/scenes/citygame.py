@@ -3,7 +3,7 @@
 triggers, the ground markings, the anchors and prop groups of the fifteen levels, the ten
 cars, the camera rig, the HUD, the help overlays, the pause and stage pages and the result
 screen. Edit here and run it again; the JSON is what the game reads."""
-import json
+from scene_kit import obj, write_scene
 import os
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -25,25 +25,6 @@ KEEP_IN_CITY = {"type": "KeepInCity",
                 "areaMin": [CITY_MIN[0] - WALL_GAP - 1.5, CITY_MIN[1] - WALL_GAP - 1.5],
                 "areaMax": [CITY_MAX[0] + WALL_GAP + 1.5, CITY_MAX[1] + WALL_GAP + 1.5],
                 "lowestY": ROAD_Y - 1.5}
-
-
-def obj(name, components=None, children=None, position=None, euler=None, scale=None, active=None, tag=None):
-    o = {"name": name}
-    if tag is not None:
-        o["tag"] = tag
-    if active is not None:
-        o["active"] = active
-    if position is not None:
-        o["position"] = position
-    if euler is not None:
-        o["euler"] = euler
-    if scale is not None:
-        o["scale"] = scale
-    if components:
-        o["components"] = components
-    if children:
-        o["children"] = children
-    return o
 
 
 def image(sprite, w, h, color=None):
@@ -414,10 +395,7 @@ def main():
     counter = [obj("FrameCounter", [{"type": "FPSDisplayScript"}])]
     # Records the attempt (or plays a replay back), and the timeline a replay shows.
     replay = [obj("AttemptReplay", [{"type": "AttemptReplay"}]), replay_bar()]
-    scene = {"objects": world() + hud() + pause_pages() + result_screen() + counter + replay}
-    with open(OUT, "w") as f:
-        json.dump(scene, f, indent=1)
-        f.write("\n")
+    write_scene(OUT, world() + hud() + pause_pages() + result_screen() + counter + replay)
 
 
 if __name__ == "__main__":

@@ -9,7 +9,7 @@ Layout rules: the pages are laid out for 16:9, where the UI camera sees x -7.47 
 UI camera's scaler moves the listed elements' x with the window's aspect ratio (by 0.75 on a
 4:3 window, which sees x -5.6 to 5.6; by 1.31 on 21:9) and the strips stretch with the width,
 so edge buttons stay at the edges and nothing overlaps on narrow windows."""
-import json
+from scene_kit import obj, write_scene
 import math
 import os
 
@@ -30,25 +30,6 @@ GARAGE = "Garage"  # the garage widget: car browser, toggles, reward tasks, dail
 # The garage's car prices, index 0..9 (car 1 is owned from the start). The buy pictures
 # ("car_buy_2".."car_buy_10") show the same numbers; a test keeps the two together.
 CAR_PRICES = [0, 1500, 2500, 3500, 4000, 6000, 7500, 9000, 11000, 14000]
-
-
-def obj(name, components=None, children=None, position=None, euler=None, scale=None, active=None, tag=None):
-    o = {"name": name}
-    if tag is not None:
-        o["tag"] = tag
-    if active is not None:
-        o["active"] = active
-    if position is not None:
-        o["position"] = position
-    if euler is not None:
-        o["euler"] = euler
-    if scale is not None:
-        o["scale"] = scale
-    if components:
-        o["components"] = components
-    if children:
-        o["children"] = children
-    return o
 
 
 def image(sprite, size, color=None, raycast=None):
@@ -328,11 +309,8 @@ def garage():
 
 
 def main():
-    scene = {"objects": world() + [ui(), bonus_card(), controller()] + garage() +
-             [obj("FrameCounter", [{"type": "FPSDisplayScript"}])]}
-    with open(OUT, "w") as f:
-        json.dump(scene, f, indent=1)
-        f.write("\n")
+    write_scene(OUT, world() + [ui(), bonus_card(), controller()] + garage() +
+                [obj("FrameCounter", [{"type": "FPSDisplayScript"}])])
 
 
 if __name__ == "__main__":

@@ -75,14 +75,28 @@ void GameHarness::restart() {
     start();
 }
 
+void GameHarness::setFrameSteps(std::vector<float> steps) {
+    m_frameSteps = std::move(steps);
+    m_nextStep = 0;
+    rt().time().fixedStep = m_frameSteps.empty();
+}
+
+void GameHarness::stepOnce() {
+    if (m_frameSteps.empty())
+        m_session->stepFrame();
+    else
+        m_session->stepFrame(m_frameSteps[m_nextStep++ % m_frameSteps.size()]);
+}
+
 void GameHarness::frames(int n) {
-    for (int i = 0; i < n; ++i) m_session->stepFrame();
+    for (int i = 0; i < n; ++i)
+        stepOnce();
 }
 
 int GameHarness::runUntil(const std::function<bool()>& pred, int maxFrames) {
     for (int i = 0; i <= maxFrames; ++i) {
         if (pred()) return i;
-        m_session->stepFrame();
+        stepOnce();
     }
     return -1;
 }

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/game_session.h"
 
@@ -24,6 +25,9 @@ class GameHarness {
 
     void start() { m_session->start(); }
     void frames(int n);
+    /// Runs from now on as a windowed game does: frames last as long as they took, here the
+    /// lengths in STEPS in turn (seconds); an empty list goes back to fixed 1/60 s frames.
+    void setFrameSteps(std::vector<float> steps);
     /// Runs frames until PRED holds (at most MAXFRAMES); returns the frames run, or -1.
     int runUntil(const std::function<bool()>& pred, int maxFrames = 6000);
     /// Runs frames until the active scene is NAME; returns the frames run, or -1.
@@ -37,6 +41,9 @@ class GameHarness {
 
   private:
     void open();
+    void stepOnce();
+    std::vector<float> m_frameSteps;
+    size_t m_nextStep = 0;
     std::string m_prefsPath;
     const char* m_storeVfs = nullptr;
     bool m_ownsPrefs = false;

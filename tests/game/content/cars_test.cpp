@@ -68,8 +68,8 @@ TEST_P(PlayerCar, HasControllerBodyWheelsAndMarkers) {
     EXPECT_EQ((*body)["mass"], (*ctl)["mass"]);
     const json* chassis = component(car, "BoxCollider");
     ASSERT_NE(chassis, nullptr);
-    EXPECT_EQ((*chassis)["size"], (*ctl)["bodySize"]);
     EXPECT_FALSE(chassis->value("isTrigger", false));
+    EXPECT_TRUE(ctl->value("bodyFromColliders", false)) << "the body's own blocks make the car solid";
 
     for (const char* w : {"wheelFL", "wheelFR", "wheelRL", "wheelRR"}) {
         const json* wheel = child(car, w);
@@ -115,25 +115,100 @@ TEST_P(PlayerCar, HasControllerBodyWheelsAndMarkers) {
 
 INSTANTIATE_TEST_SUITE_P(AllCars, PlayerCar, ::testing::Range(1, 11));
 
-TEST(ParkedCars, ColliderCoversTheModelFromTheGroundUp) {
+namespace {
+
+/// Bounds of the solid blocks and of the visible body (every mesh but the wheels) of one car.
+struct BodyAndSolids {
+    Box3 solid, seen;
+    std::vector<Box3> solids, seenParts;
+};
+
+BodyAndSolids bodyAndSolids(const json& car, bool withWheels) {
+    BodyAndSolids b;
+    for (auto& p : flatten(json::array({car}))) {
+        if (p.isTrigger) continue;
+        if (p.isCollider) {
+            b.solids.push_back(p.box);
+            b.solid.add(p.box.lo), b.solid.add(p.box.hi);
+        } else if (p.path.find("/Hit") != std::string::npos) {
+            continue; // the hidden hit effects are no part of the body
+        } else if (withWheels || p.path.find("/wheel") == std::string::npos) {
+            b.seenParts.push_back(p.box);
+            b.seen.add(p.box.lo), b.seen.add(p.box.hi);
+        }
+    }
+    return b;
+}
+
+/// Highest top, lowest bottom and widest side of BOXES over the slab of the car from Z0 to Z1.
+struct Section {
+    float top = -1e9f, bottom = 1e9f, left = 1e9f, right = -1e9f;
+    bool any = false;
+};
+Section sectionOver(const std::vector<Box3>& boxes, float z0, float z1) {
+    Section s;
+    for (auto& b : boxes)
+        if (b.lo.z <= z1 && z0 <= b.hi.z) {
+            s.any = true;
+            s.top = std::max(s.top, b.hi.y), s.bottom = std::min(s.bottom, b.lo.y);
+            s.left = std::min(s.left, b.lo.x), s.right = std::max(s.right, b.hi.x);
+        }
+    return s;
+}
+
+} // namespace
+
+TEST(CarBodies, SolidWithinFiveCentimetresOfTheVisibleBodyOnAllSides) {
+    // Hits land where the car is seen: the solid blocks' outline matches the body on all six
+    // sides, and along the car the solid top follows the bonnet, the cabin and any wing or
+    // sign, so nothing rides invisibly above the bonnet and no part stands outside the solid.
+    const float tol = 0.05f;
+    for (int model = 1; model <= 10; ++model)
+        for (bool parked : {false, true}) {
+            json car = parked ? parkedCarEntry("P", {0, 0, 0}, 0, model, {1, 0, 0, 1}, "obstacle")
+                              : playerCarEntry(model, "C", {0, 0, 0}, 0, false);
+            // A parked car's wheels are part of the obstacle; a player car rolls on rays.
+            BodyAndSolids b = bodyAndSolids(car, parked);
+            std::string what = std::string(parked ? "parked " : "player ") + carSpec(model).model;
+            ASSERT_FALSE(b.solids.empty()) << what;
+            for (int axis = 0; axis < 3; ++axis) {
+                EXPECT_NEAR(b.solid.lo[axis], b.seen.lo[axis], tol)
+                    << what << " axis " << axis << " low side";
+                EXPECT_NEAR(b.solid.hi[axis], b.seen.hi[axis], tol)
+                    << what << " axis " << axis << " high side";
+            }
+            // Across each slice of the car, the solid reaches the body seen within 5 cm of it
+            // (along the car too) and the body seen there stays within 5 cm of the solid.
+            for (float z = b.seen.lo.z; z <= b.seen.hi.z; z += 0.05f) {
+                Section solid = sectionOver(b.solids, z, z),
+                        seenNear = sectionOver(b.seenParts, z - tol, z + tol);
+                Section seen = sectionOver(b.seenParts, z, z),
+                        solidNear = sectionOver(b.solids, z - tol, z + tol);
+                if (solid.any)
+                    EXPECT_LE(solid.top, seenNear.top + tol) << what << " solid above the body at z " << z;
+                if (!seen.any) continue;
+                ASSERT_TRUE(solidNear.any) << what << " z " << z;
+                EXPECT_GE(solidNear.top, seen.top - tol) << what << " body above the solid at z " << z;
+                EXPECT_LE(solidNear.bottom, seen.bottom + tol) << what << " body below the solid at z " << z;
+                EXPECT_LE(solidNear.left, seen.left + tol) << what << " body left of the solid at z " << z;
+                EXPECT_GE(solidNear.right, seen.right - tol) << what << " body right of the solid at z " << z;
+            }
+        }
+}
+
+TEST(ParkedCars, StandOnTheRoadWithTheirTag) {
     for (int model = 1; model <= 10; ++model) {
         json car = parkedCarEntry("P", {0, -0.25f, 0}, 90, model, {1, 0, 0, 1}, "obstacle");
         EXPECT_EQ(car["tag"], "obstacle");
-        auto parts = flatten(json::array({car}));
-        const Part* col = nullptr;
-        for (auto& p : parts)
-            if (p.isCollider) col = &p;
-        ASSERT_NE(col, nullptr);
-        EXPECT_NEAR(col->box.lo.y, -0.25f, 1e-4) << "model " << model << " stands on the road";
-        for (auto& p : parts) {
-            if (p.isCollider) continue;
+        for (auto& p : flatten(json::array({car}))) {
+            if (p.isCollider) {
+                EXPECT_EQ(p.tag, "obstacle") << "model " << model << " " << p.path;
+                continue;
+            }
             EXPECT_TRUE(p.isStatic) << p.path;
             EXPECT_GE(p.box.lo.y, -0.26f) << "model " << model << " " << p.path << " sinks into the road";
-            EXPECT_GE(p.box.lo.x, col->box.lo.x - 0.12f) << "model " << model << " " << p.path;
-            EXPECT_LE(p.box.hi.x, col->box.hi.x + 0.12f) << "model " << model << " " << p.path;
-            EXPECT_GE(p.box.lo.z, col->box.lo.z - 0.12f) << "model " << model << " " << p.path;
-            EXPECT_LE(p.box.hi.z, col->box.hi.z + 0.12f) << "model " << model << " " << p.path;
-            EXPECT_LE(p.box.hi.y, col->box.hi.y + 0.05f) << "model " << model << " " << p.path;
+            if (p.path.find("/tyre") != std::string::npos)
+                EXPECT_NEAR(p.box.lo.y, -0.25f, 0.01f) << "model " << model << " tyres touch the road";
         }
     }
 }

@@ -127,6 +127,11 @@ TEST(ObstacleHits, AConeGivesWayWhenHitAndCountsOncePerSecond) {
     eng::SceneObject* cone = game.rt().findPath("level1props/Cone1");
     ASSERT_NE(cone, nullptr);
     eng::Vec3 was = cone->position();
+    // The bay's next cone stands in the way, 1.8 m short of this one; the car's bumper would
+    // strike it first, so it is taken away for a lone cone.
+    eng::SceneObject* neighbour = game.rt().findPath("level1props/Cone2");
+    ASSERT_NE(neighbour, nullptr);
+    neighbour->setActive(false);
     // Straight at it at 12 m/s from 20 m away.
     placeCar(game, was.x + 20, was.z, 270);
     driveAtSpeed(game, 12, 60 * 3);

@@ -8,7 +8,9 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <random>
+#include <set>
 #include <sys/wait.h>
 
 #include "engine/input/input.h"
@@ -52,11 +54,36 @@ Outcome outcomeNow() {
     return o;
 }
 
-/// Plays REPLAY in a fresh game for FRAMES frames of the level scene.
-Outcome playBack(const Replay& replay, int frames) {
+/// Where a test set the car down, and on which frame of the attempt: the tape holds the
+/// controls, not the test's hand, so a playback sets the car down again on the same frame.
+struct Placement {
+    int frame = -1;
+    eng::Vec3 position;
+    float yaw = 0;
+    void apply() const { playerCar()->object().teleport(position, eng::Quat::fromEuler({0, yaw, 0})); }
+};
+
+/// Sets the car down METRES ahead of the bay's centre, facing the way it must park, so a
+/// straight reverse drive takes it in.
+Placement placeAheadOfTheBay(GameHarness& game, float metres) {
+    eng::Vec3 c = spotCentre(game);
+    float yaw = parkedYaw(game);
+    eng::Vec3 ahead = eng::Quat::fromEuler({0, yaw, 0}).rotate({0, 0, 1});
+    Placement p{AttemptReplay::mee->frame(), {c.x + ahead.x * metres, 1.0f, c.z + ahead.z * metres}, yaw};
+    p.apply();
+    return p;
+}
+
+/// Plays REPLAY in a fresh game (on fixed 1/60 s frames) for FRAMES frames of the level scene,
+/// setting the car down at PLACEMENT when one is given.
+Outcome playBack(const Replay& replay, int frames, std::optional<Placement> placement = {}) {
     GameHarness game;
     AttemptReplay::play(replay, true);
-    game.frames(frames);
+    if (placement) {
+        game.runUntil([&] { return AttemptReplay::mee->frame() == placement->frame; });
+        placement->apply();
+    }
+    game.frames(frames - AttemptReplay::mee->frame());
     EXPECT_TRUE(AttemptReplay::mee && AttemptReplay::mee->playing());
     return outcomeNow();
 }
@@ -140,8 +167,15 @@ TEST(AttemptReplay, WatchReplaysTheWinOnACopyOfTheSavedGameAndEndsOnItsResultScr
     game.frames(attempt.ending.frame + 150);
     EXPECT_TRUE(AttemptReplay::mee->reproduced());
     EXPECT_TRUE(game.rt().findPath("lvlcomplete")->activeSelf()) << "the result screen as it was";
+    EXPECT_FALSE(game.rt().findPath("ReplayBar")->getComponent<eng::Canvas>()->enabled())
+        << "the timeline goes with the drive";
     EXPECT_EQ(storeContents(game.prefs()), before) << "a watched park pays nothing again";
-    // Leaving the replay's scene hands the real saved game back.
+    // The result screen's buttons act on the real saved game and menu record again.
+    EXPECT_NE(&game.rt().prefs(), &game.prefs());
+    pressButton(game, "lvlcomplete/Home");
+    EXPECT_EQ(&game.rt().prefs(), &game.prefs());
+    EXPECT_EQ(storeContents(game.prefs()), before);
+    // Leaving the replay's scene hands the real saved game back (already done here).
     game.rt().replaceScene(game.rt().sceneLoader().build("Menu"));
     EXPECT_EQ(&game.rt().prefs(), &game.prefs());
 }
@@ -216,6 +250,48 @@ void checkRandomAttempts(int count, unsigned seed) {
     }
 }
 
+// Reverse bays backed into, on fixed frames as scripts run and on uneven ones as a windowed
+// game runs (its frames last as long as they took): the playback parks on the same frame.
+TEST(AttemptReplay, AReverseBayWinParksOnTheSameFrameWhateverTheFrameTimes) {
+    struct Case {
+        int level;
+        std::vector<float> frameSteps; ///< empty: fixed 1/60 s frames
+    } cases[] = {
+        {4, {}},
+        // Uneven lengths that average 1/60 s, so the drive covers the same ground.
+        {4, {0.021f, 0.0125f, 0.0166f, 0.012f, 0.024f, 0.0139f, 0.0167f}},
+        {5, {0.019f, 0.014f, 0.0166f, 0.027f, 0.0064f}},
+    };
+    for (const Case& c : cases) {
+        std::string what =
+            "level " + std::to_string(c.level) + (c.frameSteps.empty() ? ", fixed" : ", uneven") + " frames";
+        Outcome recorded;
+        Placement placement;
+        int frames = 0;
+        {
+            GameHarness game;
+            enterLevel(game, c.level, 1);
+            game.setFrameSteps(c.frameSteps);
+            ASSERT_GE(runUntilDriving(game), 0) << what;
+            placement = placeAheadOfTheBay(game, 6.0f);
+            game.frames(30); // it settles on the road
+            driveAtSpeed(game, -2.5f, 130);
+            releaseControls();
+            game.runUntil([] { return !AttemptReplay::mee->ending().kind.empty(); }, 600);
+            game.frames(30);
+            frames = AttemptReplay::mee->frame();
+            recorded = outcomeNow();
+        }
+        ASSERT_EQ(recorded.ending.kind, "parked") << what;
+        EXPECT_GT(recorded.ending.topSpeed, 1.0f) << what;
+        Replay replay = replayFromText(replayToText(AttemptReplay::lastAttempt()));
+        std::set<float> lengths(replay.tape.frameSteps.begin(), replay.tape.frameSteps.end());
+        EXPECT_EQ(lengths.size() > 1, !c.frameSteps.empty())
+            << what << ": the tape keeps each frame's length";
+        expectSame(playBack(replay, frames, placement), recorded, what);
+    }
+}
+
 TEST(AttemptReplay, RandomAttemptsEndTheSameWayWhenPlayedBack) {
     checkRandomAttempts(5, 17);
 }
@@ -233,13 +309,15 @@ TEST(AttemptReplay, TheCommandLineRefusesReplaysItCannotReproduce) {
         std::string text;
         const char* says;
     };
-    Replay oldVersion = r, otherTable = r;
+    Replay oldVersion = r, otherTable = r, otherBuild = r;
     oldVersion.version = "0.0.1";
     otherTable.levelTable = "0123456789abcdef";
+    otherBuild.build = "fedcba9876543210";
     std::string good = replayToText(r);
     const Case cases[] = {
         {"older game", replayToText(oldVersion), "game version 0.0.1"},
         {"other level table", replayToText(otherTable), "another level table"},
+        {"other build", replayToText(otherBuild), "another build of the game (build fedcba9876543210"},
         {"damaged", good.substr(0, good.size() / 2), "not a playable replay"},
         {"not json", "hello", "not a playable replay"},
     };

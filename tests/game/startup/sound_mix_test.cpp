@@ -35,7 +35,7 @@ TEST(SoundMix, MenuSlidersSaveTheirLevelsAndDriveOnlyTheirOwnBus) {
     EXPECT_LT(fillOf(game, kMixer + "MusicSlider/MusicSliderFill"), 0.01f);
     press(game, kMixer + "MusicSlider/MusicSliderUp");
     EXPECT_NEAR(game.prefs().getFloat("MusicVolume"), 0.1f, 1e-5);
-    // The spec's keys are untouched.
+    // The sound switch's own keys are untouched.
     EXPECT_EQ(game.prefs().getString("Soundon"), "true");
 
     // A new start applies and shows the saved levels.

@@ -1,0 +1,105 @@
+#include "game/level/hit_feedback.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/component_registry.h"
+#include "engine/core/fields.h"
+#include "engine/core/runtime.h"
+#include "engine/core/scene_object.h"
+#include "engine/physics/collider.h"
+#include "engine/render/mesh_renderer.h"
+
+namespace curbside {
+
+ENG_REGISTER_COMPONENT(HitFeedback);
+
+namespace {
+
+/// Sets the alpha of every mesh of O and its children.
+void setAlpha(eng::SceneObject& o, float a) {
+    if (auto* m = o.getComponent<eng::MeshRenderer>()) m->material.color.a = a;
+    for (auto& c : o.children())
+        setAlpha(*c, a);
+}
+
+} // namespace
+
+eng::Vec3 nearestPointOnBox(eng::Vec3 centre, eng::Quat rotation, eng::Vec3 half, eng::Vec3 p) {
+    eng::Vec3 local = rotation.conjugate().rotate(p - centre);
+    local = {std::clamp(local.x, -half.x, half.x), std::clamp(local.y, -half.y, half.y),
+             std::clamp(local.z, -half.z, half.z)};
+    return centre + rotation.rotate(local);
+}
+
+void HitFeedback::bindFields(eng::FieldBinder& b) {
+    b.field("flash", flash);
+    b.field("puff", puff);
+    b.field("flashSeconds", flashSeconds);
+    b.field("puffSeconds", puffSeconds);
+    b.field("puffSize", puffSize);
+}
+
+void HitFeedback::start() {
+    if (!flash) flash = object().child("HitFlash");
+    if (!puff) puff = object().child("HitPuff");
+    show(flash, false);
+    show(puff, false);
+}
+
+void HitFeedback::show(eng::SceneObject* o, bool on) {
+    if (o && o->activeSelf() != on) o->setActive(on);
+}
+
+void HitFeedback::onCollisionEnter(const eng::Contact& other) {
+    if (other.otherTag != "obstacle" || !other.other) return;
+    eng::BoxCollider* box = nullptr;
+    for (auto& c : other.other->components())
+        if (auto* bc = dynamic_cast<eng::BoxCollider*>(c.get()); bc && !bc->isTrigger) {
+            box = bc;
+            break;
+        }
+    if (!box) return;
+    // Obstacles stand unscaled or scaled on their own object only, so its scale is the world's.
+    eng::Vec3 scale = other.other->localScale();
+    eng::Vec3 size{box->size.x * scale.x, box->size.y * scale.y, box->size.z * scale.z};
+    m_flashRot = other.other->rotation();
+    m_flashAt = other.other->position() + m_flashRot.rotate({box->center.x * scale.x, box->center.y * scale.y,
+                                                             box->center.z * scale.z});
+    m_flashSize = size + eng::Vec3{0.06f, 0.06f, 0.06f};
+    // The dust rises where the obstacle is nearest the car's middle, at bumper height or lower.
+    eng::Vec3 car = object().position();
+    m_puffAt = nearestPointOnBox(m_flashAt, m_flashRot, size * 0.5f, car);
+    m_flashLeft = flashSeconds;
+    m_puffLeft = puffSeconds;
+}
+
+void HitFeedback::update() {
+    float dt = eng::Runtime::get().time().deltaTime;
+    if (flash) {
+        bool on = m_flashLeft > 0;
+        show(flash, on);
+        if (on) {
+            flash->setPosition(m_flashAt);
+            flash->setRotation(m_flashRot);
+            flash->setLocalScale(m_flashSize);
+            setAlpha(*flash, 0.55f * m_flashLeft / flashSeconds);
+            m_flashLeft -= dt;
+        }
+    }
+    if (puff) {
+        bool on = m_puffLeft > 0;
+        show(puff, on);
+        if (on) {
+            float t = 1 - m_puffLeft / puffSeconds; // 0 .. 1 over the puff's life
+            float s = puffSize * (0.3f + 0.7f * std::sqrt(t));
+            puff->setPosition(m_puffAt + eng::Vec3{0, 0.25f * t, 0});
+            puff->setRotation(eng::Quat{});
+            puff->setLocalScale({s, s, s});
+            setAlpha(*puff, 0.7f * (1 - t));
+            m_puffLeft -= dt;
+        }
+    }
+}
+
+} // namespace curbside
