@@ -5,8 +5,7 @@
 
 namespace eng {
 
-SceneObject::SceneObject(std::string name) : m_name(std::move(name)) {
-}
+SceneObject::SceneObject(std::string name) : m_name(std::move(name)) {}
 
 SceneObject::~SceneObject() {
     // Children first, then our components: the reverse of creation.
@@ -93,29 +92,22 @@ Mat4 SceneObject::worldMatrix() const {
     return m_parent ? m_parent->worldMatrix() * local : local;
 }
 
-Vec3 SceneObject::position() const {
-    return m_parent ? m_parent->worldMatrix().transformPoint(m_localPos) : m_localPos;
-}
+Vec3 SceneObject::position() const { return m_parent ? m_parent->worldMatrix().transformPoint(m_localPos) : m_localPos; }
 
 void SceneObject::setPosition(Vec3 world) {
     m_localPos = m_parent ? m_parent->worldMatrix().inverse().transformPoint(world) : world;
-    touchPose();
 }
 
-Quat SceneObject::rotation() const {
-    return m_parent ? (m_parent->rotation() * m_localRot).normalized() : m_localRot;
-}
+Quat SceneObject::rotation() const { return m_parent ? (m_parent->rotation() * m_localRot).normalized() : m_localRot; }
 
 void SceneObject::setRotation(Quat world) {
     m_localRot = m_parent ? (m_parent->rotation().conjugate() * world).normalized() : world;
-    touchPose();
 }
 
 void SceneObject::teleport(Vec3 position_ws, Quat rotation_ws) {
     setPosition(position_ws);
     setRotation(rotation_ws);
-    for (size_t i = 0; i < m_components.size(); ++i)
-        m_components[i]->onTeleport();
+    for (size_t i = 0; i < m_components.size(); ++i) m_components[i]->onTeleport();
 }
 
 Component& SceneObject::attach(std::unique_ptr<Component> c) {
@@ -140,8 +132,7 @@ Component& SceneObject::attach(std::unique_ptr<Component> c) {
 
 void SceneObject::dontDestroyOnLoad() {
     SceneObject* root = this;
-    while (root->m_parent)
-        root = root->m_parent;
+    while (root->m_parent) root = root->m_parent;
     root->m_persistent = true;
 }
 

@@ -1,8 +1,6 @@
 // Scene objects: a named node with a tag, an active flag, a transform and components.
 #pragma once
 
-#include <atomic>
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -50,29 +48,13 @@ class SceneObject {
 
     // ---- transform (local values are relative to the parent; world values are absolute) ----
     Vec3 localPosition() const { return m_localPos; }
-    void setLocalPosition(Vec3 p) {
-        m_localPos = p;
-        touchPose();
-    }
+    void setLocalPosition(Vec3 p) { m_localPos = p; }
     Quat localRotation() const { return m_localRot; }
-    void setLocalRotation(Quat q) {
-        m_localRot = q;
-        touchPose();
-    }
+    void setLocalRotation(Quat q) { m_localRot = q; }
     Vec3 localEuler() const { return m_localRot.euler(); }
-    void setLocalEuler(Vec3 deg) {
-        m_localRot = Quat::fromEuler(deg);
-        touchPose();
-    }
+    void setLocalEuler(Vec3 deg) { m_localRot = Quat::fromEuler(deg); }
     Vec3 localScale() const { return m_localScale; }
-    void setLocalScale(Vec3 s) {
-        m_localScale = s;
-        touchPose();
-    }
-    /// When the local pose was last set, on the clock poseClock() reads: whoever caches a
-    /// world pose (the physics' static boxes) re-reads only objects stamped after its copy.
-    std::uint64_t poseStamp() const { return m_poseStamp; }
-    static std::uint64_t poseClock() { return s_poseClock.load(std::memory_order_relaxed); }
+    void setLocalScale(Vec3 s) { m_localScale = s; }
 
     Mat4 localMatrix() const { return Mat4::trs(m_localPos, m_localRot, m_localScale); }
     Mat4 worldMatrix() const;
@@ -118,8 +100,7 @@ class SceneObject {
     /// Visits this object and its descendants, depth first, parents before children.
     template <class F> void visit(F&& f) {
         f(*this);
-        for (size_t i = 0; i < m_children.size(); ++i)
-            m_children[i]->visit(f);
+        for (size_t i = 0; i < m_children.size(); ++i) m_children[i]->visit(f);
     }
 
   private:
@@ -137,9 +118,6 @@ class SceneObject {
     Vec3 m_localPos{};
     Quat m_localRot{};
     Vec3 m_localScale{1, 1, 1};
-    std::uint64_t m_poseStamp = 0;
-    static inline std::atomic<std::uint64_t> s_poseClock{0};
-    void touchPose() { m_poseStamp = s_poseClock.fetch_add(1, std::memory_order_relaxed) + 1; }
 };
 
 } // namespace eng

@@ -44,6 +44,17 @@ constexpr float kSweepBackOff = 0.01f;
 
 enum class Kind : int { None = 0, StaticSolid, StaticTrigger, Sensor, Body };
 
+struct PoseSnap {
+    Vec3 p;
+    Quat r;
+    Vec3 s;
+};
+bool samePose(const PoseSnap& a, const PoseSnap& b) {
+    return std::memcmp(&a, &b, sizeof(PoseSnap)) == 0;
+}
+PoseSnap snapOf(const SceneObject& o) {
+    return {o.localPosition(), o.localRotation(), o.localScale()};
+}
 bool sameQuat(Quat a, Quat b) {
     return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
 }
@@ -120,7 +131,7 @@ struct ColliderRec {
     std::unique_ptr<btCollisionObject> co; ///< static solid (a btRigidBody), static trigger or sensor
     btTransform rel;                       ///< sensor: pose in its body object's frame
     std::vector<const SceneObject*> chain; ///< static: the object and its parents
-    std::uint64_t placedAt = 0;            ///< static: the pose clock when its box was last placed
+    std::vector<PoseSnap> snaps;           ///< static: their local poses when last placed
     Vec3 builtScale;                       ///< static: the world scale its box was made for
 };
 
@@ -230,9 +241,11 @@ struct PhysicsWorld::Impl {
 
     void snapshotChain(ColliderRec& c) {
         c.chain.clear();
-        c.placedAt = SceneObject::poseClock();
-        for (const SceneObject* o = c.obj; o; o = o->parent())
+        c.snaps.clear();
+        for (const SceneObject* o = c.obj; o; o = o->parent()) {
             c.chain.push_back(o);
+            c.snaps.push_back(snapOf(*o));
+        }
     }
 
     btTransform staticPose(const ColliderRec& c) const {
@@ -411,7 +424,7 @@ struct PhysicsWorld::Impl {
             if (c->kind != Kind::StaticSolid && c->kind != Kind::StaticTrigger) continue;
             bool moved = false;
             for (size_t i = 0; i < c->chain.size() && !moved; ++i)
-                moved = c->chain[i]->poseStamp() > c->placedAt;
+                moved = !samePose(snapOf(*c->chain[i]), c->snaps[i]);
             if (!moved) continue;
             if (length(worldScale(*c->obj) - c->builtScale) > 1e-4f * (1 + length(c->builtScale))) {
                 // Rescaled: remake the box (the next resolve builds it again).
