@@ -83,12 +83,13 @@ json viewScene(int level, int car, View view) {
                                  l.parkedYaw + 180, look({1, 1, 1, 1}, "parkroot2"))
                           .get());
     // The player's own model, resting on its wheels.
-    const CarSpec& spec = carSpec(car);
+    const CarSpec& tuning = carSpec(car);
     objects.push_back(
         {{"generate", "playerCar"},
          {"index", car},
          {"name", "PlayerCar"},
-         {"position", toJson(eng::Vec3{l.start.x, kRoadY + wheelDrop(spec) + spec.wheelRadius, l.start.z})},
+         {"position",
+          toJson(eng::Vec3{l.start.x, kRoadY + wheelDrop(tuning) + tuning.wheelRadius, l.start.z})},
          {"yaw", l.startYaw},
          {"active", true}});
     return json{{"objects", objects}};

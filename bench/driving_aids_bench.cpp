@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "app/game_session.h"
+#include "bench/offscreen_game.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"
 #include "engine/input/input.h"
@@ -32,18 +33,8 @@ void placeBacking() {
 } // namespace
 
 static void BM_LevelSceneWithDrivingAids(benchmark::State& state) {
-    std::unique_ptr<curbside::GameSession> game;
-    try {
-        curbside::SessionConfig cfg;
-        cfg.prefsPath = ":memory:";
-        cfg.headless = false;
-        cfg.offscreen = true;
-        cfg.echoConsole = false;
-        game = std::make_unique<curbside::GameSession>(cfg);
-    } catch (const std::exception& e) {
-        state.SkipWithError(e.what());
-        return;
-    }
+    std::unique_ptr<curbside::GameSession> game = curbside::bench::offscreenGame(state);
+    if (!game) return;
     auto& prefs = game->prefs();
     prefs.setString("tutorialmode", "true");
     prefs.setInt("LevelNumber", 15);

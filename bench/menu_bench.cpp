@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "app/game_session.h"
+#include "bench/offscreen_game.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
 #include "engine/prefs/preference_store.h"
@@ -20,18 +21,8 @@ namespace {
 const bool g_threads = [] { return setenv("LP_NUM_THREADS", "2", 0) == 0; }();
 
 void BM_MenuScene(benchmark::State& state) {
-    std::unique_ptr<curbside::GameSession> game;
-    try {
-        curbside::SessionConfig cfg;
-        cfg.prefsPath = ":memory:";
-        cfg.headless = false;
-        cfg.offscreen = true;
-        cfg.echoConsole = false;
-        game = std::make_unique<curbside::GameSession>(cfg);
-    } catch (const std::exception& e) {
-        state.SkipWithError(e.what());
-        return;
-    }
+    std::unique_ptr<curbside::GameSession> game = curbside::bench::offscreenGame(state);
+    if (!game) return;
     game->prefs().setString("tutorialmode", "true");
     game->start();
     for (int i = 0; i < 600; ++i) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/game_session.h"
+#include "bench/offscreen_game.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
@@ -183,18 +184,8 @@ static void BM_DynamicBoxes(benchmark::State& state) {
 /// The game's level scene as a first-run player drives it, once the help cards are gone, at
 /// quality RANGE(0): whole frames of the game (logic, physics, drawing), offscreen.
 static void BM_LevelScene(benchmark::State& state) {
-    std::unique_ptr<curbside::GameSession> game;
-    try {
-        curbside::SessionConfig cfg;
-        cfg.prefsPath = ":memory:";
-        cfg.headless = false;
-        cfg.offscreen = true;
-        cfg.echoConsole = false;
-        game = std::make_unique<curbside::GameSession>(cfg);
-    } catch (const std::exception& e) {
-        state.SkipWithError(e.what());
-        return;
-    }
+    std::unique_ptr<curbside::GameSession> game = curbside::bench::offscreenGame(state);
+    if (!game) return;
     Quality::setLevel(static_cast<int>(state.range(0)));
     game->start();
     for (int i = 0; i < 3000; ++i) {

@@ -96,31 +96,16 @@ std::vector<std::string> AudioLibrary::names() {
 }
 
 namespace {
-std::mutex g_workMutex;
-std::unique_ptr<BackgroundWork> g_work;
-bool g_workStarted = false;
+BackgroundPreparer g_preparer;
 } // namespace
 
 void AudioLibrary::prepareInBackground() {
     registry(); // made first, so it outlives the worker
-    std::lock_guard lock(g_workMutex);
-    if (g_workStarted) return;
-    g_workStarted = true;
-    g_work = std::make_unique<BackgroundWork>([](const std::atomic<bool>& stop) {
-        for (const std::string& name : names()) {
-            if (stop) return;
-            clip(name);
-        }
-    });
+    g_preparer.start(names, [](const std::string& name) { clip(name); });
 }
 
 void AudioLibrary::stopPreparing() {
-    std::unique_ptr<BackgroundWork> work;
-    {
-        std::lock_guard lock(g_workMutex);
-        work = std::move(g_work);
-    }
-    work.reset(); // waits for the texture in hand
+    g_preparer.stop();
 }
 
 } // namespace eng

@@ -5,7 +5,11 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace eng {
 
@@ -23,6 +27,40 @@ class BackgroundWork {
   private:
     std::atomic<bool> m_stop{false};
     std::thread m_thread; ///< last: starts once the flag exists
+};
+
+/// Makes every item of a content library once, in the background: the libraries of textures
+/// and sounds share it. start() runs at most once per preparer; stop() waits for the item in
+/// hand and drops the rest.
+class BackgroundPreparer {
+  public:
+    /// Starts making each of NAMES() with MAKE(name) on a worker (the first call only).
+    void start(std::function<std::vector<std::string>()> names,
+               std::function<void(const std::string&)> make) {
+        std::lock_guard lock(m_mutex);
+        if (m_started) return;
+        m_started = true;
+        m_work = std::make_unique<BackgroundWork>(
+            [names = std::move(names), make = std::move(make)](const std::atomic<bool>& stop) {
+                for (const std::string& name : names()) {
+                    if (stop) return;
+                    make(name);
+                }
+            });
+    }
+    void stop() {
+        std::unique_ptr<BackgroundWork> work;
+        {
+            std::lock_guard lock(m_mutex);
+            work = std::move(m_work);
+        }
+        work.reset(); // waits for the item in hand
+    }
+
+  private:
+    std::mutex m_mutex;
+    std::unique_ptr<BackgroundWork> m_work;
+    bool m_started = false;
 };
 
 } // namespace eng
