@@ -2,6 +2,8 @@
 
 #include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"
+#include "engine/tween/tweener.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/vehicle/car_controller.h"
@@ -54,6 +56,11 @@ void ShownResult::endLevel() const {
         pk->fronthit = pk->backhit = false;
         pk->markEnded();
         pk->orbitView(nextlvl ? -10.0f : -12.0f);
+        // The drive's overlays go: the help page, the hit and time warnings, "hold still".
+        pk->Helpout();
+        for (eng::SceneObject* o : {pk->Help[8], pk->Help[9]})
+            if (o) eng::Runtime::get().tweener().scaleXY(*o, {0, 0}, 0.3f).setEase("easeInExpo");
+        if (pk->waitcanvas) pk->waitcanvas->setEnabled(false);
     }
     if (eng::CarController* car = eng::CarController::current()) {
         car->engineRunning = false;
