@@ -96,6 +96,7 @@ void Runtime::step(float realDt) {
     m_paceCredit += std::max(0.0f, m_time.framePace);
     int frames = static_cast<int>(m_paceCredit);
     m_paceCredit -= static_cast<float>(frames);
+    ++m_time.frameCount; // drawn frames: input edges last one drawn frame, held or not
     if (frames == 0) {
         // The world holds: real time passes, presses run (they may set the pace again).
         m_time.unscaledDeltaTime = live;
@@ -108,7 +109,6 @@ void Runtime::step(float realDt) {
     for (int i = 0; i < frames; ++i) {
         float dt = m_stepTap ? m_stepTap->frameStep(live) : live;
         advanceTime(dt);
-        ++m_time.frameCount;
         m_clock.tick(dt);
         // Devices are read once per drawn frame, before its first frame runs.
         if (i == 0)

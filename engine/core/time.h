@@ -10,7 +10,7 @@ struct Time {
     double time = 0;             ///< game seconds since the runtime started
     double unscaledTime = 0;     ///< real seconds since the runtime started
     double sceneLoadTime = 0;    ///< game time at which the active scene started
-    long long frameCount = 0;    ///< frames stepped so far
+    long long frameCount = 0;    ///< frames drawn so far (steps of the runtime, at any pace)
     float timeScale = 1;         ///< global time scale; 0 freezes timers, tweens and physics
     /// Whole frames run per drawn frame: 2 runs two frames (each of its own length) before
     /// drawing, 0.5 one every other drawn frame, 0 none (the world holds; input, button

@@ -10,6 +10,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/scene_loader.h"
 #include "engine/core/system.h"
+#include "engine/input/input.h"
 
 using namespace eng;
 
@@ -92,4 +93,15 @@ TEST_F(FramePaceTest, ASceneRequestEndsTheDrawnFrame) {
     rt.step(); // the request in the first frame stops the second on the old scene
     EXPECT_EQ(steps.size(), 1u);
     EXPECT_EQ(rt.activeScene()->name(), "next");
+}
+
+TEST_F(FramePaceTest, AHeldFrameUsesUpThePressesOfItsDrawnFrame) {
+    Input::reset();
+    rt.time().framePace = 0;
+    Input::setPointer({10, 10}, true);
+    rt.step();
+    EXPECT_TRUE(Input::pointerDown()) << "seen by the held frame";
+    Input::beginFrame();
+    EXPECT_FALSE(Input::pointerDown()) << "and not again by the next drawn frame";
+    Input::reset();
 }
