@@ -98,6 +98,8 @@ TEST_F(FramePaceTest, ASceneRequestEndsTheDrawnFrame) {
 TEST_F(FramePaceTest, AHeldFrameUsesUpThePressesOfItsDrawnFrame) {
     Input::reset();
     rt.time().framePace = 0;
+    rt.step();
+    Input::beginFrame();
     Input::setPointer({10, 10}, true);
     rt.step();
     EXPECT_TRUE(Input::pointerDown()) << "seen by the held frame";

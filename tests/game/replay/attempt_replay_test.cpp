@@ -19,6 +19,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
+#include "engine/ui/ui_layout.h"
 #include "engine/vehicle/car_controller.h"
 #include "game/level/parking.h"
 #include "game/replay/attempt_replay.h"
@@ -202,6 +203,17 @@ std::string fileBytes(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
+/// A click on the button at PATH: the pointer goes down on it for a frame, then up.
+void tap(GameHarness& game, const std::string& path) {
+    eng::SceneObject* o = game.rt().findPath(path);
+    eng::UiPlacement p = eng::UiLayout::place(*o, o->getComponent<eng::Image>()->size,
+                                              eng::UiLayout::screenWidth(), eng::UiLayout::screenHeight());
+    eng::Input::setPointer(p.centre, true);
+    game.frames(1);
+    eng::Input::setPointer(p.centre, false);
+    game.frames(1);
+}
+
 bool resultScreenBuilt(GameHarness& game) {
     return game.rt().findPath("lvlcomplete")->activeSelf() && Levelcomplete::mee;
 }
@@ -275,7 +287,9 @@ TEST(AttemptReplay, AReplayWatchedFastSlowOrWithAPauseEndsAsRecorded) {
     int held = AttemptReplay::mee->frame();
     game.frames(90);
     EXPECT_EQ(AttemptReplay::mee->frame(), held) << "paused";
-    pressButton(game, "ReplayBar/ReplayPause"); // plays on at 0.5x
+    tap(game, "ReplayBar/ReplayPause"); // a click while held: plays on at 0.5x, once
+    game.frames(20);
+    EXPECT_GT(AttemptReplay::mee->frame(), held + 5) << "the held click is not taken again";
     ASSERT_GT(game.runUntil(ended), 0);
     EXPECT_EQ(AttemptReplay::mee->ending(), attempt.ending) << "at 0.5x with a pause";
     EXPECT_TRUE(AttemptReplay::mee->reproduced());
