@@ -56,6 +56,7 @@ struct WatchCopies {
     eng::PreferenceStore* real = nullptr;
     MenuRecord record;
     MenuRecord* realRecord = nullptr;
+    MenuRecord realValue; ///< the real record as the watch began (play() writes over it)
     bool active = false;
     /// The replay scene the copies belong to; none while the scene asked for is on its way
     /// (the scene a watch starts from must not take them back as it closes).
@@ -180,6 +181,7 @@ void AttemptReplay::Watch() {
             if (e.kind == eng::PreferenceStore::Kind::String) w.store->setString(e.key, e.text);
         }
         w.realRecord = Menu::mee;
+        if (Menu::mee) w.realValue = *Menu::mee;
         w.active = true;
         rt.setPrefs(w.store.get());
     }
@@ -188,7 +190,7 @@ void AttemptReplay::Watch() {
     pendingShown() = std::move(shown);
     // play() filled the process-wide record; the watched attempt works on a copy of it.
     w.record = Menu::record();
-    if (w.realRecord) Menu::record() = *w.realRecord;
+    if (w.realRecord) *w.realRecord = w.realValue;
     if (Menu::mee) Menu::mee = &w.record;
 }
 

@@ -22,6 +22,7 @@
 #include "engine/ui/ui_layout.h"
 #include "engine/vehicle/car_controller.h"
 #include "game/level/parking.h"
+#include "game/menu/menu.h"
 #include "game/replay/attempt_replay.h"
 #include "game/replay/documents_dir.h"
 #include "game/replay/replay_file.h"
@@ -257,6 +258,35 @@ TEST(AttemptReplay, AfterAWatchEndsOrIsLeftTheResultScreenShowsItsOwnFiguresAgai
     EXPECT_EQ(&game.rt().prefs(), &game.prefs());
     EXPECT_GT(game.runUntilScene("Menu"), 0);
     EXPECT_TRUE(Levelcomplete::fromgame);
+}
+
+TEST(AttemptReplay, LeavingAWatchOfAMenuLevelLeavesItsButtonsOnTheRealMenuRecord) {
+    GameHarness game;
+    enterLevel(game, 4, 1);
+    ASSERT_GE(runUntilDriving(game), 0);
+    game.frames(60);
+    placeAheadOfTheBay(game, 6.0f);
+    game.frames(30);
+    driveAtSpeed(game, -2.5f, 130);
+    releaseControls();
+    ASSERT_GT(game.runUntil([&] { return resultScreenBuilt(game); }, 900), 0);
+    game.frames(120);
+    ASSERT_EQ(Menu::mee->currentlevel, 5) << "the win moved the level on";
+    const auto shows = screenShows(game);
+    const auto before = storeContents(game.prefs());
+
+    pressButton(game, "lvlcomplete/Watch");
+    game.frames(90); // the watched drive never gets its hand-placed start, nor its park
+    pressButton(game, "ReplayBar/ReplayLeave");
+    ASSERT_GT(game.runUntil([&] { return resultScreenBuilt(game); }), 0);
+    game.frames(60);
+    EXPECT_EQ(screenShows(game), shows);
+    EXPECT_EQ(storeContents(game.prefs()), before);
+    // Replay lowers the real record's level (5, the one after the win) back to the one played.
+    pressButton(game, "lvlcomplete/Replay");
+    EXPECT_EQ(Menu::mee, &Menu::record());
+    EXPECT_EQ(Menu::mee->currentlevel, 4);
+    EXPECT_EQ(game.rt().sceneLoader().pending(), std::optional<std::string>("Loading"));
 }
 
 TEST(AttemptReplay, AReplayWatchedFastSlowOrWithAPauseEndsAsRecorded) {
