@@ -205,7 +205,10 @@ void AttemptReplay::Leave() {
     auto& rt = eng::Runtime::get();
     rt.time().framePace = 1;
     (m_shown ? *m_shown : endingOnly(m_recorded)).endLevel();
-    if (pause::mee && pause::mee->pausepage && pause::mee->pausepage->enabled()) pause::mee->pauseout();
+    if (pause::mee) {
+        if (pause::mee->pausepage && pause::mee->pausepage->enabled()) pause::mee->pauseout();
+        if (pause::mee->Stagepage) pause::mee->Stagepage->setEnabled(false);
+    }
     rt.time().timeScale = 1;
     if (Parking::mee && Parking::mee->lvlcomplete) Parking::mee->lvlcomplete->setActive(true);
     rt.console().log("Replay left at frame " + std::to_string(m_frame));

@@ -264,7 +264,13 @@ TEST(AttemptReplay, LeavingAWatchOfAMenuLevelLeavesItsButtonsOnTheRealMenuRecord
     GameHarness game;
     enterLevel(game, 4, 1);
     ASSERT_GE(runUntilDriving(game), 0);
-    game.frames(60);
+    game.frames(30);
+    pressButton(game, "HUD/PauseBTN"); // a pause in the attempt, so the watch has one too
+    game.frames(20);
+    pressButton(game, "PausePage/pauseclose");
+    game.frames(30);
+    ASSERT_EQ(AttemptReplay::mee->replay().tape.presses.size(), 2u);
+    const int pausedAt = AttemptReplay::mee->replay().tape.presses[0].frame;
     placeAheadOfTheBay(game, 6.0f);
     game.frames(30);
     driveAtSpeed(game, -2.5f, 130);
@@ -276,12 +282,21 @@ TEST(AttemptReplay, LeavingAWatchOfAMenuLevelLeavesItsButtonsOnTheRealMenuRecord
     const auto before = storeContents(game.prefs());
 
     pressButton(game, "lvlcomplete/Watch");
-    game.frames(90); // the watched drive never gets its hand-placed start, nor its park
+    // Left while its pause page is up (the watched drive never gets its hand-placed start, nor
+    // its park).
+    ASSERT_GT(game.runUntil([&] {
+        return AttemptReplay::mee->playing() && AttemptReplay::mee->frame() > pausedAt + 5;
+    }),
+              0);
+    ASSERT_TRUE(game.rt().findPath("PausePage")->getComponent<eng::Canvas>()->enabled());
+    ASSERT_EQ(game.rt().time().timeScale, 0.0f);
     pressButton(game, "ReplayBar/ReplayLeave");
     ASSERT_GT(game.runUntil([&] { return resultScreenBuilt(game); }), 0);
     game.frames(60);
     EXPECT_EQ(screenShows(game), shows);
     EXPECT_EQ(storeContents(game.prefs()), before);
+    EXPECT_FALSE(game.rt().findPath("PausePage")->getComponent<eng::Canvas>()->enabled());
+    EXPECT_EQ(game.rt().time().timeScale, 1.0f);
     // Replay lowers the real record's level (5, the one after the win) back to the one played.
     pressButton(game, "lvlcomplete/Replay");
     EXPECT_EQ(Menu::mee, &Menu::record());
