@@ -318,9 +318,11 @@ void AttemptReplay::pressDue(int frame, bool inFrame) {
         const std::string& path = presses[m_nextPress++].path;
         eng::SceneObject* o = eng::Runtime::get().findPath(path);
         eng::Button* b = o ? o->getComponent<eng::Button>() : nullptr;
-        if (b)
+        if (b) {
+            m_pressingRecorded = true;
             b->press();
-        else
+            m_pressingRecorded = false;
+        } else
             eng::logEngine("replay: no button at '" + path + "' to press");
     }
 }

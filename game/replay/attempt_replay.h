@@ -41,6 +41,9 @@ class AttemptReplay : public eng::Component {
     bool playing() const { return m_player != nullptr; }
     /// Playing: the replay was left before its end (its ending is then not checked).
     bool left() const { return m_left; }
+    /// A press now comes from the watcher while the replay's drive plays, not from the replay
+    /// itself: it must not change the drive (opening the pause page would stop its clock).
+    bool watcherPress() const { return m_player && !m_left && !m_pressingRecorded; }
     /// Frames of this attempt so far.
     int frame() const { return m_frame; }
     /// The ending seen so far ("" kind while the attempt runs).
@@ -89,6 +92,7 @@ class AttemptReplay : public eng::Component {
     std::optional<ShownResult> m_shown; ///< playing: the result screen to show again
     bool m_shownBack = false;           ///< the result screen shows as it was again
     bool m_left = false;
+    bool m_pressingRecorded = false; ///< pressDue() is pressing one of the replay's buttons
 };
 
 } // namespace curbside

@@ -260,7 +260,7 @@ TEST(AttemptReplay, AfterAWatchEndsOrIsLeftTheResultScreenShowsItsOwnFiguresAgai
     EXPECT_TRUE(Levelcomplete::fromgame);
 }
 
-TEST(AttemptReplay, LeavingAWatchOfAMenuLevelLeavesItsButtonsOnTheRealMenuRecord) {
+TEST(AttemptReplay, AWatchOfAMenuLevelKeepsItsOwnPausesAndLeavesTheButtonsOnTheRealMenuRecord) {
     GameHarness game;
     enterLevel(game, 4, 1);
     ASSERT_GE(runUntilDriving(game), 0);
@@ -282,20 +282,26 @@ TEST(AttemptReplay, LeavingAWatchOfAMenuLevelLeavesItsButtonsOnTheRealMenuRecord
     const auto before = storeContents(game.prefs());
 
     pressButton(game, "lvlcomplete/Watch");
+    game.frames(2);
+    auto pausePage = [&] { return game.rt().findPath("PausePage")->getComponent<eng::Canvas>()->enabled(); };
+    pressButton(game, "HUD/PauseBTN"); // the watcher's pause would stop the drive's clock
+    EXPECT_FALSE(pausePage()) << "only the replay's own presses pause its drive";
     // Left while its pause page is up (the watched drive never gets its hand-placed start, nor
     // its park).
     ASSERT_GT(game.runUntil([&] {
         return AttemptReplay::mee->playing() && AttemptReplay::mee->frame() > pausedAt + 5;
     }),
               0);
-    ASSERT_TRUE(game.rt().findPath("PausePage")->getComponent<eng::Canvas>()->enabled());
+    ASSERT_TRUE(pausePage());
     ASSERT_EQ(game.rt().time().timeScale, 0.0f);
+    pressButton(game, "PausePage/pauseclose");
+    EXPECT_TRUE(pausePage()) << "nor resume it";
     pressButton(game, "ReplayBar/ReplayLeave");
     ASSERT_GT(game.runUntil([&] { return resultScreenBuilt(game); }), 0);
     game.frames(60);
     EXPECT_EQ(screenShows(game), shows);
     EXPECT_EQ(storeContents(game.prefs()), before);
-    EXPECT_FALSE(game.rt().findPath("PausePage")->getComponent<eng::Canvas>()->enabled());
+    EXPECT_FALSE(pausePage());
     EXPECT_EQ(game.rt().time().timeScale, 1.0f);
     // Replay lowers the real record's level (5, the one after the win) back to the one played.
     pressButton(game, "lvlcomplete/Replay");
