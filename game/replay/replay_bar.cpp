@@ -49,6 +49,10 @@ void ReplayBar::update() {
     bool resultUp = Parking::mee && Parking::mee->lvlcomplete && Parking::mee->lvlcomplete->activeSelf();
     bool shown = r && r->playing() && !resultUp;
     if (ReplayBarCanvas && ReplayBarCanvas->enabled() != shown) ReplayBarCanvas->setEnabled(shown);
+    if (resultUp && m_speed != 1) { // the result screen runs at the game's own pace
+        m_speed = 1;
+        applySpeed();
+    }
     if (!shown) return;
     if (!m_laidOut) {
         m_laidOut = true;

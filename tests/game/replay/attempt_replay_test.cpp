@@ -325,6 +325,8 @@ TEST(AttemptReplay, AReplayWatchedFastSlowOrWithAPauseEndsAsRecorded) {
     EXPECT_EQ(AttemptReplay::mee->ending(), attempt.ending) << "at 2x";
     EXPECT_LT(drawn, attempt.ending.frame * 6 / 10) << "2x runs two frames per drawn frame";
     ASSERT_GT(game.runUntil([&] { return resultScreenBuilt(game); }), 0);
+    game.frames(1);
+    EXPECT_EQ(game.rt().time().framePace, 1.0f) << "the result screen comes up at the game's own pace";
 
     pressButton(game, "lvlcomplete/Watch"); // watched again from the replay's own screen
     game.frames(1);
