@@ -20,7 +20,8 @@ using nlohmann::json;
 
 struct SceneDocument {
     std::string label;
-    json objects; ///< array of object entries, generators expanded
+    json objects;                                       ///< array of object entries, generators expanded
+    std::shared_ptr<const std::set<std::string>> texts; ///< every text value in objects
 };
 
 namespace {
@@ -303,6 +304,14 @@ void buildObject(const json& e, SceneObject& o, std::vector<PendingBind>& binds,
     if (e.contains("active")) o.setActive(flagAt(e, "active", label, where));
 }
 
+void collectTexts(const json& j, std::set<std::string>& out) {
+    if (j.is_string())
+        out.insert(j.get<std::string>());
+    else if (j.is_structured())
+        for (const json& v : j)
+            collectTexts(v, out);
+}
+
 } // namespace
 
 void registerSceneGenerator(const std::string& name, SceneGenerator g) {
@@ -328,7 +337,14 @@ std::shared_ptr<SceneDocument> parseSceneText(const std::string& text, const std
     } catch (const json::exception& e) {
         fail(label, std::string("bad value: ") + e.what());
     }
+    auto texts = std::make_shared<std::set<std::string>>();
+    collectTexts(doc->objects, *texts);
+    doc->texts = std::move(texts);
     return doc;
+}
+
+std::shared_ptr<const std::set<std::string>> textsOf(const SceneDocument& doc) {
+    return doc.texts;
 }
 
 std::shared_ptr<SceneDocument> parseSceneFile(const std::string& path) {

@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <stdexcept>
 #include <string>
 
@@ -40,6 +41,9 @@ void registerSceneGenerator(const std::string& name, SceneGenerator g);
 struct SceneDocument;
 std::shared_ptr<SceneDocument> parseSceneFile(const std::string& path);
 std::shared_ptr<SceneDocument> parseSceneText(const std::string& text, const std::string& label);
+/// Every text value in a parsed scene (names, sprites, textures, labels...) with its generators
+/// expanded: what the scene may ask the content libraries for. Any thread.
+std::shared_ptr<const std::set<std::string>> textsOf(const SceneDocument& doc);
 /// Builds the objects and components of a parsed scene (game thread).
 std::unique_ptr<Scene> instantiateScene(const SceneDocument& doc, const std::string& sceneName);
 

@@ -69,6 +69,16 @@ std::unique_ptr<Scene> SceneLoader::build(const std::string& name) const {
     return instantiateScene(*std::static_pointer_cast<SceneDocument>(document(it->second.path)), name);
 }
 
+std::shared_ptr<const std::set<std::string>> SceneLoader::texts(const std::string& name) const {
+    auto it = m_scenes.find(name);
+    if (it == m_scenes.end() || it->second.path.empty()) return nullptr;
+    try {
+        return textsOf(*std::static_pointer_cast<SceneDocument>(document(it->second.path)));
+    } catch (const SceneFileError&) {
+        return nullptr; // the load itself says what is wrong with the file
+    }
+}
+
 std::shared_ptr<void> SceneLoader::document(const std::string& path) const {
     std::error_code ec;
     auto written = std::filesystem::last_write_time(path, ec);

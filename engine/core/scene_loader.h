@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,10 @@ class SceneLoader {
     bool loadAsync(const std::string& name);
     /// The scene that will replace the running one, if a request is pending.
     std::optional<std::string> pending() const;
+
+    /// Every text in the file of scene NAME (see textsOf); null for a scene made by code or a
+    /// file that cannot be loaded. Reads the file unless read before; any thread.
+    std::shared_ptr<const std::set<std::string>> texts(const std::string& name) const;
 
     /// Builds scene NAME now (throws SceneFileError for a bad file).
     std::unique_ptr<Scene> build(const std::string& name) const;

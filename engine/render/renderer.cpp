@@ -756,7 +756,9 @@ void Renderer::draw() {
 }
 
 void Renderer::sceneStarted(Scene& s) {
-    if (Runtime::exists() && Runtime::get().activeScene() == &s) m->batcher.build(s);
+    if (!Runtime::exists() || Runtime::get().activeScene() != &s) return;
+    m->batcher.build(s);
+    if (auto texts = Runtime::get().sceneLoader().texts(s.name())) TextureLibrary::sceneStarted(*texts);
 }
 
 void Renderer::sceneUnloading(Scene& s) {

@@ -1,11 +1,11 @@
 #include "engine/render/texture_library.h"
 
 #include <condition_variable>
+#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
-
-#include "engine/core/background_work.h"
+#include <thread>
 
 namespace eng {
 
@@ -13,11 +13,21 @@ namespace {
 struct Slot {
     TextureLibrary::Generator gen;
     std::unique_ptr<TextureImage> image;
-    bool making = false;   ///< a thread is running the generator (without the lock)
-    bool released = false; ///< its pixels were freed after an upload
+    bool making = false;    ///< a thread is running the generator (without the lock)
+    bool released = false;  ///< its pixels were freed after an upload
+    bool madeAhead = false; ///< its pixels came from the worker, not from a use
+    bool namedByCode = false;
     unsigned version = 0;
 };
 unsigned g_nextVersion = 0;
+int g_madeOnDemand = 0;
+bool g_drawing = false; ///< something draws textures: preparing them ahead pays
+/// What the worker may make ahead besides code-named textures: null for every texture.
+std::shared_ptr<const std::set<std::string>> g_wanted;
+/// The names of the latest preparation for a coming scene: null while unknown or for all.
+std::shared_ptr<const std::set<std::string>> g_lastPrepared;
+/// The texts of the running scene's file.
+std::shared_ptr<const std::set<std::string>> g_sceneTexts;
 std::mutex g_mutex;
 std::condition_variable g_made;
 std::map<std::string, Slot>& table() {
@@ -51,7 +61,7 @@ const TextureImage* make(const std::string& name, bool ahead) {
     Slot& s = it->second; // map nodes stay put while others are added
     g_made.wait(lock, [&] { return !s.making; });
     if (s.image) return s.image.get();
-    if (ahead && s.released) return nullptr;
+    if (ahead && (s.released || (g_wanted && !s.namedByCode && !g_wanted->count(name)))) return nullptr;
     s.released = false;
     // Generate without the lock, so that other textures can be asked for (and made on
     // another thread) meanwhile.
@@ -66,6 +76,8 @@ const TextureImage* make(const std::string& name, bool ahead) {
     }
     lock.lock();
     s.image = std::move(img);
+    s.madeAhead = ahead;
+    if (!ahead) ++g_madeOnDemand;
     s.making = false;
     g_made.notify_all();
     return s.image.get();
@@ -101,16 +113,142 @@ std::vector<std::string> TextureLibrary::names() {
 }
 
 namespace {
-BackgroundPreparer g_preparer;
+/// One thread making queued lists of textures ahead of need, in the order asked.
+class Worker {
+  public:
+    using Names = std::function<std::vector<std::string>()>;
+    ~Worker() { stop(); }
+    void queue(Names names) {
+        std::lock_guard lock(m_mutex);
+        m_jobs.push_back(std::move(names));
+        m_stop = false;
+        if (!m_thread.joinable()) m_thread = std::thread([this] { run(); });
+        m_wake.notify_all();
+    }
+    /// Returns once every queued list is made (or the worker stopped).
+    void waitUntilIdle() {
+        std::unique_lock lock(m_mutex);
+        m_idle.wait(lock, [&] { return m_stop || !m_thread.joinable() || (m_jobs.empty() && !m_busy); });
+    }
+    void stop() {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stop = true;
+            m_jobs.clear();
+            m_wake.notify_all();
+            m_idle.notify_all();
+        }
+        if (m_thread.joinable()) m_thread.join();
+    }
+
+  private:
+    void run() {
+        for (;;) {
+            Names job;
+            {
+                std::unique_lock lock(m_mutex);
+                m_busy = false;
+                m_idle.notify_all();
+                m_wake.wait(lock, [&] { return m_stop || !m_jobs.empty(); });
+                if (m_stop) return;
+                job = std::move(m_jobs.front());
+                m_jobs.pop_front();
+                m_busy = true;
+            }
+            for (const std::string& name : job()) {
+                if (stopping()) break;
+                make(name, true);
+            }
+        }
+    }
+    bool stopping() {
+        std::lock_guard lock(m_mutex);
+        return m_stop;
+    }
+    std::mutex m_mutex;
+    std::condition_variable m_wake, m_idle;
+    std::deque<Names> m_jobs;
+    bool m_stop = false;
+    bool m_busy = false; ///< a list is in hand
+    std::thread m_thread;
+};
+
+/// Frees the made-ahead pixels that neither the running scene, the coming one nor code may ask
+/// for, and keeps the worker from making them again; nothing while the coming one is unknown.
+/// Holds g_mutex.
+void keepOnlyWanted() {
+    if (!g_lastPrepared) return;
+    auto wanted = std::make_shared<std::set<std::string>>(*g_lastPrepared);
+    if (g_sceneTexts) wanted->insert(g_sceneTexts->begin(), g_sceneTexts->end());
+    for (auto& [name, s] : table())
+        if (s.image && s.madeAhead && !s.namedByCode && !wanted->count(name)) s.image.reset();
+    g_wanted = std::move(wanted);
+}
+
+Worker& worker() {
+    table(); // made first, so it outlives the worker
+    static Worker w;
+    return w;
+}
 } // namespace
 
 void TextureLibrary::prepareInBackground() {
-    table(); // made first, so it outlives the worker
-    g_preparer.start(names, [](const std::string& name) { make(name, true); });
+    {
+        std::lock_guard lock(g_mutex);
+        g_drawing = true;
+        g_wanted.reset();
+        g_lastPrepared.reset();
+    }
+    worker().queue(names);
+}
+
+void TextureLibrary::prepareInBackground(std::function<std::vector<std::string>()> names) {
+    {
+        std::lock_guard lock(g_mutex);
+        if (!g_drawing) return;
+        g_lastPrepared.reset(); // unknown until the worker has the list
+    }
+    worker().queue([names = std::move(names)] {
+        std::vector<std::string> list = names();
+        auto listed = std::make_shared<const std::set<std::string>>(list.begin(), list.end());
+        std::lock_guard lock(g_mutex);
+        g_lastPrepared = listed;
+        keepOnlyWanted();
+        return list;
+    });
+}
+
+void TextureLibrary::markNamedByCode(const std::vector<std::string>& names) {
+    std::lock_guard lock(g_mutex);
+    for (const std::string& n : names) {
+        auto it = table().find(n);
+        if (it != table().end()) it->second.namedByCode = true;
+    }
+}
+
+void TextureLibrary::sceneStarted(const std::set<std::string>& mentioned) {
+    std::vector<std::string> missing;
+    {
+        std::lock_guard lock(g_mutex);
+        for (auto& [name, s] : table())
+            if (!s.image && !s.released && !s.making && mentioned.count(name)) missing.push_back(name);
+        g_sceneTexts = std::make_shared<const std::set<std::string>>(mentioned);
+        keepOnlyWanted();
+    }
+    if (!missing.empty()) worker().queue([missing] { return missing; });
+}
+
+void TextureLibrary::waitUntilPrepared() {
+    worker().waitUntilIdle();
 }
 
 void TextureLibrary::stopPreparing() {
-    g_preparer.stop();
+    worker().stop();
+}
+
+int TextureLibrary::madeOnDemand() {
+    std::lock_guard lock(g_mutex);
+    return g_madeOnDemand;
 }
 
 } // namespace eng

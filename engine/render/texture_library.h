@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -34,12 +35,27 @@ class TextureLibrary {
     /// are made again only if asked for, and the worker no longer makes them ahead.
     static void releasePixels(const std::string& name);
     static std::vector<std::string> names();
-    /// Starts making every registered texture on a worker thread (once per process), so that
-    /// the first frames that need them find them made. A texture asked for while the worker
-    /// makes it is waited for, never made twice.
+    /// Starts making every registered texture on a worker thread, so that the first frames
+    /// that need them find them made. A texture asked for while the worker makes it is waited
+    /// for, never made twice.
     static void prepareInBackground();
-    /// Stops that worker (after the texture in hand); what it made stays made.
+    /// Queues the textures NAMES() lists (called on the worker, so it may read files) for the
+    /// worker: a coming scene's, during the screen before it. Unknown names are skipped; runs
+    /// that draw nothing (no one called prepareInBackground() first) skip it all.
+    static void prepareInBackground(std::function<std::vector<std::string>()> names);
+    /// Textures the game asks for by name in code rather than in scene files (spot fills,
+    /// result stars...): always made ahead and kept, as no scene's file tells when they are due.
+    static void markNamedByCode(const std::vector<std::string>& names);
+    /// A scene naming the texts MENTIONED has started: made-ahead pixels that neither it, the
+    /// latest preparation nor code names are freed (they are made again ahead when a scene
+    /// asks for them), and the ones it names that are missing are queued for the worker.
+    static void sceneStarted(const std::set<std::string>& mentioned);
+    /// Returns once the worker has made everything queued (tests, benchmarks).
+    static void waitUntilPrepared();
+    /// Stops the worker (after the texture in hand) and drops its queue; what it made stays.
     static void stopPreparing();
+    /// How many textures were made outside the worker (on first use, by the game thread).
+    static int madeOnDemand();
 };
 
 } // namespace eng

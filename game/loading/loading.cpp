@@ -4,6 +4,8 @@
 #include "engine/core/delayed_call.h"
 #include "engine/core/fields.h"
 #include "engine/core/runtime.h"
+#include "engine/core/scene_loader.h"
+#include "engine/render/texture_library.h"
 #include "engine/tween/tweener.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/label.h"
@@ -33,6 +35,12 @@ void Loading::bindOperations(eng::OperationTable& ops) {
 }
 
 void Loading::start() {
+    // The level's textures are made while this screen shows, so that its first frame finds them.
+    eng::SceneLoader& loader = eng::Runtime::get().sceneLoader();
+    eng::TextureLibrary::prepareInBackground([&loader, level = startapp::LoadLevel] {
+        auto texts = loader.texts(level);
+        return texts ? std::vector<std::string>(texts->begin(), texts->end()) : std::vector<std::string>{};
+    });
     dotrotatespeed = 0;
     parkdonecanvas->setEnabled(false);
     eng::DelayedCall::invoke(*this, "Done", 1.0f);

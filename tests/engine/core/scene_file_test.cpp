@@ -130,6 +130,23 @@ TEST(SceneFile, GeneratorsExpandIntoObjects) {
     EXPECT_FLOAT_EQ(scene->findPath("Street/Box2")->position().x, 4.0f);
 }
 
+TEST(SceneFile, TextsNameWhatTheExpandedSceneMentions) {
+    registerSceneGenerator("signs", [](const nlohmann::json& e) {
+        return nlohmann::json::array(
+            {{{"name", "Sign"}, {"components", {{{"type", "Probe"}, {"label", e.value("face", "")}}}}}});
+    });
+    auto doc = parseSceneText(R"({"objects": [{"name": "Street", "tag": "Road", "children": [
+        {"name": "Deep", "components": [{"type": "Probe", "names": ["in-a-list"], "count": 3}]},
+        {"generate": "signs", "face": "from-generator"}]}]})",
+                              "x");
+    auto texts = textsOf(*doc);
+    ASSERT_NE(texts, nullptr);
+    for (const char* t : {"Street", "Road", "Deep", "in-a-list", "Sign", "from-generator"})
+        EXPECT_EQ(texts->count(t), 1u) << t;
+    EXPECT_EQ(texts->count("signs"), 0u) << "the generator entry is gone once expanded";
+    EXPECT_EQ(texts->count("3"), 0u);
+}
+
 TEST(SceneFile, NestingIsLimitedWithAClearError) {
     auto nested = [](int levels) {
         std::string text = R"({"objects": [)";

@@ -92,6 +92,23 @@ TEST(SceneLoader, AsyncLoadReadsTheFileAndReplacesTheScene) {
     std::filesystem::remove(path);
 }
 
+TEST(SceneLoader, TextsOfAFileSceneOnlyAndNoneForABadFile) {
+    auto path =
+        std::filesystem::temp_directory_path() / ("curbside_texts_" + std::to_string(::getpid()) + ".json");
+    std::ofstream(path) << R"({"objects": [{"name": "Sign", "tag": "shop_front"}]})";
+    Runtime rt;
+    rt.sceneLoader().registerFile("fromfile", path.string());
+    rt.sceneLoader().registerFile("broken", path.string() + ".missing");
+    rt.sceneLoader().registerBuilder("bycode", [] { return std::make_unique<Scene>("bycode"); });
+    auto texts = rt.sceneLoader().texts("fromfile");
+    ASSERT_NE(texts, nullptr);
+    EXPECT_EQ(texts->count("shop_front"), 1u);
+    EXPECT_EQ(rt.sceneLoader().texts("broken"), nullptr);
+    EXPECT_EQ(rt.sceneLoader().texts("bycode"), nullptr);
+    EXPECT_EQ(rt.sceneLoader().texts("unknown"), nullptr);
+    std::filesystem::remove(path);
+}
+
 TEST(SceneLoader, PersistentObjectSurvivesAndKeepsItsDelayedCalls) {
     Runtime rt;
     auto s = std::make_unique<Scene>("splash");

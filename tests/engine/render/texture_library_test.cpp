@@ -1,0 +1,107 @@
+// Textures made ahead on the worker for the scene about to come, and let go when no scene
+// asks for them: the game thread must never paint what the worker was told to make, and a
+// texture let go must come back with the right pixels.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <map>
+#include <string>
+#include <thread>
+
+#include "engine/render/texture_library.h"
+
+namespace {
+
+using eng::TextureImage;
+using eng::TextureLibrary;
+
+struct Painted {
+    std::atomic<int> calls{0};
+    std::atomic<bool> onWorker{false};
+};
+
+std::map<std::string, Painted>& painted() {
+    static std::map<std::string, Painted> p;
+    return p;
+}
+
+/// Registers NAME as a 2 x 2 texture of one grey level, counting who paints it and how often.
+void addCounted(const std::string& name, uint8_t grey, std::thread::id gameThread) {
+    Painted& p = painted()[name];
+    TextureLibrary::add(name, [&p, grey, gameThread] {
+        ++p.calls;
+        if (std::this_thread::get_id() != gameThread) p.onWorker = true;
+        TextureImage img;
+        img.width = img.height = 2;
+        img.rgba.assign(16, grey);
+        return img;
+    });
+}
+
+TEST(TextureLibraryAhead, ComingSceneIsMadeAheadAndWhatNoSceneNamesComesBackWhenAsked) {
+    std::thread::id game = std::this_thread::get_id();
+    addCounted("ahead-level", 10, game);
+    addCounted("ahead-menu", 20, game);
+    addCounted("ahead-code", 30, game);
+    TextureLibrary::markNamedByCode({"ahead-code"});
+
+    // Start-up: everything is made on the worker.
+    TextureLibrary::prepareInBackground();
+    TextureLibrary::waitUntilPrepared();
+    for (const char* n : {"ahead-level", "ahead-menu", "ahead-code"}) {
+        EXPECT_EQ(painted()[n].calls, 1) << n;
+        EXPECT_TRUE(painted()[n].onWorker) << n;
+    }
+    int onDemand = TextureLibrary::madeOnDemand();
+
+    // The loading screen prepares the level; the level starts naming only its own texture.
+    TextureLibrary::prepareInBackground([] {
+        return std::vector<std::string>{"ahead-level", "not-a-texture"};
+    });
+    TextureLibrary::waitUntilPrepared();
+    TextureLibrary::sceneStarted({"ahead-level", "a label"});
+
+    const TextureImage* level = TextureLibrary::image("ahead-level");
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(level->rgba[0], 10);
+    EXPECT_EQ(painted()["ahead-level"].calls, 1) << "the level's texture was painted twice";
+    ASSERT_NE(TextureLibrary::image("ahead-code"), nullptr);
+    EXPECT_EQ(painted()["ahead-code"].calls, 1) << "a code-named texture was let go";
+    EXPECT_EQ(TextureLibrary::madeOnDemand(), onDemand);
+
+    // The menu's texture was let go: the next scene naming it has it made again on the worker.
+    TextureLibrary::sceneStarted({"ahead-menu"});
+    TextureLibrary::waitUntilPrepared();
+    EXPECT_EQ(painted()["ahead-menu"].calls, 2);
+    const TextureImage* menu = TextureLibrary::image("ahead-menu");
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->rgba[15], 20);
+    EXPECT_EQ(TextureLibrary::madeOnDemand(), onDemand) << "the game thread painted the menu's texture";
+
+    // Pixels freed after an upload are not made ahead again, but asked for they come back.
+    TextureLibrary::releasePixels("ahead-level");
+    TextureLibrary::sceneStarted({"ahead-level"});
+    TextureLibrary::waitUntilPrepared();
+    EXPECT_EQ(painted()["ahead-level"].calls, 1);
+    level = TextureLibrary::image("ahead-level");
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(level->rgba[3], 10);
+    EXPECT_EQ(painted()["ahead-level"].calls, 2);
+    EXPECT_EQ(TextureLibrary::madeOnDemand(), onDemand + 1);
+    TextureLibrary::stopPreparing();
+}
+
+TEST(TextureLibraryAhead, PreparingForAComingSceneDoesNothingWhereNothingDraws) {
+    std::thread::id game = std::this_thread::get_id();
+    addCounted("headless-level", 40, game);
+    bool listed = false;
+    TextureLibrary::prepareInBackground([&listed] {
+        listed = true;
+        return std::vector<std::string>{"headless-level"};
+    });
+    TextureLibrary::waitUntilPrepared();
+    EXPECT_FALSE(listed);
+    EXPECT_EQ(painted()["headless-level"].calls, 0);
+}
+
+} // namespace
