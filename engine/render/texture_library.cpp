@@ -118,9 +118,14 @@ class Worker {
   public:
     using Names = std::function<std::vector<std::string>()>;
     ~Worker() { stop(); }
-    void queue(Names names) {
+    /// Queues NAMES; a list wanted FIRST (the running scene's) is made before the rest of the
+    /// list in hand.
+    void queue(Names names, bool first = false) {
         std::lock_guard lock(m_mutex);
-        m_jobs.push_back(std::move(names));
+        if (first)
+            m_firstJobs.push_back(std::move(names));
+        else
+            m_jobs.push_back(std::move(names));
         m_stop = false;
         if (!m_thread.joinable()) m_thread = std::thread([this] { run(); });
         m_wake.notify_all();
@@ -128,13 +133,16 @@ class Worker {
     /// Returns once every queued list is made (or the worker stopped).
     void waitUntilIdle() {
         std::unique_lock lock(m_mutex);
-        m_idle.wait(lock, [&] { return m_stop || !m_thread.joinable() || (m_jobs.empty() && !m_busy); });
+        m_idle.wait(lock, [&] {
+            return m_stop || !m_thread.joinable() || (m_jobs.empty() && m_firstJobs.empty() && !m_busy);
+        });
     }
     void stop() {
         {
             std::lock_guard lock(m_mutex);
             m_stop = true;
             m_jobs.clear();
+            m_firstJobs.clear();
             m_wake.notify_all();
             m_idle.notify_all();
         }
@@ -149,25 +157,37 @@ class Worker {
                 std::unique_lock lock(m_mutex);
                 m_busy = false;
                 m_idle.notify_all();
-                m_wake.wait(lock, [&] { return m_stop || !m_jobs.empty(); });
+                m_wake.wait(lock, [&] { return m_stop || !m_jobs.empty() || !m_firstJobs.empty(); });
                 if (m_stop) return;
-                job = std::move(m_jobs.front());
-                m_jobs.pop_front();
+                std::deque<Names>& from = m_firstJobs.empty() ? m_jobs : m_firstJobs;
+                job = std::move(from.front());
+                from.pop_front();
                 m_busy = true;
             }
             for (const std::string& name : job()) {
-                if (stopping()) break;
+                if (!makeFirstOnes()) break;
                 make(name, true);
             }
         }
     }
-    bool stopping() {
-        std::lock_guard lock(m_mutex);
-        return m_stop;
+    /// Makes the lists wanted first that came meanwhile; false once stopping.
+    bool makeFirstOnes() {
+        for (;;) {
+            Names job;
+            {
+                std::lock_guard lock(m_mutex);
+                if (m_stop) return false;
+                if (m_firstJobs.empty()) return true;
+                job = std::move(m_firstJobs.front());
+                m_firstJobs.pop_front();
+            }
+            for (const std::string& name : job())
+                make(name, true);
+        }
     }
     std::mutex m_mutex;
     std::condition_variable m_wake, m_idle;
-    std::deque<Names> m_jobs;
+    std::deque<Names> m_jobs, m_firstJobs;
     bool m_stop = false;
     bool m_busy = false; ///< a list is in hand
     std::thread m_thread;
@@ -235,7 +255,7 @@ void TextureLibrary::sceneStarted(const std::set<std::string>& mentioned) {
         g_sceneTexts = std::make_shared<const std::set<std::string>>(mentioned);
         keepOnlyWanted();
     }
-    if (!missing.empty()) worker().queue([missing] { return missing; });
+    if (!missing.empty()) worker().queue([missing] { return missing; }, /*first=*/true);
 }
 
 void TextureLibrary::waitUntilPrepared() {
