@@ -58,6 +58,27 @@ bool SceneLoader::loadAsync(const std::string& name) {
     return true;
 }
 
+void SceneLoader::prefetch(const std::string& name) {
+    auto it = m_scenes.find(name);
+    if (it == m_scenes.end() || it->second.path.empty()) return;
+    std::string path = it->second.path;
+    m_prefetchName = name;
+    m_prefetch = std::async(std::launch::async, [this, path]() -> std::shared_ptr<void> {
+                     try {
+                         return document(path);
+                     } catch (const std::exception&) {
+                         return nullptr; // the load says what is wrong with the file
+                     }
+                 }).share();
+}
+
+std::shared_ptr<SceneDocument> SceneLoader::prefetched(const std::string& name) {
+    if (name != m_prefetchName || !m_prefetch.valid() ||
+        m_prefetch.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        return nullptr;
+    return std::static_pointer_cast<SceneDocument>(m_prefetch.get());
+}
+
 std::optional<std::string> SceneLoader::pending() const {
     return m_pending;
 }

@@ -7,6 +7,7 @@
 
 #include "engine/core/console.h"
 #include "engine/core/runtime.h"
+#include "engine/core/scene_file.h"
 #include "engine/render/camera.h"
 #include "engine/render/display.h"
 #include "engine/render/frustum.h"
@@ -757,6 +758,11 @@ void Renderer::draw() {
 
 void Renderer::sceneStarted(Scene& s) {
     if (Runtime::exists() && Runtime::get().activeScene() == &s) m->batcher.build(s);
+}
+
+void Renderer::warmUp(const SceneDocument& next) {
+    for (const std::string& name : componentTexts(next, "MeshRenderer", "texture"))
+        m->textures.info(name);
 }
 
 void Renderer::sceneUnloading(Scene& s) {
