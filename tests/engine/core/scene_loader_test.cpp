@@ -194,3 +194,28 @@ TEST(SceneLoader, ReadAheadShowsWhatTheSceneWillAskForAndIsNotReadAgain) {
     EXPECT_THROW(loader.build("level"), SceneFileError);
     std::filesystem::remove(path);
 }
+
+TEST(SceneLoader, ALoadAfterAReadAheadUsesItOrSaysWhyTheFileIsBad) {
+    auto path =
+        std::filesystem::temp_directory_path() / ("curbside_ahead2_" + std::to_string(::getpid()) + ".json");
+    std::ofstream(path) << R"({"objects": [{"name": "Ahead"}]})";
+    Runtime rt;
+    rt.sceneLoader().registerFile("level", path.string());
+    rt.replaceScene(std::make_unique<Scene>("here"));
+    rt.sceneLoader().prefetch("level");
+    ASSERT_TRUE(rt.sceneLoader().loadAsync("level")); // while the read ahead may still run
+    rt.step();
+    EXPECT_EQ(rt.activeScene()->name(), "level");
+    EXPECT_NE(rt.find("Ahead"), nullptr);
+
+    std::ofstream(path) << "[";
+    rt.sceneLoader().prefetch("level");
+    ASSERT_TRUE(rt.sceneLoader().loadAsync("level"));
+    testing::internal::CaptureStderr();
+    rt.step();
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(rt.activeScene()->name(), "level") << "the running scene stays";
+    EXPECT_NE(rt.find("Ahead"), nullptr);
+    EXPECT_NE(said.find("cannot load scene 'level'"), std::string::npos) << said;
+    std::filesystem::remove(path);
+}
