@@ -465,9 +465,15 @@ json playerCarEntry(int index, const std::string& name, Vec3 position, float yaw
                    {"bodyFromColliders", true}});
     car.component({{"type", "Rigidbody"}, {"mass", s.mass}});
     car.component({{"type", "EngineSound"}, {"clip", "engine_loop"}});
-    car.component({{"type", "CarLights"}});
-
     float wy = -wheelDrop(s);
+    // The headlight pool lies on the road from just behind the nose (the body hides its start)
+    // to 9 m ahead, a few centimetres over the road paint.
+    const float poolAcross = 4.4f, poolAlong = 9.0f;
+    Vec3 poolAt{0, wy - s.wheelRadius + 0.06f, s.bodySize.z / 2 - 0.2f + poolAlong / 2};
+    car.component({{"type", "CarLights"},
+                   {"poolOffset", toJson(poolAt)},
+                   {"poolSize", toJson(eng::Vec2{poolAcross, poolAlong})}});
+
     std::vector<SolidBox> solids = bodyParts(car, s, rgb(s.paint), wy, false, true);
     // The first block is the chassis on the car itself; the others ride on children.
     car.collider(solids[0].size, solids[0].centre);
@@ -496,7 +502,11 @@ json playerCarEntry(int index, const std::string& name, Vec3 position, float yaw
         blob.position(blobs[i]).scale({k, k * 0.8f, k}).mesh("sphere", dust, false);
         puff.child(blob);
     }
-    car.child(flash).child(puff);
+    // A warm white burst of light at the point struck, so a hit shows from the chase camera.
+    Entry spark("HitSpark");
+    spark.active(false).component(
+        {{"type", "LensFlare"}, {"brightness", 0}, {"color", toJson(Color{1, 0.86f, 0.6f, 1})}, {"size", 3}});
+    car.child(flash).child(puff).child(spark);
     car.component({{"type", "HitFeedback"}});
     float l = s.bodySize.z;
     // The spot's two triggers cover one half of its width. A car standing in it the right way
