@@ -20,7 +20,7 @@ float smooth(float e0, float e1, float x) {
 Raster headlightPool() {
     const int w = 64, h = 128;
     Raster r(w, h);
-    const float across = 4.4f, along = 9.0f; // m, the quad's size in the car's content
+    const float across = 3.8f, along = 8.5f; // m, the quad's size in the car's content
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             float d = (h - 0.5f - y) / h * along;       // m ahead of the near edge
