@@ -45,7 +45,7 @@ json parkedCarEntry(const std::string& name, eng::Vec3 ground, float yaw, int mo
 /// A car on display in the garage: the player car's looks standing on the ground at GROUND,
 /// no physics, with head and tail light glows ("FrontLight1", "FrontLight2", "BackLight1",
 /// "BackLight2") that a CarFlareControl fades. PARENTPATH is the scene path of its parent.
-json displayCarEntry(int index, const std::string& name, const std::string& parentPath, eng::Vec3 ground,
-                     float yaw, bool active);
+json displayCarEntry(int index, const std::string& name, const std::string& parentPath, eng::Vec3 ground, float yaw,
+                     bool active);
 
 } // namespace curbside::content

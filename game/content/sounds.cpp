@@ -180,17 +180,15 @@ eng::AudioClip musicGarage() {
     const double bpm = 104, beat = 60 / bpm;
     const int bars = 8;
     const Chord prog[bars] = {
-        {"D2", {"F4", "A4", "C5", "E5"}},  {"G2", {"F4", "A4", "B4", "D5"}},
-        {"C2", {"E4", "G4", "B4", "D5"}},  {"A1", {"E4", "G4", "C5", "E5"}},
-        {"D2", {"F4", "A4", "C5", "E5"}},  {"G2", {"F4", "A4", "B4", "D5"}},
+        {"D2", {"F4", "A4", "C5", "E5"}}, {"G2", {"F4", "A4", "B4", "D5"}}, {"C2", {"E4", "G4", "B4", "D5"}},
+        {"A1", {"E4", "G4", "C5", "E5"}}, {"D2", {"F4", "A4", "C5", "E5"}}, {"G2", {"F4", "A4", "B4", "D5"}},
         {"Bb1", {"D4", "F4", "A4", "C5"}}, {"A1", {"C#4", "E4", "G4", "B4"}},
     };
     Buffer out;
     Voice bass = bassVoice();
     bass.lowPassHz = 700;
     Voice keys;
-    keys.wave = Wave::Triangle, keys.attack = 0.005f, keys.decay = 0.25f, keys.sustain = 0.2f,
-    keys.release = 0.1f;
+    keys.wave = Wave::Triangle, keys.attack = 0.005f, keys.decay = 0.25f, keys.sustain = 0.2f, keys.release = 0.1f;
     keys.harmonic2 = 0.3f, keys.gain = 0.07f;
     const int pattern[8] = {1, 0, 0, 1, 0, 1, 0, 0}; // syncopated bass hits
     for (int bar = 0; bar < bars; ++bar) {
@@ -198,8 +196,7 @@ eng::AudioClip musicGarage() {
         const Chord& c = prog[bar];
         float root = n(c.root);
         for (int e = 0; e < 8; ++e)
-            if (pattern[e] || e == 7)
-                note(out, t0 + e * beat / 2, beat / 2 * 0.7, e == 7 ? root * 2 : root, bass);
+            if (pattern[e] || e == 7) note(out, t0 + e * beat / 2, beat / 2 * 0.7, e == 7 ? root * 2 : root, bass);
         for (int b = 1; b < 4; b += 2)
             for (const char* tn : c.tones)
                 note(out, t0 + b * beat, beat * 0.6, n(tn), keys);
@@ -370,10 +367,18 @@ eng::AudioClip engineLoop() {
 
 const std::vector<std::pair<std::string, SoundMaker>>& soundMakers() {
     static const std::vector<std::pair<std::string, SoundMaker>> m{
-        {"music_ingame", musicIngame}, {"music_menu", musicMenu},    {"music_garage", musicGarage},
-        {"sfx_crash", crash},          {"sfx_hint", hint},           {"sfx_sensor", sensorBeep},
-        {"sfx_popup", popup},          {"sfx_levelfail", levelFail}, {"sfx_levelcomplete", levelComplete},
-        {"sfx_click", click},          {"sfx_coin", coin},           {"engine_loop", engineLoop},
+        {"music_ingame", musicIngame},
+        {"music_menu", musicMenu},
+        {"music_garage", musicGarage},
+        {"sfx_crash", crash},
+        {"sfx_hint", hint},
+        {"sfx_sensor", sensorBeep},
+        {"sfx_popup", popup},
+        {"sfx_levelfail", levelFail},
+        {"sfx_levelcomplete", levelComplete},
+        {"sfx_click", click},
+        {"sfx_coin", coin},
+        {"engine_loop", engineLoop},
     };
     return m;
 }
