@@ -122,6 +122,18 @@ std::vector<SolidBox> bodyParts(Entry& car, const CarSpec& s, Color paint, float
         for (int i = 0; i < 2; ++i)
             part(car, i == 0 ? "archF" : "archR", "arch", {0, wy + archH / 2, (i == 0 ? 1 : -1) * axleZ},
                  {archHalf * 2, archH, w - 0.05f}, body, isStatic, {0, 0, 0, 1}, {0, 90, 0});
+    // A body lower than its wheels (the supercar's) bulges over each wheel, so no tyre shows
+    // through the wing; the bulges are solid too.
+    std::vector<SolidBox> flares;
+    if (wy + r + 0.03f > top) {
+        float fy0 = top - 0.06f, fy1 = wy + r + 0.05f, fx = w / 2 - 0.16f;
+        for (int i = 0; i < 4; ++i) {
+            Vec3 c{(i % 2 == 0 ? -1 : 1) * fx, (fy0 + fy1) / 2, (i < 2 ? 1 : -1) * axleZ};
+            Vec3 size{0.3f, fy1 - fy0, archHalf * 2 + 0.1f};
+            part(car, "flare" + std::to_string(i + 1), lowMesh, c, size, body, isStatic);
+            flares.push_back({c, size});
+        }
+    }
     float bumperTop = bottom + std::min(0.2f, lowH * 0.7f);
     if (detail)
         for (int i = 0; i < 2; ++i) {
@@ -135,6 +147,7 @@ std::vector<SolidBox> bodyParts(Entry& car, const CarSpec& s, Color paint, float
                  {0, (bottom + bumperTop) / 2, (i == 0 ? 1 : -1) * (l / 2 - 0.05f)},
                  {w - 0.02f, bumperTop - bottom, 0.12f}, kTrim, isStatic);
     solids.push_back({{0, (bottom + top) / 2, 0}, {w, top - bottom, l + (detail ? 0.06f : 0.02f)}});
+    solids.insert(solids.end(), flares.begin(), flares.end());
 
     float c0 = -l / 2 + sh.cabinFrom * l, c1 = -l / 2 + sh.cabinTo * l;
     float cw = w * sh.cabinW;
