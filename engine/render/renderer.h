@@ -42,7 +42,7 @@ struct RenderStats {
     int uiQuads = 0;                     ///< quads of UI, text and flares
     int sceneWidth = 0, sceneHeight = 0; ///< size the 3D scene was drawn at
     int samples = 0;                     ///< MSAA samples of the 3D scene
-    bool edgeFilter = false;             ///< the 3D scene went through the edge filter instead of MSAA
+    bool edgeFilter = false;             ///< the 3D scene went through the edge filter
     bool shadows = false;                ///< a shadow map was drawn
 };
 
@@ -71,7 +71,8 @@ class Renderer : public System {
     bool softwareRasterizer() const;
     /// Where a quality level asks for multisampling, use the edge filter instead (ON) or real
     /// MSAA (off). By default the filter on software rasterizers, where MSAA costs several
-    /// times the frame, and MSAA on a GPU.
+    /// times the frame, and MSAA on a GPU. ON also leaves the levels without MSAA unfiltered
+    /// (a software rasterizer's budget); off smooths them with the filter, as a GPU does.
     void setEdgeFilterForMsaa(bool on);
 
   private:
