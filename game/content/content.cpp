@@ -16,6 +16,7 @@ void registerAll() {
         registerGroundTextures();
         registerCityTextures();
         registerCarTextures();
+        registerLightTextures();
         registerUiSprites();
         registerComfortSprites();
         registerMenuSprites();

@@ -4,7 +4,9 @@
 #include "engine/core/delayed_call.h"
 #include "engine/core/fields.h"
 #include "engine/core/runtime.h"
+#include "engine/core/scene_file.h"
 #include "engine/core/scene_loader.h"
+#include "engine/render/renderer.h"
 #include "engine/render/texture_library.h"
 #include "engine/tween/tweener.h"
 #include "engine/ui/canvas.h"
@@ -35,15 +37,12 @@ void Loading::bindOperations(eng::OperationTable& ops) {
 }
 
 void Loading::start() {
-    // The level's textures are made while this screen shows, so that its first frame finds them.
-    eng::SceneLoader& loader = eng::Runtime::get().sceneLoader();
-    eng::TextureLibrary::prepareInBackground([&loader, level = startapp::LoadLevel] {
-        auto texts = loader.texts(level);
-        return texts ? std::vector<std::string>(texts->begin(), texts->end()) : std::vector<std::string>{};
-    });
     dotrotatespeed = 0;
     parkdonecanvas->setEnabled(false);
     eng::DelayedCall::invoke(*this, "Done", 1.0f);
+    // Read the level while the indicator turns, so that its pictures can be uploaded before
+    // it opens (the level's first frame would otherwise wait for them).
+    eng::Runtime::get().sceneLoader().prefetch(startapp::LoadLevel);
 }
 
 void Loading::update() {
@@ -54,6 +53,15 @@ void Loading::update() {
 }
 
 void Loading::Done() {
+    auto& rt = eng::Runtime::get();
+    if (auto next = rt.sceneLoader().prefetched(startapp::LoadLevel)) {
+        for (eng::System* s : rt.systems())
+            if (auto* renderer = dynamic_cast<eng::Renderer*>(s)) renderer->warmUp(*next);
+        // The rest of the level's textures are made ahead, and those it never names let go.
+        if (auto texts = eng::textsOf(*next))
+            eng::TextureLibrary::prepareInBackground(
+                [list = std::vector<std::string>(texts->begin(), texts->end())] { return list; });
+    }
     parkdonecanvas->setEnabled(true);
     waitcanvas->setEnabled(false);
     auto& tw = eng::Runtime::get().tweener();
@@ -66,7 +74,9 @@ void Loading::Done() {
     eng::DelayedCall::invoke(*this, "load", 0.5f);
 }
 
-void Loading::load() { eng::Runtime::get().sceneLoader().loadAsync(startapp::LoadLevel); }
+void Loading::load() {
+    eng::Runtime::get().sceneLoader().loadAsync(startapp::LoadLevel);
+}
 
 void loadRotater::bindFields(eng::FieldBinder& b) {
     b.requireReferences(); // the component uses its references unchecked

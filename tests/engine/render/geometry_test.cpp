@@ -2,6 +2,9 @@
 // static-batch baking and the quality table.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/math.h"
 #include "engine/render/frustum.h"
 #include "engine/render/mesh_renderer.h"
@@ -19,7 +22,8 @@ TEST(PrimitiveMeshes, AreClosedUnitShapesWoundAroundOutwardNormals) {
         ASSERT_TRUE(m) << name;
         ASSERT_EQ(m->vertices.size() % 3, 0u) << name;
         for (int i = 0; i < 3; ++i) {
-            EXPECT_NEAR(m->boundsMax[i] - m->boundsMin[i], (name == "plane" && i == 1) || (name == "quad" && i == 2) ? 0 : 1,
+            EXPECT_NEAR(m->boundsMax[i] - m->boundsMin[i],
+                        (name == "plane" && i == 1) || (name == "quad" && i == 2) ? 0 : 1,
                         0.02) // round shapes are polygons inside the unit size
                 << name << " axis " << i;
         }
@@ -31,6 +35,20 @@ TEST(PrimitiveMeshes, AreClosedUnitShapesWoundAroundOutwardNormals) {
     }
     EXPECT_EQ(primitiveMesh("teapot"), nullptr);
     EXPECT_EQ(primitiveMesh("quad")->vertices[0].normal, (Vec3{0, 0, 1}));
+}
+
+TEST(PrimitiveMeshes, ArchLeavesItsHalfRoundNotchEmptyUpToTheTop) {
+    // A wheel fills the notch: x = 0.5 sin a, y = -0.5 + cos a. Nothing of the arch lies inside it,
+    // and its solid reaches the notch's edge all round (the corners meet at the top middle).
+    const PrimitiveMesh* m = primitiveMesh("arch");
+    ASSERT_TRUE(m);
+    float nearestTop = 1;
+    for (const MeshVertex& v : m->vertices) {
+        float e = v.position.x * v.position.x * 4 + (v.position.y + 0.5f) * (v.position.y + 0.5f);
+        EXPECT_GE(e, 1 - 1e-4f) << v.position.x << " " << v.position.y;
+        if (std::fabs(v.position.x) < 1e-4f) nearestTop = std::min(nearestTop, 0.5f - v.position.y);
+    }
+    EXPECT_LT(nearestTop, 1e-4f);
 }
 
 TEST(PrimitiveMeshes, QuadImageReadsUnmirroredFromItsFace) {
@@ -76,8 +94,8 @@ TEST(FrustumCulling, KeepsBoxesThatTouchTheViewAndDropsOthers) {
                    Case{{{-1, -1, 150}, {1, 1, 160}}, false}, Case{{{50, -1, 5}, {51, 1, 6}}, false},
                    Case{{{-100, -100, 50}, {100, 100, 51}}, true}})
         EXPECT_EQ(f.intersects(c.box), c.inside) << c.box.min.x << "," << c.box.min.z;
-    Aabb turned = Aabb::transformed(Mat4::trs({10, 0, 0}, Quat::fromEuler({0, 45, 0}), {2, 2, 2}), {-0.5f, -0.5f, -0.5f},
-                                    {0.5f, 0.5f, 0.5f});
+    Aabb turned = Aabb::transformed(Mat4::trs({10, 0, 0}, Quat::fromEuler({0, 45, 0}), {2, 2, 2}),
+                                    {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f});
     EXPECT_NEAR(turned.max.x - turned.min.x, 2 * std::sqrt(2.0f), 1e-4);
 }
 
@@ -110,8 +128,9 @@ TEST(QualityLevels, TableMatchesTheSixLevels) {
         int samples;
         bool linear, aniso;
     };
-    const Row rows[] = {{0.5f, false, 0, false, false}, {0.75f, false, 0, true, false}, {1, false, 0, true, false},
-                        {1, true, 0, true, false},      {1, true, 2, true, false},     {1, true, 4, true, true}};
+    const Row rows[] = {{0.5f, false, 0, false, false}, {0.75f, false, 0, true, false},
+                        {1, false, 0, true, false},     {1, true, 0, true, false},
+                        {1, true, 2, true, false},      {1, true, 4, true, true}};
     for (int i = 0; i < Quality::kLevels; ++i) {
         const QualityLevel& q = Quality::settings(i);
         EXPECT_FLOAT_EQ(q.resolutionScale, rows[i].scale) << i;
