@@ -228,14 +228,16 @@ void TextureLibrary::prepareInBackground(std::function<std::vector<std::string>(
         if (!g_drawing) return;
         g_lastPrepared.reset(); // unknown until the worker has the list
     }
-    worker().queue([names = std::move(names)] {
-        std::vector<std::string> list = names();
-        auto listed = std::make_shared<const std::set<std::string>>(list.begin(), list.end());
-        std::lock_guard lock(g_mutex);
-        g_lastPrepared = listed;
-        keepOnlyWanted();
-        return list;
-    });
+    worker().queue(
+        [names = std::move(names)] {
+            std::vector<std::string> list = names();
+            auto listed = std::make_shared<const std::set<std::string>>(list.begin(), list.end());
+            std::lock_guard lock(g_mutex);
+            g_lastPrepared = listed;
+            keepOnlyWanted();
+            return list;
+        },
+        /*first=*/true);
 }
 
 void TextureLibrary::markNamedByCode(const std::vector<std::string>& names) {

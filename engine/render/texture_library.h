@@ -40,7 +40,8 @@ class TextureLibrary {
     /// for, never made twice.
     static void prepareInBackground();
     /// Queues the textures NAMES() lists (called on the worker, so it may read files) for the
-    /// worker: a coming scene's, during the screen before it. Unknown names are skipped; runs
+    /// worker before what it has in hand: a coming scene's, during the screen before it. Unknown
+    /// names are skipped; runs
     /// that draw nothing (no one called prepareInBackground() first) skip it all.
     static void prepareInBackground(std::function<std::vector<std::string>()> names);
     /// Textures the game asks for by name in code rather than in scene files (spot fills,

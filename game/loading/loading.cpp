@@ -38,6 +38,7 @@ void Loading::bindOperations(eng::OperationTable& ops) {
 
 void Loading::start() {
     dotrotatespeed = 0;
+    levelTexturesQueued = false;
     parkdonecanvas->setEnabled(false);
     eng::DelayedCall::invoke(*this, "Done", 1.0f);
     // Read the level while the indicator turns, so that its pictures can be uploaded before
@@ -45,7 +46,19 @@ void Loading::start() {
     eng::Runtime::get().sceneLoader().prefetch(startapp::LoadLevel);
 }
 
+void Loading::prepareLevelTextures() {
+    if (levelTexturesQueued) return;
+    auto next = eng::Runtime::get().sceneLoader().prefetched(startapp::LoadLevel);
+    auto texts = next ? eng::textsOf(*next) : nullptr;
+    if (!texts) return;
+    // The worker makes the textures the level names first, and lets go of those it never names.
+    levelTexturesQueued = true;
+    eng::TextureLibrary::prepareInBackground(
+        [list = std::vector<std::string>(texts->begin(), texts->end())] { return list; });
+}
+
 void Loading::update() {
+    prepareLevelTextures(); // as soon as the level's file is read
     ++dotrotatespeed;
     eng::Quat r = eng::Quat::fromEuler({0, 0, static_cast<float>(-dotrotatespeed)});
     waitdots->setRotation(r);
@@ -54,14 +67,10 @@ void Loading::update() {
 
 void Loading::Done() {
     auto& rt = eng::Runtime::get();
-    if (auto next = rt.sceneLoader().prefetched(startapp::LoadLevel)) {
+    prepareLevelTextures();
+    if (auto next = rt.sceneLoader().prefetched(startapp::LoadLevel))
         for (eng::System* s : rt.systems())
             if (auto* renderer = dynamic_cast<eng::Renderer*>(s)) renderer->warmUp(*next);
-        // The rest of the level's textures are made ahead, and those it never names let go.
-        if (auto texts = eng::textsOf(*next))
-            eng::TextureLibrary::prepareInBackground(
-                [list = std::vector<std::string>(texts->begin(), texts->end())] { return list; });
-    }
     parkdonecanvas->setEnabled(true);
     waitcanvas->setEnabled(false);
     auto& tw = eng::Runtime::get().tweener();

@@ -31,7 +31,9 @@ class Loading : public eng::Component {
     void load();
 
   private:
+    void prepareLevelTextures();
     int dotrotatespeed = 0;
+    bool levelTexturesQueued = false;
 };
 
 /// Spins its object 3 degrees a frame and grows the dots of a "Loading." label.
