@@ -44,6 +44,9 @@ struct RenderStats {
     int samples = 0;                     ///< MSAA samples of the 3D scene
     bool edgeFilter = false;             ///< the 3D scene went through the edge filter instead of MSAA
     bool shadows = false;                ///< a shadow map was drawn
+    bool shadowStaticDrawn = false;      ///< ...and the static casters' depth in it drawn again
+    int shadowCasters = 0;               ///< moving casters drawn into it
+    long long shadowTexelsCopied = 0;    ///< texels of static depth put back under them
 };
 
 class Renderer : public System {
