@@ -43,7 +43,10 @@ int playReplay(GameSession& session, const Replay& replay, bool closeAtEnd) {
     }
     AttemptReplay* r = AttemptReplay::mee;
     if (r && r->reproduced()) return 0;
-    std::cerr << "curbside: the replay did not reproduce its attempt\n";
+    if (r && r->left())
+        std::cerr << "curbside: the replay was left before its end\n";
+    else
+        std::cerr << "curbside: the replay did not reproduce its attempt\n";
     return 1;
 }
 } // namespace

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "engine/audio/audio_system.h"
+#include "engine/core/heap_policy.h"
 #include "engine/core/message_text.h"
 #include "engine/core/quit_request.h"
 #include "engine/core/url_opener.h"
@@ -99,6 +100,7 @@ std::string GameSession::assetDir() {
 }
 
 GameSession::GameSession(const SessionConfig& cfg) : m_cfg(cfg) {
+    eng::returnFreedMemoryToSystem();
     m_rt.console().setEcho(cfg.echoConsole);
     if (!cfg.logFile.empty())
         if (std::string problem = m_rt.console().openLogFile(cfg.logFile); !problem.empty())

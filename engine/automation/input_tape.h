@@ -58,6 +58,11 @@ class TapePlayer : public ControlTap, public FrameStepTap {
     const InputTape& tape() const { return m_tape; }
     /// Steps played so far.
     size_t position() const { return m_next; }
+    /// Goes past the end: no more input, frames as long as they live.
+    void stop() {
+        m_next = m_tape.steps.size();
+        m_nextFrame = m_tape.frameSteps.size();
+    }
 
   private:
     InputTape m_tape;

@@ -63,16 +63,14 @@ SceneObject* Runtime::findPath(std::string_view path) {
     return m_persistent->findPath(path);
 }
 
-void Runtime::step(float realDt) {
-    float dt = m_time.fixedStep ? kFixedFrame : realDt;
-    if (m_stepTap) dt = m_stepTap->frameStep(dt);
+void Runtime::advanceTime(float dt) {
     m_time.unscaledDeltaTime = dt;
     m_time.deltaTime = dt * m_time.timeScale;
     m_time.unscaledTime += dt;
     m_time.time += m_time.deltaTime;
-    ++m_time.frameCount;
-    m_clock.tick(dt);
+}
 
+void Runtime::runWorld() {
     Scene* scenes[2] = {m_persistent.get(), m_active.get()};
     std::vector<Component*> batch; // a copy: a callback may add or remove components
     auto forEach = [&](auto&& fn) {
@@ -83,9 +81,6 @@ void Runtime::step(float realDt) {
                 if (c->started() && c->isActiveAndEnabled()) fn(c);
         }
     };
-
-    for (System* s : m_systems)
-        s->pollInput();
     for (Scene* s : scenes)
         if (s) s->drainPendingStarts();
     for (System* s : m_systems)
@@ -94,6 +89,34 @@ void Runtime::step(float realDt) {
     m_delayed.runDue(m_time.time);
     m_tweener->advance(m_time.deltaTime);
     forEach([](Component* c) { c->lateUpdate(); });
+}
+
+void Runtime::step(float realDt) {
+    float live = m_time.fixedStep ? kFixedFrame : realDt;
+    m_paceCredit += std::max(0.0f, m_time.framePace);
+    int frames = static_cast<int>(m_paceCredit);
+    m_paceCredit -= static_cast<float>(frames);
+    ++m_time.frameCount; // drawn frames: input edges last one drawn frame, held or not
+    if (frames == 0) {
+        // The world holds: real time passes, presses run (they may set the pace again).
+        m_time.unscaledDeltaTime = live;
+        m_time.deltaTime = 0; // game time stands
+        m_time.unscaledTime += live;
+        m_clock.tick(live);
+        for (System* s : m_systems)
+            s->pollInput();
+    }
+    for (int i = 0; i < frames; ++i) {
+        float dt = m_stepTap ? m_stepTap->frameStep(live) : live;
+        advanceTime(dt);
+        m_clock.tick(dt);
+        // Devices are read once per drawn frame, before its first frame runs.
+        if (i == 0)
+            for (System* s : m_systems)
+                s->pollInput();
+        runWorld();
+        if (m_loader.pending()) break; // the next frame belongs to the next scene
+    }
     for (System* s : m_systems)
         s->draw();
     m_loader.applyPending(*this, m_time.fixedStep);

@@ -67,7 +67,8 @@ class Runtime {
     /// An object by path, active or not.
     SceneObject* findPath(std::string_view path);
 
-    /// Steps one frame. In fixed-step mode the frame is 1/60 s; otherwise REALDT seconds.
+    /// Steps one drawn frame: as many frames as the frame pace gives (usually one), each of
+    /// 1/60 s in fixed-step mode or else REALDT seconds, then draws.
     void step(float realDt = kFixedFrame);
     /// Installs TAP (not owned; nullptr removes it), which decides every frame's length.
     void setFrameStepTap(FrameStepTap* tap) { m_stepTap = tap; }
@@ -80,7 +81,13 @@ class Runtime {
     void shutdown();
 
   private:
+    /// Advances the clocks by one frame of DT seconds (game time by DT x timeScale).
+    void advanceTime(float dt);
+    /// The world's part of a frame: starts, physics, updates, delayed calls, tweens.
+    void runWorld();
+
     Time m_time;
+    float m_paceCredit = 0; ///< frames owed by the frame pace, below one
     DelayedCallQueue m_delayed;
     std::unique_ptr<Tweener> m_tweener;
     Console m_console;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/console.h"
+#include "engine/core/heap_policy.h"
 #include "engine/render/texture_library.h"
 
 namespace eng {
@@ -23,6 +24,12 @@ TextureCache::~TextureCache() {
     glDeleteTextures(1, &m_white);
 }
 
+void TextureCache::beginFrame() {
+    ++m_frame;
+    if (m_released) trimHeapNow();
+    m_released = false;
+}
+
 GLuint TextureCache::get(const std::string& name) {
     return info(name).id;
 }
@@ -32,18 +39,21 @@ TextureCache::Info TextureCache::info(const std::string& name) {
     Entry& e = it->second;
     if (e.checkedFrame == m_frame) return e.info;
     e.checkedFrame = m_frame;
-    const TextureImage* img = TextureLibrary::image(name);
+    unsigned version = TextureLibrary::version(name);
+    if (version != 0 && version == e.version && (e.info.id || e.bad)) return e.info;
+    const TextureImage* img = version ? TextureLibrary::image(name) : nullptr;
     if (!img || img->width <= 0 || img->height <= 0 ||
         img->rgba.size() < static_cast<size_t>(img->width) * img->height * 4) {
         if (fresh || e.info.id) logEngine("texture '" + name + "' is not in the texture library");
         if (e.info.id) glDeleteTextures(1, &e.info.id);
         e.info = {};
-        e.image = nullptr;
+        e.version = version;
+        e.bad = true;
         return e.info;
     }
-    if (e.info.id && e.image == img) return e.info;
     if (!e.info.id) glGenTextures(1, &e.info.id);
-    e.image = img;
+    e.version = version;
+    e.bad = false;
     e.info.width = img->width;
     e.info.height = img->height;
     e.info.glowInAlpha = img->glowInAlpha;
@@ -58,6 +68,8 @@ TextureCache::Info TextureCache::info(const std::string& name) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img->width, img->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  img->rgba.data());
     glGenerateMipmap(GL_TEXTURE_2D);
+    TextureLibrary::releasePixels(name);
+    m_released = true;
     return e.info;
 }
 

@@ -1,5 +1,6 @@
 // TextureCache: GL copies of the TextureLibrary's images, uploaded on first use with
-// mipmaps, plus single-channel textures for glyph atlases. Needs a current GL context; it
+// mipmaps (the library's pixels are then released: the GPU's copy is the one kept), plus
+// single-channel textures for glyph atlases. Needs a current GL context; it
 // filters nothing itself (the renderer's sampler objects do).
 #pragma once
 
@@ -40,12 +41,14 @@ class TextureCache {
     /// uploaded again only when VERSION differs from the last upload.
     GLuint coverage(unsigned long long key, int w, int h, const std::vector<uint8_t>& pixels,
                     unsigned version);
-    /// Called once a frame: textures the library has regenerated since are uploaded again.
-    void beginFrame() { ++m_frame; }
+    /// Called once a frame: textures the library has regenerated since are uploaded again,
+    /// and the memory of pixels released after last frame's uploads goes back to the system.
+    void beginFrame();
 
   private:
     struct Entry {
-        const void* image = nullptr;
+        unsigned version = 0; ///< the library's version of the image uploaded (or found bad)
+        bool bad = false;     ///< that version had no usable pixels
         Info info;
         long long checkedFrame = -1;
     };
@@ -58,6 +61,7 @@ class TextureCache {
     std::unordered_map<unsigned long long, Coverage> m_coverage;
     GLuint m_white = 0;
     long long m_frame = 0;
+    bool m_released = false; ///< pixels were released since the last beginFrame()
 };
 
 } // namespace eng

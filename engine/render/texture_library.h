@@ -24,8 +24,15 @@ class TextureLibrary {
     /// Registers texture NAME, made by GEN when first needed.
     static void add(const std::string& name, Generator gen);
     static bool has(const std::string& name);
-    /// The pixels of NAME (generated once and cached); nullptr for an unknown name.
+    /// The pixels of NAME (generated once and cached); nullptr for an unknown name. The
+    /// pointer holds until NAME is added again or its pixels are released.
     static const TextureImage* image(const std::string& name);
+    /// Changes whenever NAME is added (again); 0 for an unknown name. Lets a holder of a copy
+    /// (the GPU's) tell whether its copy is still the current one without asking for pixels.
+    static unsigned version(const std::string& name);
+    /// Frees the cached pixels of NAME once a copy lives elsewhere (uploaded to the GPU): they
+    /// are made again only if asked for, and the worker no longer makes them ahead.
+    static void releasePixels(const std::string& name);
     static std::vector<std::string> names();
     /// Starts making every registered texture on a worker thread (once per process), so that
     /// the first frames that need them find them made. A texture asked for while the worker

@@ -33,6 +33,16 @@ void Slider::Down() {
     if (value != before && onChange) onChange(value);
 }
 
+void Slider::dragTo(float f) {
+    float before = value;
+    setValue(std::round(std::clamp(f, 0.0f, 1.0f) * 100) / 100);
+    if (value != before && onChange) onChange(value);
+}
+
+void Slider::onDestroy() {
+    if (s_dragged == this) s_dragged = nullptr;
+}
+
 void Slider::Up() {
     float before = value;
     setValue(std::round((value + step) / step) * step);

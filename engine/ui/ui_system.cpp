@@ -1,10 +1,15 @@
 #include "engine/ui/ui_system.h"
 
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
 #include "engine/core/runtime.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
+#include "engine/ui/slider.h"
 #include "engine/ui/ui_layout.h"
 
 namespace eng {
@@ -44,6 +49,42 @@ Button* UiSystem::pressAt(Vec2 px) {
     Button* b = buttonAt(px);
     if (b && b->interactable) b->press();
     return b;
+}
+
+namespace {
+/// The slider's track as pressed: its image, at least a finger tall.
+std::optional<UiPlacement> trackOf(const Slider& s) {
+    const auto* img = s.object().getComponent<Image>();
+    if (!img) return std::nullopt;
+    UiPlacement p = UiLayout::place(s.object(), img->size, UiLayout::screenWidth(), UiLayout::screenHeight());
+    p.size.y = std::max(p.size.y, 44.0f);
+    return p;
+}
+} // namespace
+
+Slider* UiSystem::sliderAt(Vec2 px) {
+    if (!Runtime::exists()) return nullptr;
+    int w = UiLayout::screenWidth(), h = UiLayout::screenHeight();
+    Slider* top = nullptr;
+    for (Canvas* c : UiLayout::canvasesInDrawOrder(uiScenes()))
+        for (SceneObject* o : UiLayout::objectsInDrawOrder(*c)) {
+            if (Button* b = o->getComponent<Button>(); b && b->enabled() && hits(*o, px, w, h)) top = nullptr;
+            Slider* s = o->getComponent<Slider>();
+            if (!s || !s->enabled()) continue;
+            if (auto track = trackOf(*s); track && track->contains(px)) top = s;
+        }
+    return top;
+}
+
+float UiSystem::alongTrack(const Slider& s, Vec2 px) {
+    auto track = trackOf(s);
+    if (!track || track->size.x <= 0) return s.value;
+    // Along the track's own axis (as UiPlacement::contains turns it), so a turned panel
+    // drags the same way.
+    float a = track->angle * kDegToRad;
+    Vec2 d{px.x - track->centre.x, px.y - track->centre.y};
+    float along = d.x * std::cos(a) - d.y * std::sin(a);
+    return 0.5f + along / track->size.x;
 }
 
 Button* UiSystem::findButton(const std::string& objectName) {

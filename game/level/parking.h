@@ -60,9 +60,13 @@ class Parking : public eng::Component {
     void markerLeft(bool& marker);
     /// The level has ended (parked, timed out or crashed); stays true until the scene goes.
     bool ended() const { return m_ended; }
+    /// Ends the level from outside (a replay left before its end); the outcome flags are the
+    /// caller's to set.
+    void markEnded() { m_ended = true; }
+    /// The orbiting view of an ended level, DISTANCE metres out.
+    void orbitView(float distance);
 
   private:
-    void orbitView(float distance);
     bool m_ended = false;
     std::string m_spotTexture; ///< the spot's own texture, shown while no car is counted in
 };

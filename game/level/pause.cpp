@@ -10,6 +10,7 @@
 #include "game/level/parking.h"
 #include "game/menu/alpha_script.h"
 #include "game/menu/menu.h"
+#include "game/replay/attempt_replay.h"
 #include "game/results/image_sprite_changelvlcomplete.h"
 #include "game/results/levelcomplete.h"
 #include "game/startup/game_configs.h"
@@ -98,10 +99,18 @@ bool levelEnded() {
 }
 } // namespace
 
+namespace {
+/// A watcher's press in a replay: the replay's own pauses come from its tape (its timeline
+/// has a pause of its own).
+bool watcherOfReplay() {
+    return AttemptReplay::mee && AttemptReplay::mee->watcherPress();
+}
+} // namespace
+
 void pause::pausein() {
     // No pausing in the first-run level (no menu exists in that run), on the stage page, or
     // once the level has ended (the result page is up or on its way).
-    if (!tutorialDone() || !Menu::mee || Menu::mee->Stagepopup || levelEnded()) return;
+    if (!tutorialDone() || !Menu::mee || Menu::mee->Stagepopup || levelEnded() || watcherOfReplay()) return;
     showAd("pause");
     pausepage->setEnabled(true);
     eng::Runtime::get().time().timeScale = 0;
@@ -109,6 +118,7 @@ void pause::pausein() {
 }
 
 void pause::pauseout() {
+    if (watcherOfReplay()) return;
     pausepage->setEnabled(false);
     eng::Runtime::get().time().timeScale = 1;
     if (!levelEnded()) setSteering(true);

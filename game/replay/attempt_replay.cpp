@@ -10,14 +10,17 @@
 #include "engine/core/scene_object.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/label.h"
 #include "engine/vehicle/car_controller.h"
 #include "game/level/citylevels.h"
 #include "game/level/crash.h"
 #include "game/level/parking.h"
+#include "game/level/pause.h"
 #include "game/menu/menu.h"
 #include "game/replay/documents_dir.h"
 #include "game/replay/ghost_car.h"
+#include "game/results/levelcomplete.h"
 #include "game/startup/game_enum.h"
 #include "game/startup/game_services.h"
 #include "game/startup/startapp.h"
@@ -53,7 +56,11 @@ struct WatchCopies {
     eng::PreferenceStore* real = nullptr;
     MenuRecord record;
     MenuRecord* realRecord = nullptr;
+    MenuRecord realValue; ///< the real record as the watch began (play() writes over it)
     bool active = false;
+    /// The replay scene the copies belong to; none while the scene asked for is on its way
+    /// (the scene a watch starts from must not take them back as it closes).
+    const AttemptReplay* owner = nullptr;
 };
 
 WatchCopies& watchCopies() {
@@ -67,6 +74,24 @@ void endWatchCopies() {
     eng::Runtime::get().setPrefs(w.real);
     Menu::mee = w.realRecord;
     w.active = false;
+    w.owner = nullptr;
+}
+
+/// The result screen a watch leaves, shown again when the watched replay ends or is left.
+std::optional<ShownResult>& pendingShown() {
+    static std::optional<ShownResult> s;
+    return s;
+}
+
+/// The ending E of a recorded attempt, for a replay left with no result screen to go back to.
+ShownResult endingOnly(const AttemptEnding& e) {
+    ShownResult r;
+    r.parked = r.nextlvl = e.kind == "parked";
+    r.crashretrylvl = e.kind == "crashed";
+    r.timeretrylvl = e.kind == "timeout";
+    r.timeLeft = e.timeLeft;
+    r.hitsLeft = static_cast<float>(3 - e.hits);
+    return r;
 }
 
 std::string timeStamp() {
@@ -112,6 +137,7 @@ void AttemptReplay::play(const Replay& replay, bool immediate) {
 void AttemptReplay::bindOperations(eng::OperationTable& ops) {
     ops.add("Watch", [this] { Watch(); });
     ops.add("SaveReplay", [this] { SaveReplay(); });
+    ops.add("Leave", [this] { Leave(); });
     ops.add("GhostOnOff", [] {
         GhostCar::shown = !GhostCar::shown;
         auto& rt = eng::Runtime::get();
@@ -123,10 +149,27 @@ void AttemptReplay::bindOperations(eng::OperationTable& ops) {
     });
 }
 
+std::optional<Replay> AttemptReplay::finishedAttempt() const {
+    if (m_player) {
+        if (m_recorded.kind.empty()) return std::nullopt;
+        Replay r = m_replay;
+        r.ending = m_recorded;
+        return r;
+    }
+    if (m_replay.ending.kind.empty()) return std::nullopt;
+    return lastStorage();
+}
+
+bool AttemptReplay::resultUp() const {
+    return Parking::mee && Parking::mee->lvlcomplete && Parking::mee->lvlcomplete->activeInHierarchy();
+}
+
 void AttemptReplay::Watch() {
-    if (m_replay.ending.kind.empty()) return; // only a finished attempt
-    Replay r = m_player ? m_replay : lastStorage();
-    if (m_player) r.ending = m_recorded;
+    std::optional<Replay> r = finishedAttempt();
+    if (!r) return;
+    // The screen as it shows now (figures, pictures, the ending behind them) comes back after.
+    std::optional<ShownResult> shown;
+    if (resultUp()) shown = ShownResult::take(*Parking::mee->lvlcomplete);
     WatchCopies& w = watchCopies();
     if (!w.active) {
         auto& rt = eng::Runtime::get();
@@ -138,13 +181,16 @@ void AttemptReplay::Watch() {
             if (e.kind == eng::PreferenceStore::Kind::String) w.store->setString(e.key, e.text);
         }
         w.realRecord = Menu::mee;
+        if (Menu::mee) w.realValue = *Menu::mee;
         w.active = true;
         rt.setPrefs(w.store.get());
     }
-    play(r);
+    w.owner = nullptr; // the next scene's
+    play(*r);
+    pendingShown() = std::move(shown);
     // play() filled the process-wide record; the watched attempt works on a copy of it.
     w.record = Menu::record();
-    if (w.realRecord) Menu::record() = *w.realRecord;
+    if (w.realRecord) *w.realRecord = w.realValue;
     if (Menu::mee) Menu::mee = &w.record;
 }
 
@@ -152,10 +198,26 @@ std::string AttemptReplay::replayFileName(int level, const std::string& stamp) {
     return "curbside-level" + std::to_string(level) + "-" + stamp + ".replay";
 }
 
+void AttemptReplay::Leave() {
+    if (!m_player || m_left || resultUp()) return;
+    m_left = true;
+    m_player->stop();
+    auto& rt = eng::Runtime::get();
+    rt.time().framePace = 1;
+    (m_shown ? *m_shown : endingOnly(m_recorded)).endLevel();
+    if (pause::mee) {
+        if (pause::mee->pausepage && pause::mee->pausepage->enabled()) pause::mee->pauseout();
+        if (pause::mee->Stagepage) pause::mee->Stagepage->setEnabled(false);
+    }
+    rt.time().timeScale = 1;
+    if (Parking::mee && Parking::mee->lvlcomplete) Parking::mee->lvlcomplete->setActive(true);
+    rt.console().log("Replay left at frame " + std::to_string(m_frame));
+}
+
 void AttemptReplay::SaveReplay() {
-    if (m_replay.ending.kind.empty()) return;
-    Replay r = m_player ? m_replay : lastStorage();
-    if (m_player) r.ending = m_recorded;
+    std::optional<Replay> attempt = finishedAttempt();
+    if (!attempt) return;
+    const Replay& r = *attempt;
     auto& console = eng::Runtime::get().console();
     std::string dir = documentsDir();
     if (dir.empty()) {
@@ -179,15 +241,19 @@ void AttemptReplay::awake() {
         m_replay.ending = {};
         p.reset();
         m_player = std::make_unique<eng::TapePlayer>(m_replay.tape);
+        m_shown = std::move(pendingShown());
+        if (WatchCopies& w = watchCopies(); w.active && !w.owner) w.owner = this;
+        pendingShown().reset();
         eng::CarController::setControlTap(m_player.get());
         eng::Runtime::get().setFrameStepTap(m_player.get());
-        // Once the watched attempt has ended, the result screen's buttons act on the real saved
-        // game and menu record (its park was paid into the copies only).
+        // Once the result screen is up again, its buttons act on the real saved game and menu
+        // record (the watched park was paid into the copies only).
         eng::Button::setPressObserver([this](eng::Button&) {
-            if (!m_replay.ending.kind.empty()) endWatchCopies();
+            if (resultUp()) endWatchCopies();
         });
         return;
     }
+    pendingShown().reset();
     m_replay = {};
     m_replay.levelTable = levelTableChecksum();
     m_replay.setup = currentSetup();
@@ -221,7 +287,7 @@ void AttemptReplay::keepGhost() {
 }
 
 void AttemptReplay::onDestroy() {
-    if (m_player) endWatchCopies();
+    if (m_player && watchCopies().owner == this) endWatchCopies();
     eng::CarController::setControlTap(nullptr);
     eng::Runtime::get().setFrameStepTap(nullptr);
     eng::Button::setPressObserver(nullptr);
@@ -252,15 +318,17 @@ void AttemptReplay::pressDue(int frame, bool inFrame) {
         const std::string& path = presses[m_nextPress++].path;
         eng::SceneObject* o = eng::Runtime::get().findPath(path);
         eng::Button* b = o ? o->getComponent<eng::Button>() : nullptr;
-        if (b)
+        if (b) {
+            m_pressingRecorded = true;
             b->press();
-        else
+            m_pressingRecorded = false;
+        } else
             eng::logEngine("replay: no button at '" + path + "' to press");
     }
 }
 
 void AttemptReplay::checkEnding() {
-    if (!m_replay.ending.kind.empty() || !Parking::mee) return;
+    if (!m_replay.ending.kind.empty() || !Parking::mee || m_left) return;
     const char* kind = Parking::parked               ? "parked"
                        : Parking::mee->crashretrylvl ? "crashed"
                        : Parking::mee->timeretrylvl  ? "timeout"
@@ -281,9 +349,7 @@ void AttemptReplay::checkEnding() {
         auto& console = eng::Runtime::get().console();
         console.log("Replay ended: " + e.kind + " at frame " + std::to_string(e.frame) + ", top speed " +
                     std::to_string(e.topSpeed) + ", hits " + std::to_string(e.hits));
-        if (speedChanged)
-            console.log("Replay watched at another speed: its ending is not checked");
-        else if (!reproduced())
+        if (!reproduced())
             console.log("Replay did not reproduce the attempt: it ended " + m_recorded.kind + " at frame " +
                         std::to_string(m_recorded.frame) + ", top speed " +
                         std::to_string(m_recorded.topSpeed) + ", hits " + std::to_string(m_recorded.hits));
@@ -295,7 +361,7 @@ bool AttemptReplay::reproduced() const {
 }
 
 void AttemptReplay::update() {
-    if (m_player) pressDue(m_frame, true);
+    if (m_player && !m_left) pressDue(m_frame, true);
     // The ghost is made in the first frame, once every part of the level has started.
     if (m_recorder && m_frame == 0) spawnGhost();
     if (m_recorder && m_replay.ending.kind.empty()) notePose();
@@ -308,7 +374,13 @@ void AttemptReplay::update() {
 }
 
 void AttemptReplay::lateUpdate() {
-    if (m_player) pressDue(m_frame, false); // m_frame is now the next frame
+    if (m_player && !m_left) pressDue(m_frame, false); // m_frame is now the next frame
+    // The replay's own result screen has just been built (on the copies): show the one the
+    // player left instead, figures, pictures and all.
+    if (m_shown && !m_shownBack && Levelcomplete::mee && resultUp()) {
+        m_shown->putBack();
+        m_shownBack = true;
+    }
 }
 
 } // namespace curbside

@@ -10,6 +10,7 @@
 #include "engine/core/component.h"
 #include "game/replay/ghost_file.h"
 #include "game/replay/replay_file.h"
+#include "game/results/shown_result.h"
 
 namespace eng {
 class Button;
@@ -38,9 +39,11 @@ class AttemptReplay : public eng::Component {
     void onDestroy() override;
 
     bool playing() const { return m_player != nullptr; }
-    /// Set when the replay was watched at another speed: frame-counted rules then run at
-    /// another pace, so the ending is not checked against the file.
-    bool speedChanged = false;
+    /// Playing: the replay was left before its end (its ending is then not checked).
+    bool left() const { return m_left; }
+    /// A press now comes from the watcher while the replay's drive plays, not from the replay
+    /// itself: it must not change the drive (opening the pause page would stop its clock).
+    bool watcherPress() const { return m_player && !m_left && !m_pressingRecorded; }
     /// Frames of this attempt so far.
     int frame() const { return m_frame; }
     /// The ending seen so far ("" kind while the attempt runs).
@@ -53,14 +56,20 @@ class AttemptReplay : public eng::Component {
     const AttemptEnding& recordedEnding() const { return m_recorded; }
 
     /// The result screen's "watch": plays the attempt just made on a copy of the saved game
-    /// (nothing it does is kept), ending on its own result screen.
+    /// (nothing it does is kept); when it ends, or is left, the result screen shows again as
+    /// it was before watching.
     void Watch();
+    /// The timeline's "leave": stops the replay where it is and brings the result screen up.
+    void Leave();
     /// The result screen's "save replay": writes the attempt into the documents folder.
     void SaveReplay();
     /// Where SaveReplay writes the attempt of LEVEL at the local time STAMP.
     static std::string replayFileName(int level, const std::string& stamp);
 
   private:
+    /// The attempt this scene can watch or save again, once it has ended.
+    std::optional<Replay> finishedAttempt() const;
+    bool resultUp() const;
     void notePress(eng::Button& b);
     /// Presses the buttons due before frame FRAME (INFRAME false) or inside it (true).
     void pressDue(int frame, bool inFrame);
@@ -80,6 +89,10 @@ class AttemptReplay : public eng::Component {
     float m_lastCrashcount = 3;
     long long m_lastUpdate = -1; ///< the runtime frame of this component's last update
     size_t m_nextPress = 0;
+    std::optional<ShownResult> m_shown; ///< playing: the result screen to show again
+    bool m_shownBack = false;           ///< the result screen shows as it was again
+    bool m_left = false;
+    bool m_pressingRecorded = false; ///< pressDue() is pressing one of the replay's buttons
 };
 
 } // namespace curbside

@@ -36,6 +36,7 @@ void ReplayBar::bindOperations(eng::OperationTable& ops) {
     ops.add("ReplaySlow", [this] { ReplaySlow(); });
     ops.add("ReplayFast", [this] { ReplayFast(); });
     ops.add("ReplayView", [this] { ReplayView(); });
+    ops.add("ReplayLeave", [this] { ReplayLeave(); });
 }
 
 float ReplayBar::xOf(int frame) const {
@@ -48,6 +49,10 @@ void ReplayBar::update() {
     bool resultUp = Parking::mee && Parking::mee->lvlcomplete && Parking::mee->lvlcomplete->activeSelf();
     bool shown = r && r->playing() && !resultUp;
     if (ReplayBarCanvas && ReplayBarCanvas->enabled() != shown) ReplayBarCanvas->setEnabled(shown);
+    if (resultUp && m_speed != 1) { // the result screen runs at the game's own pace
+        m_speed = 1;
+        applySpeed();
+    }
     if (!shown) return;
     if (!m_laidOut) {
         m_laidOut = true;
@@ -83,11 +88,11 @@ void ReplayBar::update() {
 
 void ReplayBar::onDestroy() {
     // The speed belongs to the replay; whatever comes next starts at normal speed.
-    if (m_paused || m_speed != 1) eng::Runtime::get().time().timeScale = 1;
+    if (m_paused || m_speed != 1) eng::Runtime::get().time().framePace = 1;
 }
 
 void ReplayBar::applySpeed() {
-    eng::Runtime::get().time().timeScale = speed();
+    eng::Runtime::get().time().framePace = speed();
 }
 
 void ReplayBar::ReplayPause() {
@@ -105,6 +110,13 @@ void ReplayBar::ReplayFast() {
     m_speed = m_speed < 1 ? 1.0f : 2.0f;
     m_paused = false;
     applySpeed();
+}
+
+void ReplayBar::ReplayLeave() {
+    m_paused = false;
+    m_speed = 1;
+    applySpeed();
+    if (AttemptReplay::mee) AttemptReplay::mee->Leave();
 }
 
 void ReplayBar::ReplayView() {

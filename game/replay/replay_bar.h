@@ -1,7 +1,8 @@
 // ReplayBar: the timeline under a replay: a track with the play head, the hits (red) and the
-// park (green) marked, and the buttons to pause, play at half or double speed, and switch
-// between the orbiting camera and the chase view. Shown only while a replay plays. Speeds
-// other than 1x are for watching: the attempt's check against its file holds at 1x.
+// park (green) marked, and the buttons to pause, play at half or double speed, switch between
+// the orbiting camera and the chase view, and leave for the result screen. Shown only while a
+// replay's drive plays. A speed changes how many whole frames run per drawn frame, never a
+// frame's length, so the attempt ends the same at any speed.
 #pragma once
 
 #include "engine/core/component.h"
@@ -31,6 +32,7 @@ class ReplayBar : public eng::Component {
     void ReplaySlow();
     void ReplayFast();
     void ReplayView();
+    void ReplayLeave();
 
     /// The speed the replay plays at (0 while paused).
     float speed() const { return m_paused ? 0.0f : m_speed; }

@@ -379,8 +379,8 @@ def replay_bar():
               for n in range(1, 4)]
     marks.append(ui("ReplayHead", -450, y, [image("", 6, 38, color=[1, 1, 1, 1])]))
     marks.append(ui("ReplayInfo", 0, y + 36, [label("REPLAY", 26, 500, 40, outline=[0, 0, 0, 0.6])]))
-    buttons = [("ReplayPause", "PAUSE", -270), ("ReplaySlow", "0.5x", -130), ("ReplayFast", "2x", 10),
-               ("ReplayView", "VIEW", 150)]
+    buttons = [("ReplayPause", "PAUSE", -340), ("ReplaySlow", "0.5x", -200), ("ReplayFast", "2x", -60),
+               ("ReplayView", "VIEW", 80), ("ReplayLeave", "LEAVE", 220)]
     for name, text, x in buttons:
         marks.append(ui(name, x + 60, y - 48, [image("btn_blue", 120, 52), button(B, name)],
                         [ui(name + "Label", 0, 0, [label(text, 22, 110, 40)])]))

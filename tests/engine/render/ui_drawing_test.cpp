@@ -74,6 +74,37 @@ TEST_F(OffscreenRender, SpriteTextureIsDrawnTintedByTheImageColour) {
     EXPECT_LT(channel(img, kW / 2 + 60, kH / 2 - 60, 1), 40);
 }
 
+TEST_F(OffscreenRender, AnUploadedTextureKeepsDrawingWithoutItsPixelsAndANewVersionReplacesIt) {
+    static int made = 0;
+    made = 0;
+    auto plain = [](uint8_t r, uint8_t g) {
+        return [r, g] {
+            ++made;
+            TextureImage t;
+            t.width = t.height = 2;
+            for (int i = 0; i < 4; ++i) t.rgba.insert(t.rgba.end(), {r, g, 0, 255});
+            return t;
+        };
+    };
+    TextureLibrary::add("test-once", plain(255, 0));
+    load(uiScene(R"({"name": "Pic", "components": [{"type": "Image", "sprite": "test-once",
+                     "size": [4000, 4000]}]})"));
+    for (int i = 0; i < 3; ++i) {
+        FrameImage img = frame();
+        EXPECT_GT(channel(img, 20, 20, 0), 200) << "frame " << i;
+    }
+    EXPECT_EQ(made, 1) << "the GPU's copy is drawn; the freed pixels are not made again";
+    const TextureImage* again = TextureLibrary::image("test-once");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->rgba.size(), 16u) << "asked for, the pixels are made again";
+    EXPECT_EQ(made, 2);
+
+    TextureLibrary::add("test-once", plain(0, 255));
+    FrameImage img = frame();
+    EXPECT_LT(channel(img, 20, 20, 0), 40);
+    EXPECT_GT(channel(img, 20, 20, 1), 200) << "a texture added again is uploaded again";
+}
+
 TEST_F(OffscreenRender, LabelTextInksOnlyItsRectangle) {
     load(uiScene(R"({"name": "Title", "position": [0, 0, 0], "components": [{"type": "Label", "text": "PARK HERE",
                      "fontSize": 80, "size": [800, 120], "color": [1, 1, 1, 1]}]})"));

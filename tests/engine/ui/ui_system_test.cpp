@@ -12,6 +12,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "engine/ui/slider.h"
 #include "engine/ui/ui_layout.h"
 #include "engine/ui/ui_system.h"
 
@@ -206,6 +207,63 @@ TEST_F(UiPresses, PollInputPressesOnlyWhenThePointerWentDown) {
     Input::beginFrame();
     ui.pollInput();
     EXPECT_EQ(pressed.size(), 1u) << "held, not pressed again";
+}
+
+TEST_F(UiPresses, APressOnASliderTrackSetsItAndADragAlongItFollowsThePointer) {
+    // A 200 x 16 track at the screen centre (x 540 .. 740), a button over its right end.
+    load(canvas("C", 0,
+                R"({"name": "Volume", "components": [{"type": "Image", "size": [200, 16]},
+                    {"type": "Slider", "trackWidth": 200, "fill": "C/Volume/Fill"}],
+                    "children": [{"name": "Fill", "components": [{"type": "Image", "size": [200, 16]}]}]},)" +
+                    button("Over", "[90, 0, 0]", "[20, 20]")));
+    auto* slider = rt.findPath("C/Volume")->getComponent<Slider>();
+    std::vector<float> changes;
+    slider->onChange = [&](float v) { changes.push_back(v); };
+    UiSystem ui;
+    rt.addSystem(&ui);
+    auto pointer = [&](float x, float y, bool held) { // one frame of the game
+        Input::setPointer({x, y}, held);
+        rt.step();
+        Input::beginFrame();
+    };
+    pointer(590, 360, true); // a quarter along
+    EXPECT_FLOAT_EQ(slider->value, 0.25f);
+    pointer(690, 380, true); // along, and off the track's height: the drag holds
+    EXPECT_FLOAT_EQ(slider->value, 0.75f);
+    pointer(690, 380, true);
+    pointer(900, 360, true); // past the end
+    EXPECT_FLOAT_EQ(slider->value, 1.0f);
+    pointer(560, 360, false); // let go
+    pointer(560, 360, false);
+    EXPECT_FLOAT_EQ(slider->value, 1.0f) << "the pointer let go";
+    EXPECT_EQ(changes, (std::vector<float>{0.25f, 0.75f, 1.0f})) << "one change per move";
+    EXPECT_FLOAT_EQ(rt.findPath("C/Volume/Fill")->localScale().x, 1.0f);
+
+    struct Press {
+        float x, y;
+        float value; ///< the slider's level after the press
+        const char* what;
+    } presses[] = {
+        {640, 340, 0.5f, "20 px above a 16 px track: a finger's height still takes it"},
+        {560, 330, 0.5f, "30 px above: missed"},
+        {730, 360, 0.5f, "the button over the track takes the press"},
+        {540, 360, 0.0f, "the left end"},
+    };
+    for (const Press& p : presses) {
+        pointer(p.x, p.y, true);
+        pointer(p.x, p.y, false);
+        EXPECT_FLOAT_EQ(slider->value, p.value) << p.what;
+    }
+    EXPECT_EQ(pressed, std::vector<std::string>{"Over"});
+
+    // A slider that goes away while held lets go of the pointer.
+    pointer(600, 360, true);
+    ASSERT_EQ(Slider::dragged(), slider);
+    rt.findPath("C/Volume")->setActive(false);
+    pointer(700, 360, true);
+    EXPECT_EQ(Slider::dragged(), nullptr);
+    EXPECT_FLOAT_EQ(slider->value, 0.3f);
+    rt.removeSystem(&ui);
 }
 
 TEST_F(UiPresses, FindButtonNamesAnActiveObjectWithAButton) {

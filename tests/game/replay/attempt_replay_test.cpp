@@ -17,10 +17,16 @@
 #include "engine/prefs/preference_store.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/label.h"
+#include "engine/ui/ui_layout.h"
 #include "engine/vehicle/car_controller.h"
+#include "game/level/parking.h"
+#include "game/menu/menu.h"
 #include "game/replay/attempt_replay.h"
 #include "game/replay/documents_dir.h"
 #include "game/replay/replay_file.h"
+#include "game/results/levelcomplete.h"
 #include "tests/support/level_harness.h"
 
 namespace curbside::test {
@@ -178,6 +184,168 @@ TEST(AttemptReplay, WatchReplaysTheWinOnACopyOfTheSavedGameAndEndsOnItsResultScr
     // Leaving the replay's scene hands the real saved game back (already done here).
     game.rt().replaceScene(game.rt().sceneLoader().build("Menu"));
     EXPECT_EQ(&game.rt().prefs(), &game.prefs());
+}
+
+/// What the result screen shows: for every object under it, whether it is shown, its text and
+/// its picture.
+std::map<std::string, std::string> screenShows(GameHarness& game) {
+    std::map<std::string, std::string> m;
+    game.rt().findPath("lvlcomplete")->visit([&](eng::SceneObject& o) {
+        std::string v = o.activeSelf() ? "shown" : "hidden";
+        if (auto* l = o.getComponent<eng::Label>()) v += " text '" + l->text + "'";
+        if (auto* i = o.getComponent<eng::Image>()) v += " picture '" + i->sprite + "'";
+        m[o.path()] = v;
+    });
+    return m;
+}
+
+std::string fileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+/// A click on the button at PATH: the pointer goes down on it for a frame, then up.
+void tap(GameHarness& game, const std::string& path) {
+    eng::SceneObject* o = game.rt().findPath(path);
+    eng::UiPlacement p = eng::UiLayout::place(*o, o->getComponent<eng::Image>()->size,
+                                              eng::UiLayout::screenWidth(), eng::UiLayout::screenHeight());
+    eng::Input::setPointer(p.centre, true);
+    game.frames(1);
+    eng::Input::setPointer(p.centre, false);
+    game.frames(1);
+}
+
+bool resultScreenBuilt(GameHarness& game) {
+    return game.rt().findPath("lvlcomplete")->activeSelf() && Levelcomplete::mee;
+}
+
+TEST(AttemptReplay, AfterAWatchEndsOrIsLeftTheResultScreenShowsItsOwnFiguresAgain) {
+    GameHarness game;
+    game.start();
+    driveFirstRunWin(game);
+    game.frames(120); // the result screen is up
+    const Replay attempt = AttemptReplay::lastAttempt();
+    const auto shows = screenShows(game);
+    const auto before = storeContents(game.prefs());
+    game.prefs().checkpoint();
+    const std::string bytes = fileBytes(game.prefsPath());
+    for (bool leave : {true, false}) {
+        const char* how = leave ? "left mid-drive" : "watched to its end";
+        pressButton(game, "lvlcomplete/Watch");
+        game.frames(2);
+        ASSERT_TRUE(AttemptReplay::mee && AttemptReplay::mee->playing()) << how;
+        if (leave) {
+            pressButton(game, "ReplayBar/ReplayFast");
+            game.frames(attempt.ending.frame / 4); // half-way, at 2x
+            ASSERT_LT(AttemptReplay::mee->frame(), attempt.ending.frame);
+            pressButton(game, "ReplayBar/ReplayLeave");
+            EXPECT_TRUE(AttemptReplay::mee->left());
+        }
+        ASSERT_GT(game.runUntil([&] { return resultScreenBuilt(game); }), 0) << how;
+        game.frames(2);
+        EXPECT_FALSE(game.rt().findPath("ReplayBar")->getComponent<eng::Canvas>()->enabled()) << how;
+        EXPECT_EQ(game.rt().time().framePace, 1.0f) << how;
+        EXPECT_EQ(screenShows(game), shows) << how;
+        game.frames(120); // the entrance animations are over; nothing has changed since
+        EXPECT_EQ(screenShows(game), shows) << how;
+        EXPECT_EQ(storeContents(game.prefs()), before) << how;
+        EXPECT_TRUE(Parking::mee->nextlvl && !Parking::mee->crashretrylvl) << how;
+    }
+    game.prefs().checkpoint();
+    EXPECT_TRUE(fileBytes(game.prefsPath()) == bytes) << "the saved game is untouched until a button acts";
+    // The next button acts on the real saved game: level 1 was won, so it leads to the menu.
+    pressButton(game, "lvlcomplete/Nextlevel");
+    EXPECT_EQ(&game.rt().prefs(), &game.prefs());
+    EXPECT_GT(game.runUntilScene("Menu"), 0);
+    EXPECT_TRUE(Levelcomplete::fromgame);
+}
+
+TEST(AttemptReplay, AWatchOfAMenuLevelKeepsItsOwnPausesAndLeavesTheButtonsOnTheRealMenuRecord) {
+    GameHarness game;
+    enterLevel(game, 4, 1);
+    ASSERT_GE(runUntilDriving(game), 0);
+    game.frames(30);
+    pressButton(game, "HUD/PauseBTN"); // a pause in the attempt, so the watch has one too
+    game.frames(20);
+    pressButton(game, "PausePage/pauseclose");
+    game.frames(30);
+    ASSERT_EQ(AttemptReplay::mee->replay().tape.presses.size(), 2u);
+    const int pausedAt = AttemptReplay::mee->replay().tape.presses[0].frame;
+    placeAheadOfTheBay(game, 6.0f);
+    game.frames(30);
+    driveAtSpeed(game, -2.5f, 130);
+    releaseControls();
+    ASSERT_GT(game.runUntil([&] { return resultScreenBuilt(game); }, 900), 0);
+    game.frames(120);
+    ASSERT_EQ(Menu::mee->currentlevel, 5) << "the win moved the level on";
+    const auto shows = screenShows(game);
+    const auto before = storeContents(game.prefs());
+
+    pressButton(game, "lvlcomplete/Watch");
+    game.frames(2);
+    auto pausePage = [&] { return game.rt().findPath("PausePage")->getComponent<eng::Canvas>()->enabled(); };
+    pressButton(game, "HUD/PauseBTN"); // the watcher's pause would stop the drive's clock
+    EXPECT_FALSE(pausePage()) << "only the replay's own presses pause its drive";
+    // Left while its pause page is up (the watched drive never gets its hand-placed start, nor
+    // its park).
+    ASSERT_GT(game.runUntil([&] {
+        return AttemptReplay::mee->playing() && AttemptReplay::mee->frame() > pausedAt + 5;
+    }),
+              0);
+    ASSERT_TRUE(pausePage());
+    ASSERT_EQ(game.rt().time().timeScale, 0.0f);
+    pressButton(game, "PausePage/pauseclose");
+    EXPECT_TRUE(pausePage()) << "nor resume it";
+    pressButton(game, "ReplayBar/ReplayLeave");
+    ASSERT_GT(game.runUntil([&] { return resultScreenBuilt(game); }), 0);
+    game.frames(60);
+    EXPECT_EQ(screenShows(game), shows);
+    EXPECT_EQ(storeContents(game.prefs()), before);
+    EXPECT_FALSE(pausePage());
+    EXPECT_EQ(game.rt().time().timeScale, 1.0f);
+    // Replay lowers the real record's level (5, the one after the win) back to the one played.
+    pressButton(game, "lvlcomplete/Replay");
+    EXPECT_EQ(Menu::mee, &Menu::record());
+    EXPECT_EQ(Menu::mee->currentlevel, 4);
+    EXPECT_EQ(game.rt().sceneLoader().pending(), std::optional<std::string>("Loading"));
+}
+
+TEST(AttemptReplay, AReplayWatchedFastSlowOrWithAPauseEndsAsRecorded) {
+    GameHarness game;
+    game.start();
+    driveFirstRunWin(game);
+    game.frames(120);
+    const Replay attempt = AttemptReplay::lastAttempt();
+    auto ended = [] { return !AttemptReplay::mee->ending().kind.empty(); };
+
+    pressButton(game, "lvlcomplete/Watch");
+    game.frames(1);
+    pressButton(game, "ReplayBar/ReplayFast");
+    int drawn = game.runUntil(ended);
+    EXPECT_EQ(AttemptReplay::mee->ending(), attempt.ending) << "at 2x";
+    EXPECT_LT(drawn, attempt.ending.frame * 6 / 10) << "2x runs two frames per drawn frame";
+    ASSERT_GT(game.runUntil([&] { return resultScreenBuilt(game); }), 0);
+    game.frames(1);
+    EXPECT_EQ(game.rt().time().framePace, 1.0f) << "the result screen comes up at the game's own pace";
+
+    pressButton(game, "lvlcomplete/Watch"); // watched again from the replay's own screen
+    game.frames(1);
+    EXPECT_NE(&game.rt().prefs(), &game.prefs()) << "a second watch runs on copies too";
+    pressButton(game, "ReplayBar/ReplaySlow");
+    int from = AttemptReplay::mee->frame();
+    game.frames(100);
+    EXPECT_EQ(AttemptReplay::mee->frame() - from, 50) << "0.5x runs a frame every other drawn frame";
+    pressButton(game, "ReplayBar/ReplayPause");
+    game.frames(1);
+    int held = AttemptReplay::mee->frame();
+    game.frames(90);
+    EXPECT_EQ(AttemptReplay::mee->frame(), held) << "paused";
+    tap(game, "ReplayBar/ReplayPause"); // a click while held: plays on at 0.5x, once
+    game.frames(20);
+    EXPECT_GT(AttemptReplay::mee->frame(), held + 5) << "the held click is not taken again";
+    ASSERT_GT(game.runUntil(ended), 0);
+    EXPECT_EQ(AttemptReplay::mee->ending(), attempt.ending) << "at 0.5x with a pause";
+    EXPECT_TRUE(AttemptReplay::mee->reproduced());
 }
 
 TEST(AttemptReplay, SaveReplayWritesAPlayableFileIntoTheDocumentsFolder) {
