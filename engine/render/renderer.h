@@ -1,8 +1,9 @@
 // Renderer: draws each frame of the active scene and the persistent objects with OpenGL 3.3:
 // the mesh renderers (static ones merged into batches at scene start), one directional light
-// with an optional shadow map, fog and a sky gradient, lens flares and 3D text, as seen by the
-// enabled camera of the highest depth; then the UI and the GUI pass (onGui() of every
-// component, then the GUI labels). The graphics quality level (resolution scale, shadows,
+// with an optional shadow map (the static casters' depth kept while the shadow region stays
+// put, the moving casters drawn over it each frame), fog and a sky gradient, lens flares and
+// 3D text, as seen by the enabled camera of the highest depth; then the UI and the GUI pass
+// (onGui() of every component, then the GUI labels). The graphics quality level (resolution scale, shadows,
 // anti-aliasing, texture filtering) is applied as soon as it changes. Anti-aliasing is MSAA
 // on a GPU and a post-process edge filter on a software rasterizer. The frame goes into the window's
 // own buffers (the 3D scene through an offscreen target when it is scaled or multisampled),
