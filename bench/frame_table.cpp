@@ -9,6 +9,7 @@
 //   LP_NUM_THREADS=2 build/frame_table            the whole table (several minutes)
 //   build/frame_table --levels 1,12 --qualities 2 a part of it
 //   build/frame_table --shot 12 2 FILE.png        a screenshot of level 12 at quality 2
+//   build/frame_table --load 1                    only the "CityGame" load of level 1
 #include <benchmark/benchmark.h> // linked with every bench; this one prints its own table
 
 #include <SDL2/SDL.h>
@@ -270,6 +271,17 @@ int runCase(int level, int quality) {
     return 0;
 }
 
+/// Only the "CityGame" load of LEVEL, as the table's cases take it (at the quality a fresh game
+/// starts with), for quick paired runs. Prints "ok load_ms".
+int runLoad(int level) {
+    auto g = makeSession(false);
+    if (!reachMenu(*g, std::max(level, 1))) return 3;
+    double loadMs = 0;
+    if (!enterLevel(*g, loadMs)) return 4;
+    std::printf("ok %.1f\n", loadMs);
+    return 0;
+}
+
 /// A screenshot of LEVEL (0: the menu) at QUALITY once the help cards are gone, to FILE.
 int runShot(int level, int quality, const char* file) {
     auto g = makeSession(false);
@@ -356,6 +368,7 @@ int main(int argc, char** argv) {
     setenv("LP_NUM_THREADS", "2", 0);
     if (argc >= 4 && std::strcmp(argv[1], "--case") == 0)
         return runCase(std::atoi(argv[2]), std::atoi(argv[3]));
+    if (argc >= 3 && std::strcmp(argv[1], "--load") == 0) return runLoad(std::atoi(argv[2]));
     if (argc >= 5 && std::strcmp(argv[1], "--shot") == 0)
         return runShot(std::atoi(argv[2]), std::atoi(argv[3]), argv[4]);
     if (argc >= 3 && std::strcmp(argv[1], "--first-frame") == 0) return runFirstFrame(std::atof(argv[2]));

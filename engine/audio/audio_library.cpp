@@ -1,5 +1,6 @@
 #include "engine/audio/audio_library.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <exception>
@@ -17,7 +18,13 @@ struct Entry {
     AudioLibrary::Generator gen;
     std::once_flag made;
     std::unique_ptr<AudioClip> clip; ///< null after a failed generator
+    std::atomic<bool> madeInFull{false};
+    std::once_flag sized;
+    std::unique_ptr<AudioClip> sizedClip; ///< made while unheard: the right length, silent
 };
+
+std::atomic<bool> g_heard{true};
+thread_local bool t_sizingOnly = false;
 
 struct Registry {
     std::mutex mutex; ///< guards the map; each entry is made under its own once_flag
@@ -82,8 +89,35 @@ const AudioClip* AudioLibrary::clip(const std::string& name) {
     Entry* e = findEntry(name);
     if (!e) return nullptr;
     // Outside the map lock, so a generator may build on other clips of the library.
-    std::call_once(e->made, [&] { e->clip = make(name, e->gen); });
+    if (!g_heard.load() && !e->madeInFull.load(std::memory_order_acquire)) {
+        std::call_once(e->sized, [&] {
+            bool outer = t_sizingOnly;
+            t_sizingOnly = true;
+            e->sizedClip = make(name, e->gen);
+            t_sizingOnly = outer;
+        });
+        return e->sizedClip.get();
+    }
+    std::call_once(e->made, [&] {
+        bool outer = t_sizingOnly;
+        t_sizingOnly = false;
+        e->clip = make(name, e->gen);
+        t_sizingOnly = outer;
+        e->madeInFull.store(true, std::memory_order_release);
+    });
     return e->clip.get();
+}
+
+void AudioLibrary::setHeard(bool heard) {
+    g_heard.store(heard);
+}
+
+bool AudioLibrary::heard() {
+    return g_heard.load();
+}
+
+bool AudioLibrary::sizingOnly() {
+    return t_sizingOnly;
 }
 
 std::vector<std::string> AudioLibrary::names() {

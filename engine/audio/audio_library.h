@@ -29,6 +29,14 @@ class AudioLibrary {
     static const AudioClip* clip(const std::string& name);
     /// Every registered clip name, sorted.
     static std::vector<std::string> names();
+    /// Whether anyone will hear clips asked for from now on (true unless an audio system
+    /// without a device says otherwise). Unheard, a clip is made sized only: a generator sees
+    /// sizingOnly() and may leave the samples silent, as long as the clip keeps its length
+    /// (voices end and loop by it). A clip asked for again once heard is made in full.
+    static void setHeard(bool heard);
+    static bool heard();
+    /// True while this thread makes a clip that nobody will hear.
+    static bool sizingOnly();
     /// Starts making every registered clip on a worker thread (once per process), so that
     /// scenes find their sounds made; a clip asked for meanwhile is made once either way.
     static void prepareInBackground();

@@ -47,15 +47,20 @@ bool underPersistentRoot(SceneObject& o) {
 }
 } // namespace
 
-AudioSystem::AudioSystem(bool headless) : m_previous(g_current) {
+AudioSystem::AudioSystem(bool headless) : m_previous(g_current), m_heardBefore(AudioLibrary::heard()) {
     g_current = this;
     if (!headless) openDevice();
     // With a device there is someone to hear the sounds: make them while the splash shows.
-    if (m_device) AudioLibrary::prepareInBackground();
+    // Without one only the clips' lengths matter (voices still end and loop by them).
+    if (m_device)
+        AudioLibrary::prepareInBackground();
+    else
+        AudioLibrary::setHeard(false);
 }
 
 AudioSystem::~AudioSystem() {
     AudioLibrary::stopPreparing();
+    AudioLibrary::setHeard(m_heardBefore);
     if (m_device) SDL_CloseAudioDevice(m_device); // waits for a running callback
     if (m_sdlAudioInit) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     if (g_current == this) g_current = m_previous;

@@ -54,6 +54,7 @@ class AudioSystem : public System {
     bool m_advanceWithFrames = true;
     double m_pendingFrames = 0; ///< fraction of an output frame carried between draws
     AudioSystem* m_previous = nullptr;
+    bool m_heardBefore = true; ///< AudioLibrary::heard() before this system, given back at its end
 };
 
 } // namespace eng

@@ -57,6 +57,23 @@ std::vector<SceneObject*> Runtime::findWithTag(std::string_view tag) {
     return out;
 }
 
+SceneObject* Runtime::findFirstWithTag(std::string_view tag) {
+    std::uint64_t changes = SceneObject::hierarchyChanges();
+    unsigned sceneId = m_active ? m_active->id() : 0;
+    auto it = std::find_if(m_tagSearches.begin(), m_tagSearches.end(),
+                           [&](const TagSearch& s) { return s.tag == tag; });
+    if (it != m_tagSearches.end() && it->hierarchyChanges == changes && it->activeSceneId == sceneId)
+        return it->found;
+    SceneObject* found = m_active ? m_active->findFirstWithTag(tag) : nullptr;
+    if (!found) found = m_persistent->findFirstWithTag(tag);
+    if (it == m_tagSearches.end())
+        it = m_tagSearches.insert(m_tagSearches.end(), {std::string(tag), nullptr, 0, 0});
+    it->found = found;
+    it->hierarchyChanges = changes;
+    it->activeSceneId = sceneId;
+    return found;
+}
+
 SceneObject* Runtime::findPath(std::string_view path) {
     if (m_active)
         if (SceneObject* o = m_active->findPath(path)) return o;

@@ -3,7 +3,9 @@
 // One runtime is current at a time; game components reach it through Runtime::get().
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -64,6 +66,9 @@ class Runtime {
     SceneObject* find(std::string_view name);
     /// Every active object with TAG.
     std::vector<SceneObject*> findWithTag(std::string_view tag);
+    /// The first of them (findWithTag(TAG).front()), or nullptr. Kept from the last search
+    /// while no object was made, freed, switched or re-tagged: cheap enough for every frame.
+    SceneObject* findFirstWithTag(std::string_view tag);
     /// An object by path, active or not.
     SceneObject* findPath(std::string_view path);
 
@@ -99,6 +104,13 @@ class Runtime {
     std::unique_ptr<Scene> m_persistent;
     Runtime* m_previous = nullptr;
     FrameStepTap* m_stepTap = nullptr;
+    struct TagSearch {
+        std::string tag;
+        SceneObject* found;
+        std::uint64_t hierarchyChanges; ///< SceneObject::hierarchyChanges() when searched
+        unsigned activeSceneId;         ///< 0: no active scene
+    };
+    std::vector<TagSearch> m_tagSearches;
 };
 
 } // namespace eng

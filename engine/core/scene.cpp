@@ -10,7 +10,8 @@ namespace {
 unsigned g_nextSceneId = 0;
 } // namespace
 
-Scene::Scene(std::string name) : m_name(std::move(name)), m_id(++g_nextSceneId) {}
+Scene::Scene(std::string name) : m_name(std::move(name)), m_id(++g_nextSceneId) {
+}
 
 Scene::~Scene() {
     if (m_stage != Stage::Unloading) unload();
@@ -22,6 +23,7 @@ SceneObject& Scene::createObject(std::string name) {
     SceneObject& ref = *o;
     m_roots.push_back(std::move(o));
     m_structureDirty = true;
+    ++SceneObject::s_hierarchyChanges;
     return ref;
 }
 
@@ -29,6 +31,7 @@ void Scene::adopt(std::unique_ptr<SceneObject> obj) {
     obj->visit([this](SceneObject& o) { o.m_scene = this; });
     m_roots.push_back(std::move(obj));
     m_structureDirty = true;
+    ++SceneObject::s_hierarchyChanges;
 }
 
 std::unique_ptr<SceneObject> Scene::release(SceneObject& obj) {
@@ -37,6 +40,7 @@ std::unique_ptr<SceneObject> Scene::release(SceneObject& obj) {
     auto out = std::move(*it);
     m_roots.erase(it);
     m_structureDirty = true;
+    ++SceneObject::s_hierarchyChanges;
     out->visit([](SceneObject& o) { o.m_scene = nullptr; });
     return out;
 }
@@ -60,6 +64,14 @@ SceneObject* Scene::findPath(std::string_view path) const {
             if (slash == std::string_view::npos) return r.get();
             if (SceneObject* o = r->findPath(path.substr(slash + 1))) return o;
         }
+    return nullptr;
+}
+
+SceneObject* Scene::findFirstWithTag(std::string_view tag) const {
+    for (auto& r : m_roots)
+        if (SceneObject* o =
+                r->findFirst([&](const SceneObject& x) { return x.tag() == tag && x.activeInHierarchy(); }))
+            return o;
     return nullptr;
 }
 
@@ -105,15 +117,18 @@ void Scene::awakeTree(SceneObject& o) {
             c->onEnable();
         }
     }
-    for (size_t i = 0; i < o.m_children.size(); ++i) awakeTree(*o.m_children[i]);
+    for (size_t i = 0; i < o.m_children.size(); ++i)
+        awakeTree(*o.m_children[i]);
 }
 
 void Scene::startScene() {
     // Snapshot: components made during start-up are handled by activation and the start queue.
     std::vector<Component*> initial = allComponents();
-    for (Component* c : initial) c->loaded();
+    for (Component* c : initial)
+        c->loaded();
     m_stage = Stage::Awaking;
-    for (size_t i = 0; i < m_roots.size(); ++i) awakeTree(*m_roots[i]);
+    for (size_t i = 0; i < m_roots.size(); ++i)
+        awakeTree(*m_roots[i]);
     m_stage = Stage::Starting;
     for (Component* c : initial) {
         if (c->m_awoken && !c->m_started && c->isActiveAndEnabled()) {
@@ -161,7 +176,8 @@ void Scene::unload() {
     m_pendingStart.clear();
     m_all.clear();
     // Reverse order of creation.
-    while (!m_roots.empty()) m_roots.pop_back();
+    while (!m_roots.empty())
+        m_roots.pop_back();
 }
 
 } // namespace eng

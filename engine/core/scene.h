@@ -40,6 +40,8 @@ class Scene {
     SceneObject* findPath(std::string_view path) const;
     /// Every object active in the hierarchy with this tag.
     std::vector<SceneObject*> findWithTag(std::string_view tag) const;
+    /// The first of them (depth-first), or nullptr.
+    SceneObject* findFirstWithTag(std::string_view tag) const;
 
     /// Runs the scene start: loaded(), then the first stage, then the second stage.
     void startScene();

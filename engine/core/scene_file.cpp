@@ -339,6 +339,31 @@ std::shared_ptr<SceneDocument> parseSceneFile(const std::string& path) {
     return parseSceneText(ss.str(), path);
 }
 
+std::vector<std::string> componentTexts(const SceneDocument& doc, std::string_view type,
+                                        std::string_view field) {
+    std::vector<std::string> out;
+    std::set<std::string, std::less<>> seen;
+    auto visit = [&](auto& self, const json& objects) -> void {
+        if (!objects.is_array()) return;
+        for (const json& e : objects) {
+            if (!e.is_object()) continue;
+            if (auto cs = e.find("components"); cs != e.end() && cs->is_array())
+                for (const json& c : *cs) {
+                    if (!c.is_object()) continue;
+                    auto t = c.find("type");
+                    auto f = c.find(field);
+                    if (t == c.end() || !t->is_string() || t->get_ref<const std::string&>() != type) continue;
+                    if (f == c.end() || !f->is_string()) continue;
+                    const std::string& text = f->get_ref<const std::string&>();
+                    if (!text.empty() && seen.insert(text).second) out.push_back(text);
+                }
+            if (auto ch = e.find("children"); ch != e.end()) self(self, *ch);
+        }
+    };
+    visit(visit, doc.objects);
+    return out;
+}
+
 std::unique_ptr<Scene> instantiateScene(const SceneDocument& doc, const std::string& sceneName) {
     auto scene = std::make_unique<Scene>(sceneName);
     std::vector<PendingBind> binds;

@@ -18,6 +18,8 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -42,5 +44,9 @@ std::shared_ptr<SceneDocument> parseSceneFile(const std::string& path);
 std::shared_ptr<SceneDocument> parseSceneText(const std::string& text, const std::string& label);
 /// Builds the objects and components of a parsed scene (game thread).
 std::unique_ptr<Scene> instantiateScene(const SceneDocument& doc, const std::string& sceneName);
+/// Every distinct text that FIELD has in the components of TYPE in DOC, in first-seen order
+/// (what a scene will ask for before it is built, such as its pictures). Any thread.
+std::vector<std::string> componentTexts(const SceneDocument& doc, std::string_view type,
+                                        std::string_view field);
 
 } // namespace eng

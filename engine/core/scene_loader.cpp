@@ -47,7 +47,11 @@ bool SceneLoader::loadAsync(const std::string& name) {
     m_pending = name;
     m_pendingAsync = true;
     const Entry& e = m_scenes.at(name);
-    if (!e.path.empty()) {
+    if (!e.path.empty() && name == m_prefetchName && m_prefetch.valid()) {
+        m_background = m_prefetch; // already being read: not a second copy at once
+        m_prefetch = {};
+        m_prefetchName.clear();
+    } else if (!e.path.empty()) {
         std::string path = e.path;
         m_background = std::async(std::launch::async, [this, path]() -> std::shared_ptr<void> {
                            return document(path);
@@ -56,6 +60,27 @@ bool SceneLoader::loadAsync(const std::string& name) {
         m_background = {};
     }
     return true;
+}
+
+void SceneLoader::prefetch(const std::string& name) {
+    auto it = m_scenes.find(name);
+    if (it == m_scenes.end() || it->second.path.empty()) return;
+    std::string path = it->second.path;
+    m_prefetchName = name;
+    m_prefetch = std::async(std::launch::async, [this, path]() -> std::shared_ptr<void> {
+                     try {
+                         return document(path);
+                     } catch (const std::exception&) {
+                         return nullptr; // the load says what is wrong with the file
+                     }
+                 }).share();
+}
+
+std::shared_ptr<SceneDocument> SceneLoader::prefetched(const std::string& name) {
+    if (name != m_prefetchName || !m_prefetch.valid() ||
+        m_prefetch.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        return nullptr;
+    return std::static_pointer_cast<SceneDocument>(m_prefetch.get());
 }
 
 std::optional<std::string> SceneLoader::pending() const {
@@ -102,7 +127,8 @@ void SceneLoader::applyPending(Runtime& rt, bool waitForAsync) {
             auto doc = std::static_pointer_cast<SceneDocument>(m_background.get());
             m_background = {};
             m_pending.reset();
-            scene = instantiateScene(*doc, name);
+            // A read ahead that failed leaves it to the build to say why.
+            scene = doc ? instantiateScene(*doc, name) : build(name);
         } else {
             m_pending.reset();
             scene = build(name);

@@ -17,6 +17,7 @@ namespace eng {
 
 class Scene;
 class Runtime;
+struct SceneDocument;
 
 class SceneLoader {
   public:
@@ -36,6 +37,13 @@ class SceneLoader {
     /// The same, but the scene is read in the background; the running scene goes on until it
     /// is ready. In fixed-step runs the load completes at the end of the requesting frame.
     bool loadAsync(const std::string& name);
+    /// Starts reading scene file NAME in the background without asking for it, so that a
+    /// later loadAsync finds it read and prefetched() can look into it meanwhile. Scenes made
+    /// by code are not read ahead.
+    void prefetch(const std::string& name);
+    /// The document prefetch() read for NAME once it is ready (nullptr before, or when it
+    /// could not be read: the load itself reports that).
+    std::shared_ptr<SceneDocument> prefetched(const std::string& name);
     /// The scene that will replace the running one, if a request is pending.
     std::optional<std::string> pending() const;
 
@@ -66,6 +74,8 @@ class SceneLoader {
     std::optional<std::string> m_pending;
     bool m_pendingAsync = false;
     std::shared_future<std::shared_ptr<void>> m_background; ///< parsed scene file
+    std::string m_prefetchName;
+    std::shared_future<std::shared_ptr<void>> m_prefetch; ///< read ahead for m_prefetchName
 };
 
 } // namespace eng

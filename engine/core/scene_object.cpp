@@ -5,9 +5,11 @@
 
 namespace eng {
 
-SceneObject::SceneObject(std::string name) : m_name(std::move(name)) {}
+SceneObject::SceneObject(std::string name) : m_name(std::move(name)) {
+}
 
 SceneObject::~SceneObject() {
+    ++s_hierarchyChanges;
     // Children first, then our components: the reverse of creation.
     m_children.clear();
     m_components.clear();
@@ -26,6 +28,7 @@ bool SceneObject::activeInHierarchy() const {
 
 void SceneObject::setActive(bool on) {
     if (on == m_active) return;
+    ++s_hierarchyChanges;
     bool wasActive = activeInHierarchy();
     m_active = on;
     bool nowActive = activeInHierarchy();
@@ -64,6 +67,7 @@ SceneObject& SceneObject::createChild(std::string name) {
     o->m_scene = m_scene;
     SceneObject& ref = *o;
     m_children.push_back(std::move(o));
+    ++s_hierarchyChanges;
     if (m_scene) m_scene->markStructureChanged();
     return ref;
 }
@@ -92,22 +96,27 @@ Mat4 SceneObject::worldMatrix() const {
     return m_parent ? m_parent->worldMatrix() * local : local;
 }
 
-Vec3 SceneObject::position() const { return m_parent ? m_parent->worldMatrix().transformPoint(m_localPos) : m_localPos; }
-
-void SceneObject::setPosition(Vec3 world) {
-    m_localPos = m_parent ? m_parent->worldMatrix().inverse().transformPoint(world) : world;
+Vec3 SceneObject::position() const {
+    return m_parent ? m_parent->worldMatrix().transformPoint(m_localPos) : m_localPos;
 }
 
-Quat SceneObject::rotation() const { return m_parent ? (m_parent->rotation() * m_localRot).normalized() : m_localRot; }
+void SceneObject::setPosition(Vec3 world) {
+    assignPose(m_localPos, m_parent ? m_parent->worldMatrix().inverse().transformPoint(world) : world);
+}
+
+Quat SceneObject::rotation() const {
+    return m_parent ? (m_parent->rotation() * m_localRot).normalized() : m_localRot;
+}
 
 void SceneObject::setRotation(Quat world) {
-    m_localRot = m_parent ? (m_parent->rotation().conjugate() * world).normalized() : world;
+    assignPose(m_localRot, m_parent ? (m_parent->rotation().conjugate() * world).normalized() : world);
 }
 
 void SceneObject::teleport(Vec3 position_ws, Quat rotation_ws) {
     setPosition(position_ws);
     setRotation(rotation_ws);
-    for (size_t i = 0; i < m_components.size(); ++i) m_components[i]->onTeleport();
+    for (size_t i = 0; i < m_components.size(); ++i)
+        m_components[i]->onTeleport();
 }
 
 Component& SceneObject::attach(std::unique_ptr<Component> c) {
@@ -132,7 +141,8 @@ Component& SceneObject::attach(std::unique_ptr<Component> c) {
 
 void SceneObject::dontDestroyOnLoad() {
     SceneObject* root = this;
-    while (root->m_parent) root = root->m_parent;
+    while (root->m_parent)
+        root = root->m_parent;
     root->m_persistent = true;
 }
 

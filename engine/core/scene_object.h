@@ -1,6 +1,8 @@
 // Scene objects: a named node with a tag, an active flag, a transform and components.
 #pragma once
 
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -23,7 +25,10 @@ class SceneObject {
     const std::string& name() const { return m_name; }
     void setName(std::string n) { m_name = std::move(n); }
     const std::string& tag() const { return m_tag; }
-    void setTag(std::string t) { m_tag = std::move(t); }
+    void setTag(std::string t) {
+        m_tag = std::move(t);
+        ++s_hierarchyChanges;
+    }
     /// Slash-separated names from the scene root ("Canvas/Help6").
     std::string path() const;
 
@@ -48,13 +53,26 @@ class SceneObject {
 
     // ---- transform (local values are relative to the parent; world values are absolute) ----
     Vec3 localPosition() const { return m_localPos; }
-    void setLocalPosition(Vec3 p) { m_localPos = p; }
+    void setLocalPosition(Vec3 p) { assignPose(m_localPos, p); }
     Quat localRotation() const { return m_localRot; }
-    void setLocalRotation(Quat q) { m_localRot = q; }
+    void setLocalRotation(Quat q) { assignPose(m_localRot, q); }
     Vec3 localEuler() const { return m_localRot.euler(); }
-    void setLocalEuler(Vec3 deg) { m_localRot = Quat::fromEuler(deg); }
+    void setLocalEuler(Vec3 deg) { assignPose(m_localRot, Quat::fromEuler(deg)); }
     Vec3 localScale() const { return m_localScale; }
-    void setLocalScale(Vec3 s) { m_localScale = s; }
+    void setLocalScale(Vec3 s) { assignPose(m_localScale, s); }
+
+    /// Changes so far in this process to what a search by tag or name can find: objects made
+    /// or freed, taken in or given up by a scene, switched on or off, re-tagged. Whoever keeps
+    /// a search's result may keep it while this count stands still.
+    static std::uint64_t hierarchyChanges() { return s_hierarchyChanges; }
+
+    // ---- pose watching (for caches of world poses, such as the physics' static boxes) ----
+    /// Marks this object as one whose world pose someone keeps a copy of. From then on every
+    /// real change of its local pose (a setter given a different value) counts on
+    /// watchedPoseChanges(), so the keeper can skip its check while that count stands still.
+    void watchPose() const { m_poseWatched = true; }
+    /// Real changes of watched objects' local poses in this process so far.
+    static std::uint64_t watchedPoseChanges() { return s_watchedPoseChanges; }
 
     Mat4 localMatrix() const { return Mat4::trs(m_localPos, m_localRot, m_localScale); }
     Mat4 worldMatrix() const;
@@ -97,10 +115,20 @@ class SceneObject {
     void dontDestroyOnLoad();
     bool persistent() const { return m_persistent; }
 
+    /// The first of this object and its descendants (depth first, parents before children)
+    /// for which PRED holds, or nullptr.
+    template <class P> SceneObject* findFirst(P&& pred) {
+        if (pred(static_cast<const SceneObject&>(*this))) return this;
+        for (size_t i = 0; i < m_children.size(); ++i)
+            if (SceneObject* o = m_children[i]->findFirst(pred)) return o;
+        return nullptr;
+    }
+
     /// Visits this object and its descendants, depth first, parents before children.
     template <class F> void visit(F&& f) {
         f(*this);
-        for (size_t i = 0; i < m_children.size(); ++i) m_children[i]->visit(f);
+        for (size_t i = 0; i < m_children.size(); ++i)
+            m_children[i]->visit(f);
     }
 
   private:
@@ -118,6 +146,19 @@ class SceneObject {
     Vec3 m_localPos{};
     Quat m_localRot{};
     Vec3 m_localScale{1, 1, 1};
+    mutable bool m_poseWatched = false;
+    static inline std::uint64_t s_watchedPoseChanges = 0; // scenes live on the main thread
+    static inline std::uint64_t s_hierarchyChanges = 0;
+
+    /// Sets one part of the local pose; a watched object that really changes is counted.
+    template <class T> void assignPose(T& part, const T& value) {
+        if (m_poseWatched && !samePose(part, value)) ++s_watchedPoseChanges;
+        part = value;
+    }
+    /// Bit for bit, as a copy of the pose would compare (-0 differs from 0).
+    template <class T> static bool samePose(const T& a, const T& b) {
+        return std::memcmp(&a, &b, sizeof(T)) == 0;
+    }
 };
 
 } // namespace eng

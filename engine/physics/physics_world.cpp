@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <string>
@@ -192,6 +193,7 @@ struct PhysicsWorld::Impl {
     std::unordered_map<const Rigidbody*, BodyRec*> bodyOf;
     std::vector<PhysicsStepListener*> listeners;
     bool dirty = false;
+    std::uint64_t seenPoseChanges = 0; ///< SceneObject::watchedPoseChanges() at the last syncStatics
     unsigned long long nextSeq = 0;
     int nextKey = 0;
     float accumulator = 0;
@@ -243,6 +245,7 @@ struct PhysicsWorld::Impl {
         c.chain.clear();
         c.snaps.clear();
         for (const SceneObject* o = c.obj; o; o = o->parent()) {
+            o->watchPose();
             c.chain.push_back(o);
             c.snaps.push_back(snapOf(*o));
         }
@@ -420,6 +423,9 @@ struct PhysicsWorld::Impl {
     }
 
     void syncStatics() {
+        // Nothing that a static box was placed from has changed its pose since the last look.
+        if (SceneObject::watchedPoseChanges() == seenPoseChanges) return;
+        seenPoseChanges = SceneObject::watchedPoseChanges();
         for (auto& c : colliders) {
             if (c->kind != Kind::StaticSolid && c->kind != Kind::StaticTrigger) continue;
             bool moved = false;

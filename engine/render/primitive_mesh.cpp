@@ -235,6 +235,44 @@ PrimitiveMesh makeBevelBox() {
     return finish(b);
 }
 
+/// The body round a wheel: a box with a half-round notch cut up from its bottom face, as wide
+/// as the box in x and reaching its top, straight through along z. What is left are two curved
+/// corners that meet at the top middle.
+PrimitiveMesh makeArch() {
+    constexpr int kSteps = 8; // per corner
+    constexpr float kPi = 3.14159265f;
+    Builder b;
+    // The notch's edge: x = 0.5 sin(a), y = -0.5 + cos(a), a from -90 degrees (the bottom left
+    // corner) through 0 (the top middle) to 90 (the bottom right corner).
+    auto edge = [&](float a) { return Vec2{0.5f * std::sin(a), -0.5f + std::cos(a)}; };
+    auto uvOf = [](Vec2 q) { return Vec2{q.x + 0.5f, 0.5f - q.y}; };
+    for (float side : {-1.0f, 1.0f}) {
+        Vec2 corner{side * 0.5f, 0.5f};
+        for (int i = 0; i < kSteps; ++i) {
+            float a0 = side * kPi / 2 * (1 - float(i) / kSteps),
+                  a1 = side * kPi / 2 * (1 - float(i + 1) / kSteps);
+            Vec2 p0 = edge(a0), p1 = edge(a1);
+            for (float z : {-0.5f, 0.5f}) {
+                Vec3 n{0, 0, z * 2};
+                b.tri({{corner.x, corner.y, z}, n, uvOf(corner)}, {{p0.x, p0.y, z}, n, uvOf(p0)},
+                      {{p1.x, p1.y, z}, n, uvOf(p1)}, n);
+            }
+            // The notch's face looks into the notch, toward its centre at the bottom middle.
+            auto normalAt = [](Vec2 q) { return normalize(Vec3{-q.x * 4, -(q.y + 0.5f), 0}); };
+            MeshVertex q00{{p0.x, p0.y, -0.5f}, normalAt(p0), {0, float(i) / kSteps}};
+            MeshVertex q01{{p0.x, p0.y, 0.5f}, normalAt(p0), {1, float(i) / kSteps}};
+            MeshVertex q10{{p1.x, p1.y, -0.5f}, normalAt(p1), {0, float(i + 1) / kSteps}};
+            MeshVertex q11{{p1.x, p1.y, 0.5f}, normalAt(p1), {1, float(i + 1) / kSteps}};
+            Vec3 n = normalAt({(p0.x + p1.x) / 2, (p0.y + p1.y) / 2});
+            b.tri(q00, q01, q11, n);
+            b.tri(q00, q11, q10, n);
+        }
+        b.rect({side * 0.5f, 0, 0}, {side, 0, 0}, {0, 1, 0}, 0.5f, 0.5f);
+    }
+    b.rect({0, 0.5f, 0}, {0, 1, 0}, {0, 0, 1}, 0.5f, 0.5f);
+    return finish(b);
+}
+
 } // namespace
 
 const PrimitiveMesh* primitiveMesh(std::string_view name) {
@@ -242,14 +280,15 @@ const PrimitiveMesh* primitiveMesh(std::string_view name) {
         {"box", makeBox()},           {"cylinder", makeCylinder()}, {"sphere", makeSphere()},
         {"plane", makePlane()},       {"quad", makeQuad()},         {"wedge", makeWedge()},
         {"bevelbox", makeBevelBox()}, {"taperbox", makeTaperBox()}, {"taperwedge", makeTaperWedge()},
+        {"arch", makeArch()},
     };
     auto it = table.find(name);
     return it == table.end() ? nullptr : &it->second;
 }
 
 const std::vector<std::string_view>& primitiveMeshNames() {
-    static const std::vector<std::string_view> names = {"box",   "cylinder", "sphere",   "plane",     "quad",
-                                                        "wedge", "bevelbox", "taperbox", "taperwedge"};
+    static const std::vector<std::string_view> names = {
+        "box", "cylinder", "sphere", "plane", "quad", "wedge", "bevelbox", "taperbox", "taperwedge", "arch"};
     return names;
 }
 

@@ -11,6 +11,8 @@
 //   bevelbox  1 x 1 x 1 with its edges cut at 45 degrees, 0.1 from each face
 //   taperbox  a box whose top face is 0.8 wide in x (the sides lean in)
 //   taperwedge a wedge like the above whose top edge is 0.8 wide, to meet a taperbox flush
+//   arch      1 x 1 x 1 less a half-round notch up from the bottom face, as wide as the box in
+//             x and reaching its top, through along z (the body round a wheel)
 #pragma once
 
 #include <string_view>

@@ -2,6 +2,7 @@
 //   0: half resolution, no shadows, nearest filtering      3: full resolution, shadow map
 //   1: three-quarter resolution                             4: MSAA 2x, larger shadow map
 //   2: full resolution, no shadows                          5: MSAA 4x, anisotropic filtering
+// Smooth edges come from MSAA or the post-process edge filter (see Renderer::setEdgeFilterForMsaa).
 #pragma once
 
 namespace eng {
@@ -13,6 +14,7 @@ struct QualityLevel {
     int msaaSamples;
     bool linearFiltering;
     bool anisotropic;
+    bool smoothEdges; ///< anti-aliased: by MSAA where msaaSamples asks for it, else by the edge filter
 };
 
 class Quality {

@@ -7,8 +7,10 @@
 
 #include "engine/core/console.h"
 #include "engine/core/runtime.h"
+#include "engine/core/scene_file.h"
 #include "engine/render/camera.h"
 #include "engine/render/display.h"
+#include "engine/render/edge_filter.h"
 #include "engine/render/frustum.h"
 #include "engine/render/gl.h"
 #include "engine/render/gl_program.h"
@@ -108,7 +110,8 @@ const float kIdentity3[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
 struct Renderer::Impl {
     Display& display;
     GlProgram litPrograms[2][3]; ///< [shadows][plain, textured, textured with glow in alpha]
-    GlProgram depth, sky, edgeFilter;
+    GlProgram depth, sky;
+    EdgeFilter edgeFilter;
     std::map<std::string, std::unique_ptr<GpuMesh>, std::less<>> meshes;
     TextureCache textures;
     SpriteBatch sprites;
@@ -122,7 +125,7 @@ struct Renderer::Impl {
     std::unique_ptr<UiRenderer> ui;
     int appliedQuality = -1;
     bool softwareGl = false;
-    bool filterForMsaa = false; ///< levels with MSAA get the edge filter instead
+    bool filterForMsaa = false; ///< levels with MSAA get the edge filter instead, those without none
     bool useEdgeFilter = false; ///< this frame's scene goes through the edge filter
     float maxAnisotropy = 1;
     bool frameDrawn = false;
@@ -156,8 +159,7 @@ struct Renderer::Impl {
                GlProgram("lit+shadows+glow", shaders::kLitVertex, shaders::kLitFragment,
                          "#define SHADOWS 1\n#define TEXTURED 1\n#define GLOW 1\n")}},
           depth("depth", shaders::kDepthVertex, shaders::kDepthFragment),
-          sky("sky", shaders::kSkyVertex, shaders::kSkyFragment),
-          edgeFilter("edge filter", shaders::kEdgeFilterVertex, shaders::kEdgeFilterFragment) {
+          sky("sky", shaders::kSkyVertex, shaders::kSkyFragment) {
         const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
         std::string rendererName = name ? name : "";
         softwareGl = rendererName.find("llvmpipe") != std::string::npos ||
@@ -233,7 +235,12 @@ struct Renderer::Impl {
                 shadowMap = std::make_unique<ShadowCache>(q.shadowMapSize);
             sceneTarget.reset();
         }
-        bool filter = q.msaaSamples > 0 && filterForMsaa;
+        // Smooth edges on a GPU: MSAA where the level has it, else the edge filter. A software
+        // rasterizer gets the filter only in place of MSAA: there, a pass that reads the scene's
+        // texture makes the driver wait, in that draw, for every pixel queued before it, so
+        // the game's own work of the frame can no longer overlap the rasterizing, and a level
+        // without MSAA would lose a third of its frame rate to it.
+        bool filter = q.smoothEdges && (q.msaaSamples > 0 ? filterForMsaa : !filterForMsaa);
         int samples = filter ? 0 : q.msaaSamples;
         bool direct = samples == 0 && !filter && sw == w && sh == h;
         if (direct) {
@@ -623,19 +630,7 @@ struct Renderer::Impl {
 
     /// The scene in SCENE (a W x H colour texture) through the edge filter into the window.
     void drawEdgeFilter(GLuint scene, int w, int h) {
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glViewport(0, 0, w, h);
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_BLEND);
-        glDisable(GL_CULL_FACE);
-        edgeFilter.use();
-        glUniform1i(edgeFilter.loc("uScene"), 0);
-        glActiveTexture(GL_TEXTURE0);
-        glBindSampler(0, 0);
-        glBindTexture(GL_TEXTURE_2D, scene);
-        glBindVertexArray(emptyVao);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-        glBindVertexArray(0);
+        edgeFilter.draw(scene, w, h);
         ++stats.drawCalls;
         stats.edgeFilter = true;
     }
@@ -752,6 +747,11 @@ void Renderer::draw() {
 
 void Renderer::sceneStarted(Scene& s) {
     if (Runtime::exists() && Runtime::get().activeScene() == &s) m->batcher.build(s);
+}
+
+void Renderer::warmUp(const SceneDocument& next) {
+    for (const std::string& name : componentTexts(next, "MeshRenderer", "texture"))
+        m->textures.info(name);
 }
 
 void Renderer::sceneUnloading(Scene& s) {

@@ -22,6 +22,7 @@
 namespace eng {
 
 class Display;
+struct SceneDocument;
 
 /// A read-back frame: WIDTH x HEIGHT RGBA8 pixels, top row first.
 struct FrameImage {
@@ -43,7 +44,7 @@ struct RenderStats {
     int uiQuads = 0;                     ///< quads of UI, text and flares
     int sceneWidth = 0, sceneHeight = 0; ///< size the 3D scene was drawn at
     int samples = 0;                     ///< MSAA samples of the 3D scene
-    bool edgeFilter = false;             ///< the 3D scene went through the edge filter instead of MSAA
+    bool edgeFilter = false;             ///< the 3D scene went through the edge filter
     bool shadows = false;                ///< a shadow map was drawn
     bool shadowStaticDrawn = false;      ///< ...and the static casters' depth in it drawn again
     int shadowCasters = 0;               ///< moving casters drawn into it
@@ -64,6 +65,9 @@ class Renderer : public System {
     void sceneStarted(Scene& s) override;
     /// Drops batches of a scene that goes away.
     void sceneUnloading(Scene& s) override;
+    /// Gets ready for a scene about to load (a loading screen calls it while it shows):
+    /// uploads the pictures its meshes name, so the scene's first frame finds them on the GL.
+    void warmUp(const SceneDocument& next);
     /// Writes the last drawn frame to PATH as a PNG; false (said on standard error) when no
     /// frame was drawn yet or the file cannot be written.
     bool screenshot(const std::string& path);
@@ -75,7 +79,8 @@ class Renderer : public System {
     bool softwareRasterizer() const;
     /// Where a quality level asks for multisampling, use the edge filter instead (ON) or real
     /// MSAA (off). By default the filter on software rasterizers, where MSAA costs several
-    /// times the frame, and MSAA on a GPU.
+    /// times the frame, and MSAA on a GPU. ON also leaves the levels without MSAA unfiltered
+    /// (a software rasterizer's budget); off smooths them with the filter, as a GPU does.
     void setEdgeFilterForMsaa(bool on);
 
   private:

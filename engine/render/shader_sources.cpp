@@ -161,14 +161,16 @@ void main() {
 }
 )";
 
-// Where the brightness across a pixel's neighbours jumps, blend the pixel toward the two
-// neighbours across the edge, the more the sharper the step. Five unfiltered fetches: a
-// software rasterizer runs every branch of a shader, so the filter has no early exit and
-// no dependent taps.
+// Where a pixel sits on a step between unlike neighbours (the second difference of red and
+// green across its rows or its columns), blend it toward the two neighbours across the step,
+// the more the harder the step: a stair-stepped outline gets in-between pixels on both sides,
+// flat areas and smooth gradients (the sky) keep their exact colour, and faint texture detail
+// stays below the threshold. Five fetches of the scene and a handful of vector operations: a
+// software rasterizer runs every branch of a shader for every pixel, so the filter has no
+// early exit and no dependent taps, and its cost is the same on every frame.
 const char* const kEdgeFilterFragment = R"(#version 330 core
 uniform sampler2D uScene;
 out vec4 fragColor;
-float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 void main() {
     ivec2 p = ivec2(gl_FragCoord.xy);
     ivec2 top = textureSize(uScene, 0) - 1;
@@ -177,13 +179,12 @@ void main() {
     vec3 s = texelFetch(uScene, max(p - ivec2(0, 1), ivec2(0)), 0).rgb;
     vec3 e = texelFetch(uScene, min(p + ivec2(1, 0), top), 0).rgb;
     vec3 w = texelFetch(uScene, max(p - ivec2(1, 0), ivec2(0)), 0).rgb;
-    float lm = luma(m), ln = luma(n), ls = luma(s), le = luma(e), lw = luma(w);
-    float across = abs(ln + ls - 2.0 * lm), along = abs(le + lw - 2.0 * lm);
-    float contrast = max(max(ln, ls), max(max(le, lw), lm)) - min(min(ln, ls), min(min(le, lw), lm));
-    // A horizontal edge (steps between rows) blends with the pixels above and below.
-    vec3 pair = across > along ? (n + s) * 0.5 : (e + w) * 0.5;
-    float k = clamp((contrast - 0.05) * 2.5, 0.0, 0.5);
-    fragColor = vec4(mix(m, pair, k), 1.0);
+    vec2 dv = abs(n.rg + s.rg - 2.0 * m.rg), dh = abs(e.rg + w.rg - 2.0 * m.rg);
+    float across = dv.x + dv.y, along = dh.x + dh.y;
+    // A step between rows (a flat outline) blends with the pixels above and below.
+    vec3 pair = across > along ? n + s : e + w;
+    float k = clamp((max(across, along) - 0.1) * 0.8, 0.0, 0.5);
+    fragColor = vec4(mix(m, pair * 0.5, k), 1.0);
 }
 )";
 

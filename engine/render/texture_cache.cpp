@@ -4,6 +4,7 @@
 
 #include "engine/core/console.h"
 #include "engine/core/heap_policy.h"
+#include "engine/render/mip_chain.h"
 #include "engine/render/texture_library.h"
 
 namespace eng {
@@ -67,7 +68,18 @@ TextureCache::Info TextureCache::info(const std::string& name) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img->width, img->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  img->rgba.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
+    // The levels below are averaged here rather than by glGenerateMipmap, which llvmpipe
+    // runs as a blit it first has to compile (tens of milliseconds on the first frame).
+    MipLevel level{img->width, img->height, {}};
+    const uint8_t* above = img->rgba.data();
+    int count = 0;
+    while (level.width > 1 || level.height > 1) {
+        level = halveRgba(above, level.width, level.height);
+        glTexImage2D(GL_TEXTURE_2D, ++count, GL_RGBA8, level.width, level.height, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, level.rgba.data());
+        above = level.rgba.data();
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, count);
     TextureLibrary::releasePixels(name);
     m_released = true;
     return e.info;

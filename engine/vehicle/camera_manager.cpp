@@ -66,8 +66,7 @@ void CameraManager::ChangeCamera() {
 SceneObject* CameraManager::cameraObject() {
     if (camera) return camera;
     if (!Runtime::exists()) return nullptr;
-    auto tagged = Runtime::get().findWithTag("MainCamera");
-    return tagged.empty() ? nullptr : tagged.front();
+    return Runtime::get().findFirstWithTag("MainCamera");
 }
 
 SceneObject* CameraManager::targetObject() const {

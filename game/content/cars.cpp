@@ -114,6 +114,26 @@ std::vector<SolidBox> bodyParts(Entry& car, const CarSpec& s, Color paint, float
     // One dark underbody between the wheels shows through the arches.
     part(car, "wells", "box", {0, lowY + 0.02f, 0}, {s.trackWidth - 0.3f, lowH, s.wheelBase + archHalf * 2},
          kTrim, isStatic);
+    // Round wheel arches: the body's corners over each wheel, curving from the sill to the
+    // wing, where the wheel shows in its arch (on low cars it tucks under the wing instead).
+    // Parked cars, within the city's triangle budget, keep the square cut-outs.
+    float archH = archTop - wy;
+    if (detail && archH >= r + 0.03f)
+        for (int i = 0; i < 2; ++i)
+            part(car, i == 0 ? "archF" : "archR", "arch", {0, wy + archH / 2, (i == 0 ? 1 : -1) * axleZ},
+                 {archHalf * 2, archH, w - 0.05f}, body, isStatic, {0, 0, 0, 1}, {0, 90, 0});
+    // A body lower than its wheels (the supercar's) bulges over each wheel, so no tyre shows
+    // through the wing; the bulges are solid too.
+    std::vector<SolidBox> flares;
+    if (wy + r + 0.03f > top) {
+        float fy0 = top - 0.06f, fy1 = wy + r + 0.05f, fx = w / 2 - 0.16f;
+        for (int i = 0; i < 4; ++i) {
+            Vec3 c{(i % 2 == 0 ? -1 : 1) * fx, (fy0 + fy1) / 2, (i < 2 ? 1 : -1) * axleZ};
+            Vec3 size{0.3f, fy1 - fy0, archHalf * 2 + 0.1f};
+            part(car, "flare" + std::to_string(i + 1), lowMesh, c, size, body, isStatic);
+            flares.push_back({c, size});
+        }
+    }
     float bumperTop = bottom + std::min(0.2f, lowH * 0.7f);
     if (detail)
         for (int i = 0; i < 2; ++i) {
@@ -121,7 +141,13 @@ std::vector<SolidBox> bodyParts(Entry& car, const CarSpec& s, Color paint, float
             part(car, i == 0 ? "bumperF" : "bumperB", "bevelbox", {0, (bottom + bumperTop) / 2, z},
                  {w, bumperTop - bottom, 0.14f}, kTrim, isStatic);
         }
+    else
+        for (int i = 0; i < 2; ++i) // plain blocks on parked cars, within their solid
+            part(car, i == 0 ? "bumperF" : "bumperB", "box",
+                 {0, (bottom + bumperTop) / 2, (i == 0 ? 1 : -1) * (l / 2 - 0.05f)},
+                 {w - 0.02f, bumperTop - bottom, 0.12f}, kTrim, isStatic);
     solids.push_back({{0, (bottom + top) / 2, 0}, {w, top - bottom, l + (detail ? 0.06f : 0.02f)}});
+    solids.insert(solids.end(), flares.begin(), flares.end());
 
     float c0 = -l / 2 + sh.cabinFrom * l, c1 = -l / 2 + sh.cabinTo * l;
     float cw = w * sh.cabinW;
@@ -133,11 +159,55 @@ std::vector<SolidBox> bodyParts(Entry& car, const CarSpec& s, Color paint, float
     Color roofColor = s.shape == CarShape::Police ? Color{0.95f, 0.95f, 0.95f, 1} : paint;
     Look glass = look({1, 1, 1, 1}, "car_glass");
     texturedPart(car, "glass", "taperbox", {0, gy, (g0 + g1) / 2}, {cw, gh, g1 - g0}, glass, isStatic);
-    texturedPart(car, "windscreen", "taperwedge", {0, gy, c1 - sh.screen / 2}, {cw, gh, sh.screen}, glass,
-                 isStatic, {0, 180, 0});
-    if (sh.rearScreen > 0)
-        texturedPart(car, "rearWindow", "taperwedge", {0, gy, c0 + sh.rearScreen / 2},
-                     {cw, gh, sh.rearScreen}, glass, isStatic);
+    // The screens: on the player's and the showroom's cars a painted frame (its sides are the
+    // pillars) under narrower glass lifted a centimetre off the slope; parked cars keep plain glass.
+    auto screen = [&](const char* name, float z, float len, bool front) {
+        Vec3 euler{0, front ? 180.0f : 0.0f, 0};
+        if (!detail) {
+            texturedPart(car, name, "taperwedge", {0, gy, z}, {cw, gh, len}, glass, isStatic, euler);
+            return;
+        }
+        part(car, std::string(name) + "Frame", "taperwedge", {0, gy, z}, {cw, gh, len}, roofColor, isStatic,
+             {0, 0, 0, 1}, euler);
+        float n = std::sqrt(len * len + gh * gh);
+        Vec3 lift{0, len / n * 0.012f, (front ? 1 : -1) * gh / n * 0.012f};
+        texturedPart(car, name, "taperwedge", Vec3{0, gy, z} + lift, {cw - 0.13f, gh, len}, glass, isStatic,
+                     euler);
+    };
+    screen("windscreen", c1 - sh.screen / 2, sh.screen, true);
+    if (sh.rearScreen > 0) screen("rearWindow", c0 + sh.rearScreen / 2, sh.rearScreen, false);
+    // Pillars between the side windows: slices of the cabin's tapered shape a hair wider than
+    // the glass, so they follow its lean. Four-door cars have a middle pillar, and one stands at
+    // each end of the side glass.
+    bool fourDoors = s.shape == CarShape::Hatch || s.shape == CarShape::Sedan || s.shape == CarShape::Suv ||
+                     s.shape == CarShape::Taxi || s.shape == CarShape::Police || s.shape == CarShape::Van;
+    // A side window too short for them (the supercar's) keeps its glass.
+    std::vector<std::pair<const char*, float>> pillars;
+    if (g1 - g0 > 0.6f) pillars = {{"pillarA", g1 - 0.04f}, {"pillarC", g0 + 0.06f}};
+    if (fourDoors) pillars.push_back({"pillarB", g0 + (g1 - g0) * 0.52f});
+    for (auto [name, z] : pillars)
+        part(car, name, "taperbox", {0, gy, z}, {cw + 0.02f, gh, name[6] == 'C' ? 0.12f : 0.08f}, roofColor,
+             isStatic);
+    // The doors: their seams and handles. Each is one thin block right through the car, a few
+    // millimetres proud of both flanks, so one part draws the line on both sides.
+    if (detail) {
+        float zFront = std::min(c1 - sh.screen * 0.3f, axleZ - archHalf - 0.04f);
+        float zRear = std::max(fourDoors ? g0 + 0.02f : zFront - 1.25f, -axleZ + archHalf + 0.04f);
+        float across = s.shape == CarShape::Police ? w + 0.012f : w - 0.034f;
+        float y0 = bottom + 0.06f, y1 = top - 0.04f;
+        Color seam{body.r * 0.3f, body.g * 0.3f, body.b * 0.3f, 1};
+        std::vector<float> seams{zFront, zRear};
+        if (fourDoors) seams.push_back((zFront + zRear) / 2);
+        for (size_t i = 0; i < seams.size(); ++i)
+            part(car, "doorSeam" + std::to_string(i + 1), "box", {0, (y0 + y1) / 2, seams[i]},
+                 {across, y1 - y0, 0.014f}, seam, isStatic);
+        // A handle just ahead of each door's rear edge, at the top of the door.
+        std::vector<float> rears{fourDoors ? (zFront + zRear) / 2 : zRear};
+        if (fourDoors) rears.push_back(zRear);
+        for (size_t i = 0; i < rears.size(); ++i)
+            part(car, "doorHandle" + std::to_string(i + 1), "box", {0, y1 - 0.07f, rears[i] + 0.2f},
+                 {across + 0.01f, 0.035f, 0.16f}, kTrim, isStatic);
+    }
     float roofW = cw * 0.8f + 0.04f;
     float r0 = std::max(c0, g0 - 0.04f), r1 = std::min(c1, g1 + 0.04f);
     part(car, "roof", "bevelbox", {0, top + sh.cabinH - roofT / 2, (r0 + r1) / 2}, {roofW, roofT, r1 - r0},
@@ -153,9 +223,14 @@ std::vector<SolidBox> bodyParts(Entry& car, const CarSpec& s, Color paint, float
         const char* sideName = side < 0 ? "L" : "R";
         part(car, std::string("headlight") + sideName, lowMesh, {side * w * 0.33f, ly, l / 2 - 0.05f},
              {w * 0.22f, 0.12f, 0.08f}, rgb(0xfff6d8), isStatic, {0.75f, 0.72f, 0.62f, 1});
+        // A pickup's tail lamps stand tall at the corners, up the sides of its tailgate.
+        bool pickup = s.shape == CarShape::Pickup;
         if (detail)
-            part(car, std::string("taillight") + sideName, lowMesh, {side * w * 0.34f, ly, -l / 2 + 0.05f},
-                 {w * 0.24f, 0.11f, 0.08f}, rgb(0xc0221c), isStatic, {0.45f, 0.03f, 0.03f, 1});
+            part(car, std::string("taillight") + sideName, lowMesh,
+                 pickup ? Vec3{side * (w / 2 - 0.1f), top + 0.02f, -l / 2 + 0.07f}
+                        : Vec3{side * w * 0.34f, ly, -l / 2 + 0.05f},
+                 pickup ? Vec3{0.14f, 0.4f, 0.08f} : Vec3{w * 0.24f, 0.11f, 0.08f}, rgb(0xc0221c), isStatic,
+                 {0.45f, 0.03f, 0.03f, 1});
     }
     // Parked cars keep one lamp bar across the tail.
     if (!detail) {
@@ -190,6 +265,16 @@ std::vector<SolidBox> bodyParts(Entry& car, const CarSpec& s, Color paint, float
         part(car, "tailgate", "bevelbox", {0, top + bh / 2, b0}, {w - 0.04f, bh, 0.08f}, paint, isStatic);
         part(car, "bedFloor", "box", {0, top + 0.01f, (b0 + b1) / 2}, {w - 0.2f, 0.02f, b1 - b0 - 0.1f},
              kTrim, isStatic);
+        // Dark caps along the bed rails and the tailgate's top, and the tailgate's handle.
+        part(car, "railL", "box", {-w / 2 + 0.06f, top + bh + 0.012f, (b0 + b1) / 2},
+             {0.11f, 0.025f, b1 - b0}, kTrim, isStatic);
+        part(car, "railR", "box", {w / 2 - 0.06f, top + bh + 0.012f, (b0 + b1) / 2}, {0.11f, 0.025f, b1 - b0},
+             kTrim, isStatic);
+        part(car, "gateCap", "box", {0, top + bh + 0.012f, b0}, {w - 0.04f, 0.025f, 0.09f}, kTrim, isStatic);
+        part(car, "gateHandle", "box", {0, top + bh - 0.07f, b0 - 0.045f}, {0.3f, 0.06f, 0.02f}, kTrim,
+             isStatic);
+        part(car, "gatePanel", "bevelbox", {0, top + bh * 0.42f, b0 - 0.035f}, {w * 0.62f, bh * 0.5f, 0.02f},
+             Color{paint.r * 0.88f, paint.g * 0.88f, paint.b * 0.88f, 1}, isStatic);
         solids.push_back({{0, top + bh / 2, (b0 - 0.04f + b1) / 2}, {w - 0.02f, bh, b1 - b0 + 0.04f}});
         break;
     }
@@ -465,9 +550,15 @@ json playerCarEntry(int index, const std::string& name, Vec3 position, float yaw
                    {"bodyFromColliders", true}});
     car.component({{"type", "Rigidbody"}, {"mass", s.mass}});
     car.component({{"type", "EngineSound"}, {"clip", "engine_loop"}});
-    car.component({{"type", "CarLights"}});
-
     float wy = -wheelDrop(s);
+    // The headlight pool lies on the road from just behind the nose (the body hides its start)
+    // to 8 m ahead, a few centimetres over the road paint.
+    const float poolAcross = 3.8f, poolAlong = 8.5f;
+    Vec3 poolAt{0, wy - s.wheelRadius + 0.06f, s.bodySize.z / 2 - 0.2f + poolAlong / 2};
+    car.component({{"type", "CarLights"},
+                   {"poolOffset", toJson(poolAt)},
+                   {"poolSize", toJson(eng::Vec2{poolAcross, poolAlong})}});
+
     std::vector<SolidBox> solids = bodyParts(car, s, rgb(s.paint), wy, false, true);
     // The first block is the chassis on the car itself; the others ride on children.
     car.collider(solids[0].size, solids[0].centre);
@@ -496,7 +587,11 @@ json playerCarEntry(int index, const std::string& name, Vec3 position, float yaw
         blob.position(blobs[i]).scale({k, k * 0.8f, k}).mesh("sphere", dust, false);
         puff.child(blob);
     }
-    car.child(flash).child(puff);
+    // A warm white burst of light at the point struck, so a hit shows from the chase camera.
+    Entry spark("HitSpark");
+    spark.active(false).component(
+        {{"type", "LensFlare"}, {"brightness", 0}, {"color", toJson(Color{1, 0.86f, 0.6f, 1})}, {"size", 3}});
+    car.child(flash).child(puff).child(spark);
     car.component({{"type", "HitFeedback"}});
     float l = s.bodySize.z;
     // The spot's two triggers cover one half of its width. A car standing in it the right way
@@ -539,11 +634,15 @@ json parkedCarEntry(const std::string& name, Vec3 ground, float yaw, int model, 
         if (!tag.empty()) shape.tag(tag);
         car.child(shape);
     }
-    for (int i = 0; i < 4; ++i) {
-        float x = (i % 2 == 0 ? -1.0f : 1.0f) * (s.trackWidth / 2);
-        float z = (i < 2 ? 1.0f : -1.0f) * s.wheelBase / 2;
-        part(car, "wheel" + std::to_string(i + 1), "cylinder", {x, wy, z},
-             {s.wheelRadius * 2, 0.24f, s.wheelRadius * 2}, kTyre, true, {0, 0, 0, 1}, {0, 0, 90});
+    // Each axle's two tyres are one cylinder through the car, and so are its two rims (their
+    // ends show, the middles hide under the body): rims for no more triangles than four tyres.
+    for (int i = 0; i < 2; ++i) {
+        float z = (i == 0 ? 1.0f : -1.0f) * s.wheelBase / 2, r = s.wheelRadius;
+        std::string n = i == 0 ? "F" : "R";
+        part(car, "tyres" + n, "cylinder", {0, wy, z}, {r * 2, s.trackWidth + 0.24f, r * 2}, kTyre, true,
+             {0, 0, 0, 1}, {0, 0, 90});
+        part(car, "rims" + n, "cylinder", {0, wy, z}, {r * 1.3f, s.trackWidth + 0.25f, r * 1.3f}, kRim, true,
+             {0, 0, 0, 1}, {0, 0, 90});
     }
     return car.get();
 }

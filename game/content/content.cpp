@@ -15,6 +15,7 @@ void registerAll() {
         registerGroundTextures();
         registerCityTextures();
         registerCarTextures();
+        registerLightTextures();
         registerUiSprites();
         registerComfortSprites();
         registerMenuSprites();

@@ -102,6 +102,7 @@ int countTriangles(const json& entries) {
                          : m == "taperwedge"           ? 8
                          : m == "bevelbox"             ? 44
                          : m == "cylinder"             ? 80
+                         : m == "arch"                 ? 70
                                                        : 396;
                 }
         if (e.contains("children")) n += countTriangles(e["children"]);

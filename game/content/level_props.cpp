@@ -3,6 +3,7 @@
 // looking along its yaw), along = distance along the yaw from the spot centre.
 #include "game/content/level_props.h"
 
+#include <cmath>
 #include <string>
 
 #include "game/content/cars.h"
@@ -13,11 +14,22 @@ namespace curbside::content {
 
 namespace {
 
+using eng::Color;
 using eng::Vec3;
 
 const std::string& kTag = kObstacleTag;
 /// Bay paint height: just above the spot's own marking.
 constexpr float kBayArrowY = -0.19f;
+/// A lamp's pool of light: over the bay's paint and its arrow.
+constexpr float kBayLightY = -0.175f;
+
+/// Where the lamp by the bay stands in each evening level, on the pavement at the bay's head
+/// or beside it, clear of the way in; nullptr for a daylight level.
+const eng::Vec2* bayLampAt(int level) {
+    static const eng::Vec2 at[5] = {
+        {1035.6f, 545.4f}, {1035.6f, 531.4f}, {958.1f, 538.0f}, {976.1f, 530.0f}, {1012.9f, 566.0f}};
+    return level >= 11 && level <= 15 ? &at[level - 11] : nullptr;
+}
 
 class Props {
   public:
@@ -44,6 +56,13 @@ class Props {
     }
     void planter(float x, float z, float size, float ground = kRoadY) {
         m_list.push_back(planterEntry(name("Planter"), {x, ground, z}, size, kTag));
+    }
+    /// The lit lamp that stands by the bay in the evening district (see bayLampAt).
+    void bayLamp() {
+        const eng::Vec2& at = *bayLampAt(m_info.level);
+        Vec3 bay = spot(0, 0);
+        float yaw = std::atan2(bay.x - at.x, bay.z - at.y) * 180.0f / 3.14159265f;
+        m_list.push_back(parkLampEntry(name("BayLamp"), {at.x, kKerbTopY, at.y}, yaw));
     }
     /// Cones down both long sides of the spot, at ALONG positions, ACROSS from its centre line.
     void coneSides(float across, std::initializer_list<float> alongs, bool right = true, bool left = true) {
@@ -199,6 +218,7 @@ json level11() {
     p.car(1030.4f, 538.4f, 270, 3, kRed);
     p.car(1030.5f, 552.4f, 90, 6, kWhite);
     p.cone(p.spot(0, -3.7f));
+    p.bayLamp();
     return p.take();
 }
 
@@ -210,6 +230,7 @@ json level12() {
     p.car(1030.4f, 535.6f, 90, 7, kMaroon);
     p.car(1030.6f, 541.2f, 90, 8, kWhite);
     p.cone(p.spot(0, -3.7f));
+    p.bayLamp();
     return p.take();
 }
 
@@ -221,6 +242,7 @@ json level13() {
     p.car(961.5f, 526.3f, 180, 4, kBeige);
     p.bollard(958.6f, 535.5f, kKerbTopY);
     p.bollard(958.6f, 540.5f, kKerbTopY);
+    p.bayLamp();
     return p.take();
 }
 
@@ -232,6 +254,7 @@ json level14() {
     p.car(972.5f, 541.9f, 180, 3, kBlue);
     p.bollard(975.6f, 528.0f, kKerbTopY);
     p.bollard(975.6f, 532.0f, kKerbTopY);
+    p.bayLamp();
     return p.take();
 }
 
@@ -246,7 +269,23 @@ json level15() {
     p.coneAt(1018.5f, 569.2f);
     p.bollard(1013.4f, 558.0f, kKerbTopY);
     p.bollard(1013.4f, 563.5f, kKerbTopY);
+    p.bayLamp();
     return p.take();
+}
+
+/// The lamp's pool of light over the bay: a soft warm circle stretched along the bay, centred
+/// a little toward the lamp. Seen from the bay's open end it is drawn before the bay's own paint,
+/// which then shows its colours on the lit road.
+json bayLight(int level) {
+    const LevelInfo& l = levelInfo(level);
+    const eng::Vec2& lamp = *bayLampAt(level);
+    const float k = 0.2f;
+    Look light = look(Color{1, 0.93f, 0.8f, 0.75f}, "lamp_pool");
+    light.unlit = true;
+    return groundQuad("BayLight", l.anchor.x + (lamp.x - l.anchor.x) * k, kBayLightY,
+                      l.anchor.y + (lamp.y - l.anchor.y) * k, {kSpotWidth + 2.4f, kSpotLength + 2.8f},
+                      l.spotYaw, light)
+        .get();
 }
 
 /// The painted arrow of a bay: 1 m wide and 3.2 m long, in the middle of the spot, pointing
@@ -266,6 +305,7 @@ json levelPaintEntries(int level) {
     levelInfo(level); // throws for a level outside 1..15
     json out = json::array();
     if (level == 1) out.push_back(bayArrow(1)); // the help card promises it on the tutorial bay
+    if (bayLampAt(level)) out.push_back(bayLight(level));
     return out;
 }
 

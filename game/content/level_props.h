@@ -1,5 +1,6 @@
 // The "levelProps" generator: the obstacles of one level (parked cars, cones, barriers,
-// bollards, planters), each tagged "obstacle" with a solid collider, in world coordinates, and
+// bollards, planters; in the evening district a lit lamp over the bay with its pool of light),
+// each tagged "obstacle" with a solid collider, in world coordinates, and
 // the level's own road paint (the tutorial bay's arrow showing which way to park).
 #pragma once
 

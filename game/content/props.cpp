@@ -121,6 +121,25 @@ json lampEntry(const std::string& name, Vec3 ground, float yaw, bool lit) {
     return e.get();
 }
 
+json parkLampEntry(const std::string& name, Vec3 ground, float yaw) {
+    Entry e = root(name, ground, yaw, kObstacleTag);
+    e.collider({0.25f, 4.8f, 0.25f}, {0, 2.4f, 0});
+    Look pole = look(rgb(0x3b4046));
+    piece(e, "pole", "cylinder", {0, 2.3f, 0}, {0.14f, 4.6f, 0.14f}, pole);
+    piece(e, "cap", "box", {0, 4.62f, 0}, {0.3f, 0.1f, 0.3f}, pole);
+    Entry head("head");
+    head.position({0, 4.5f, 0.02f})
+        .euler({25, 0, 0})
+        .scale({0.34f, 0.12f, 0.3f})
+        .mesh("box", glow(rgb(0xfff2d0), {1.0f, 0.88f, 0.6f, 1}), true)
+        .component({{"type", "LensFlare"},
+                    {"brightness", 0.8},
+                    {"color", toJson(Color{1, 0.85f, 0.6f, 1})},
+                    {"size", 2.0}});
+    e.child(head);
+    return e.get();
+}
+
 json treeEntry(const std::string& name, Vec3 ground, float height, bool dark) {
     Entry e = root(name, ground, 0, kObstacleTag);
     e.collider({0.35f, height * 0.5f, 0.35f}, {0, height * 0.25f, 0});

@@ -32,6 +32,9 @@ json roadBlockEntry(const std::string& name, eng::Vec3 ground, float yaw, float 
 
 /// A street lamp whose arm reaches toward YAW; LIT adds a warm glow and a lens flare.
 json lampEntry(const std::string& name, eng::Vec3 ground, float yaw, bool lit);
+/// A car-park light: a tall post with its lamp head on top, tipped toward YAW, lit, with a
+/// lens flare; its head stays over the post, so the post's collider covers it.
+json parkLampEntry(const std::string& name, eng::Vec3 ground, float yaw);
 /// A tree of about HEIGHT metres; DARK uses the evening foliage.
 json treeEntry(const std::string& name, eng::Vec3 ground, float height, bool dark);
 /// A park bench facing YAW.

@@ -339,6 +339,7 @@ eng::AudioClip coin() {
 eng::AudioClip engineLoop() {
     const size_t len = kRate;
     Buffer out(len, 0.0f);
+    if (eng::AudioLibrary::sizingOnly()) return clip(std::move(out)); // unheard: the length will do
     const double firing = 36;
     uint32_t rng = 12345;
     Buffer rumble(len);

@@ -35,6 +35,9 @@ void registerCityTextures();
 /// The cars' window glass ("car_glass", a sky-to-street gradient), number plate ("car_plate")
 /// and the showroom platform's pool of light ("showroom_pool").
 void registerCarTextures();
+/// Pools of light on the road at night: a car's headlight beams ("headlight_pool", the car's
+/// nose at the image's bottom edge) and a street lamp's circle ("lamp_pool").
+void registerLightTextures();
 /// The UI sprites (splash, loading, help cards, HUD, results, pause, stage, toggles).
 void registerUiSprites();
 /// The level's driving-comfort sprites ("btn_quit", "btn_quit_text", "btn_camera",

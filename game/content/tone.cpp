@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/audio_library.h"
+
 namespace curbside::content::tone {
 
 namespace {
@@ -63,6 +65,7 @@ void note(Buffer& out, double start, double hold, float hz, const Voice& v, floa
     size_t s0 = size_t(std::max(0.0, start) * kRate);
     size_t len = size_t((hold + v.release) * kRate);
     if (out.size() < s0 + len) out.resize(s0 + len, 0.0f);
+    if (eng::AudioLibrary::sizingOnly()) return; // nobody will hear it: the length is enough
     double phase = 0, phase2 = 0, phase3 = 0;
     uint32_t rng = v.seed * 2654435761u + 1;
     TwoPole lp(v.lowPassHz > 0 ? v.lowPassHz : 20000);

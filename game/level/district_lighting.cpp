@@ -12,12 +12,22 @@ void DistrictLighting::bindFields(eng::FieldBinder& b) {
     b.field("light", light);
     b.field("color", color);
     b.field("ambient", ambient);
+    b.field("headlights", headlights);
 }
 
 void DistrictLighting::onEnable() {
+    s_current = this;
     if (!light) return;
     light->color = color;
     light->ambient = ambient;
+}
+
+void DistrictLighting::onDisable() {
+    if (s_current == this) s_current = nullptr;
+}
+
+void DistrictLighting::onDestroy() {
+    if (s_current == this) s_current = nullptr;
 }
 
 } // namespace curbside

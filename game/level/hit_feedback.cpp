@@ -8,6 +8,7 @@
 #include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"
 #include "engine/physics/collider.h"
+#include "engine/render/lens_flare.h"
 #include "engine/render/mesh_renderer.h"
 
 namespace curbside {
@@ -38,13 +39,19 @@ void HitFeedback::bindFields(eng::FieldBinder& b) {
     b.field("flashSeconds", flashSeconds);
     b.field("puffSeconds", puffSeconds);
     b.field("puffSize", puffSize);
+    b.field("spark", spark);
+    b.field("sparkSeconds", sparkSeconds);
+    b.field("sparkSize", sparkSize);
+    b.field("sparkRise", sparkRise);
 }
 
 void HitFeedback::start() {
     if (!flash) flash = object().child("HitFlash");
     if (!puff) puff = object().child("HitPuff");
+    if (!spark) spark = object().child("HitSpark");
     show(flash, false);
     show(puff, false);
+    show(spark, false);
 }
 
 void HitFeedback::show(eng::SceneObject* o, bool on) {
@@ -72,6 +79,7 @@ void HitFeedback::onCollisionEnter(const eng::Contact& other) {
     m_puffAt = nearestPointOnBox(m_flashAt, m_flashRot, size * 0.5f, car);
     m_flashLeft = flashSeconds;
     m_puffLeft = puffSeconds;
+    m_sparkLeft = sparkSeconds;
 }
 
 void HitFeedback::update() {
@@ -100,6 +108,23 @@ void HitFeedback::update() {
             m_puffLeft -= dt;
         }
     }
+    showSpark(dt);
+}
+
+void HitFeedback::showSpark(float dt) {
+    if (!spark) return;
+    bool on = m_sparkLeft > 0;
+    show(spark, on);
+    auto* glow = spark->getComponent<eng::LensFlare>();
+    if (!on || !glow) return;
+    // A quick bloom: at full strength at once, swelling while it fades. The glow's drawn size
+    // is its size times its brightness, so the size makes up for the fading.
+    float t = 1 - m_sparkLeft / sparkSeconds;
+    float bright = std::max(0.05f, 1 - t * t);
+    glow->brightness = bright;
+    glow->size = sparkSize * (0.55f + 0.45f * std::sqrt(t)) / bright;
+    spark->setPosition(m_puffAt + eng::Vec3{0, sparkRise, 0});
+    m_sparkLeft -= dt;
 }
 
 } // namespace curbside

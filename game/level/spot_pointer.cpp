@@ -62,8 +62,7 @@ void SpotPointer::lateUpdate() {
     const Parking* p = Parking::mee;
     eng::CarController* car = eng::CarController::current();
     bool ended = !p || p->nextlvl || p->crashretrylvl || p->timeretrylvl;
-    auto cams = rt.findWithTag("MainCamera");
-    eng::SceneObject* camObj = cams.empty() ? nullptr : cams.front();
+    eng::SceneObject* camObj = rt.findFirstWithTag("MainCamera");
     eng::Camera* cam = camObj ? camObj->getComponent<eng::Camera>() : nullptr;
     std::optional<Placement> place;
     if (!ended && car && CarChange::GameStart && p->parkpoint && cam) {

@@ -4,6 +4,7 @@
 #include "engine/core/delayed_call.h"
 #include "engine/core/fields.h"
 #include "engine/core/runtime.h"
+#include "engine/render/renderer.h"
 #include "engine/tween/tweener.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/label.h"
@@ -36,6 +37,9 @@ void Loading::start() {
     dotrotatespeed = 0;
     parkdonecanvas->setEnabled(false);
     eng::DelayedCall::invoke(*this, "Done", 1.0f);
+    // Read the level while the indicator turns, so that its pictures can be uploaded before
+    // it opens (the level's first frame would otherwise wait for them).
+    eng::Runtime::get().sceneLoader().prefetch(startapp::LoadLevel);
 }
 
 void Loading::update() {
@@ -46,6 +50,10 @@ void Loading::update() {
 }
 
 void Loading::Done() {
+    auto& rt = eng::Runtime::get();
+    if (auto next = rt.sceneLoader().prefetched(startapp::LoadLevel))
+        for (eng::System* s : rt.systems())
+            if (auto* renderer = dynamic_cast<eng::Renderer*>(s)) renderer->warmUp(*next);
     parkdonecanvas->setEnabled(true);
     waitcanvas->setEnabled(false);
     auto& tw = eng::Runtime::get().tweener();
@@ -58,7 +66,9 @@ void Loading::Done() {
     eng::DelayedCall::invoke(*this, "load", 0.5f);
 }
 
-void Loading::load() { eng::Runtime::get().sceneLoader().loadAsync(startapp::LoadLevel); }
+void Loading::load() {
+    eng::Runtime::get().sceneLoader().loadAsync(startapp::LoadLevel);
+}
 
 void loadRotater::bindFields(eng::FieldBinder& b) {
     b.requireReferences(); // the component uses its references unchecked

@@ -80,7 +80,7 @@ def world():
                              "ambient": [0.42, 0.45, 0.52, 1]}],
                     euler=[48, 35, 0]))
     # Each district brings its own sky and light colour: a bright day downtown, an evening by
-    # the harbour.
+    # the harbour, where the cars drive with their headlights on.
     objs.append(obj("CitySet1", [
         {"type": "RenderSettings", "fog": True, "fogStart": 70, "fogEnd": 320},
         {"type": "DistrictLighting", "light": "Sun", "color": [1, 0.96, 0.88, 1], "ambient": [0.42, 0.45, 0.52, 1]},
@@ -88,7 +88,8 @@ def world():
     objs.append(obj("CitySet2", [
         {"type": "RenderSettings", "fog": True, "fogStart": 60, "fogEnd": 280, "fogColor": [0.42, 0.36, 0.42, 1],
          "skyTop": [0.12, 0.16, 0.35, 1], "skyHorizon": [0.95, 0.55, 0.35, 1]},
-        {"type": "DistrictLighting", "light": "Sun", "color": [1, 0.75, 0.55, 1], "ambient": [0.2, 0.22, 0.32, 1]},
+        {"type": "DistrictLighting", "light": "Sun", "color": [1, 0.75, 0.55, 1], "ambient": [0.2, 0.22, 0.32, 1],
+         "headlights": True},
     ], children=[{"generate": "citySet", "variant": 2, "name": "Harbour"}], active=False))
     objs.append(obj("Anchors", children=[
         obj("parkingposs%d" % n, position=[x, ROAD_Y, z]) for n, (x, z) in ANCHORS.items()]))

@@ -64,3 +64,34 @@ TEST(AudioLibrary, GeneratorMayUseOtherClips) {
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(c->samples.size(), 4u);
 }
+
+TEST(AudioLibrary, UnheardClipsAreSizedOnlyUntilSomeoneListens) {
+    static std::atomic<int> full{0}, sized{0};
+    AudioLibrary::add("lib.heard", [] {
+        AudioClip c;
+        c.samples.assign(100, 0.0f);
+        if (AudioLibrary::sizingOnly()) {
+            ++sized;
+            return c;
+        }
+        ++full;
+        c.samples.assign(100, 0.5f);
+        return c;
+    });
+    AudioLibrary::setHeard(false);
+    const AudioClip* quiet = AudioLibrary::clip("lib.heard");
+    EXPECT_EQ(AudioLibrary::clip("lib.heard"), quiet);
+    AudioLibrary::setHeard(true);
+    const AudioClip* loud = AudioLibrary::clip("lib.heard");
+    ASSERT_NE(quiet, nullptr);
+    ASSERT_NE(loud, nullptr);
+    EXPECT_EQ(sized.load(), 1);
+    EXPECT_EQ(full.load(), 1);
+    EXPECT_EQ(quiet->samples.size(), 100u); // still there for voices started while unheard
+    EXPECT_FLOAT_EQ(loud->samples[0], 0.5f);
+    EXPECT_FALSE(AudioLibrary::sizingOnly()); // only inside the generator
+    // Once made in full, an unheard run gets the full clip rather than making another.
+    AudioLibrary::setHeard(false);
+    EXPECT_EQ(AudioLibrary::clip("lib.heard"), loud);
+    AudioLibrary::setHeard(true);
+}

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "engine/core/component.h"
 #include "engine/core/component_registry.h"
@@ -46,6 +47,16 @@ class Keeper : public Component {
     int ticks = 0;
 };
 ENG_REGISTER_COMPONENT(SeesValue);
+
+/// Names a picture, as a mesh would.
+class AheadPicture : public Component {
+  public:
+    std::string texture;
+    void bindFields(FieldBinder& b) override { b.field("texture", texture); }
+};
+class AheadOther : public AheadPicture {};
+ENG_REGISTER_COMPONENT(AheadPicture);
+ENG_REGISTER_COMPONENT(AheadOther);
 } // namespace
 
 TEST(SceneLoader, RequestTakesEffectAfterTheFrameAndSeesLaterValues) {
@@ -135,4 +146,76 @@ TEST(SceneLoader, RestartsReuseTheParsedFileUntilItChanges) {
 
     std::filesystem::remove(path);
     EXPECT_THROW(loader.build("level"), SceneFileError) << "a removed file is not served from memory";
+}
+
+TEST(SceneLoader, ReadAheadShowsWhatTheSceneWillAskForAndIsNotReadAgain) {
+    static int expansions = 0;
+    registerSceneGenerator("countedSign", [](const nlohmann::json& e) {
+        ++expansions;
+        return nlohmann::json::array(
+            {{{"name", "Sign"}, {"components", {{{"type", "AheadPicture"}, {"texture", e["texture"]}}}}}});
+    });
+    auto path =
+        std::filesystem::temp_directory_path() / ("curbside_ahead_" + std::to_string(::getpid()) + ".json");
+    // Pictures at every depth, one named twice, one in a generated entry; other types and
+    // other fields of the same name do not count.
+    std::ofstream(path) << R"({"objects": [
+        {"name": "A", "components": [{"type": "AheadPicture", "texture": "brick"}, {"type": "AheadOther", "texture": "no"}],
+         "children": [{"name": "B", "children": [{"name": "C", "components": [
+             {"type": "AheadPicture", "texture": "glass"}, {"type": "AheadPicture", "texture": "brick"},
+             {"type": "AheadPicture", "texture": ""}, {"type": "AheadPicture"}]}]}]},
+        {"generate": "countedSign", "texture": "neon"}]})";
+    SceneLoader loader;
+    loader.registerFile("level", path.string());
+    loader.registerBuilder("made", [] { return std::make_unique<Scene>("made"); });
+    expansions = 0;
+    loader.prefetch("made"); // made by code: nothing to read
+    EXPECT_EQ(loader.prefetched("made"), nullptr);
+    loader.prefetch("level");
+    std::shared_ptr<SceneDocument> doc;
+    for (int i = 0; i < 500 && !doc; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        doc = loader.prefetched("level");
+    }
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(loader.prefetched("other"), nullptr);
+    EXPECT_EQ(componentTexts(*doc, "AheadPicture", "texture"),
+              (std::vector<std::string>{"brick", "glass", "neon"}));
+    auto scene = loader.build("level");
+    EXPECT_NE(scene->find("Sign"), nullptr);
+    EXPECT_EQ(expansions, 1) << "the load builds from the file read ahead";
+
+    std::ofstream(path) << "{not json";
+    std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) + std::chrono::seconds(2));
+    loader.prefetch("level");
+    for (int i = 0; i < 100; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    EXPECT_EQ(loader.prefetched("level"), nullptr) << "a bad file is left for the load to report";
+    EXPECT_THROW(loader.build("level"), SceneFileError);
+    std::filesystem::remove(path);
+}
+
+TEST(SceneLoader, ALoadAfterAReadAheadUsesItOrSaysWhyTheFileIsBad) {
+    auto path =
+        std::filesystem::temp_directory_path() / ("curbside_ahead2_" + std::to_string(::getpid()) + ".json");
+    std::ofstream(path) << R"({"objects": [{"name": "Ahead"}]})";
+    Runtime rt;
+    rt.sceneLoader().registerFile("level", path.string());
+    rt.replaceScene(std::make_unique<Scene>("here"));
+    rt.sceneLoader().prefetch("level");
+    ASSERT_TRUE(rt.sceneLoader().loadAsync("level")); // while the read ahead may still run
+    rt.step();
+    EXPECT_EQ(rt.activeScene()->name(), "level");
+    EXPECT_NE(rt.find("Ahead"), nullptr);
+
+    std::ofstream(path) << "[";
+    rt.sceneLoader().prefetch("level");
+    ASSERT_TRUE(rt.sceneLoader().loadAsync("level"));
+    testing::internal::CaptureStderr();
+    rt.step();
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(rt.activeScene()->name(), "level") << "the running scene stays";
+    EXPECT_NE(rt.find("Ahead"), nullptr);
+    EXPECT_NE(said.find("cannot load scene 'level'"), std::string::npos) << said;
+    std::filesystem::remove(path);
 }

@@ -212,6 +212,40 @@ TEST_F(PhysicsTest, StaticColliderMovedByCodeMovesInTheWorld) {
     EXPECT_NEAR(world.raycast({0, 0.5f, 10}, {0, 0.5f, 30})->point_ws.z, 18, 1e-3f);
 }
 
+TEST_F(PhysicsTest, StaticsFollowEveryWayCodeMovesThemOrTheirParents) {
+    // Each way of moving an object must reach its static box, also when it is the parent that
+    // moves; statics nobody moved stay where they were.
+    auto scene = std::make_unique<Scene>("t");
+    auto& self = box(scene->createObject("self"), {0, 0.5f, 50}, {1, 1, 1});
+    auto& parent = scene->createObject("parent");
+    box(parent.createChild("kid"), {0, 0.5f, 5}, {1, 1, 1});
+    box(scene->createObject("still"), {40, 0.5f, 0}, {1, 1, 1});
+    rt.replaceScene(std::move(scene));
+    rt.step();
+    auto hitZ = [&](float x) {
+        auto h = world.raycast({x, 0.5f, -30}, {x, 0.5f, 30});
+        return h ? h->point_ws.z : 999.0f;
+    };
+    EXPECT_NEAR(hitZ(0), 4.5f, 1e-3f);
+
+    self.setPosition({0, 0.5f, 20}); // world setter
+    rt.step();
+    auto fromFar = world.raycast({0, 0.5f, 30}, {0, 0.5f, -30});
+    ASSERT_TRUE(fromFar.has_value());
+    EXPECT_NEAR(fromFar->point_ws.z, 20.5f, 1e-3f);
+    parent.setRotation(Quat::fromEuler({0, 180, 0})); // the kid swings to z = -5
+    rt.step();
+    EXPECT_NEAR(hitZ(0), -5.5f, 1e-3f);
+    parent.setLocalEuler({0, 0, 0});
+    self.setLocalPosition({0, 0.5f, -20});
+    rt.step();
+    EXPECT_NEAR(hitZ(0), -20.5f, 1e-3f);
+    parent.setLocalPosition({0, 0, 0}); // set to where it already is: nothing changes
+    rt.step();
+    EXPECT_NEAR(hitZ(0), -20.5f, 1e-3f);
+    EXPECT_NEAR(hitZ(40), -0.5f, 1e-3f);
+}
+
 TEST_F(PhysicsTest, SubStepsFollowGameTime) {
     struct Case {
         float timeScale;

@@ -2,6 +2,7 @@
 // static-batch baking, the shadow region and the quality table.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -36,6 +37,20 @@ TEST(PrimitiveMeshes, AreClosedUnitShapesWoundAroundOutwardNormals) {
     }
     EXPECT_EQ(primitiveMesh("teapot"), nullptr);
     EXPECT_EQ(primitiveMesh("quad")->vertices[0].normal, (Vec3{0, 0, 1}));
+}
+
+TEST(PrimitiveMeshes, ArchLeavesItsHalfRoundNotchEmptyUpToTheTop) {
+    // A wheel fills the notch: x = 0.5 sin a, y = -0.5 + cos a. Nothing of the arch lies inside it,
+    // and its solid reaches the notch's edge all round (the corners meet at the top middle).
+    const PrimitiveMesh* m = primitiveMesh("arch");
+    ASSERT_TRUE(m);
+    float nearestTop = 1;
+    for (const MeshVertex& v : m->vertices) {
+        float e = v.position.x * v.position.x * 4 + (v.position.y + 0.5f) * (v.position.y + 0.5f);
+        EXPECT_GE(e, 1 - 1e-4f) << v.position.x << " " << v.position.y;
+        if (std::fabs(v.position.x) < 1e-4f) nearestTop = std::min(nearestTop, 0.5f - v.position.y);
+    }
+    EXPECT_LT(nearestTop, 1e-4f);
 }
 
 TEST(PrimitiveMeshes, QuadImageReadsUnmirroredFromItsFace) {

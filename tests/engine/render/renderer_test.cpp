@@ -243,13 +243,14 @@ TEST_F(OffscreenRender, QualityLevelsSetResolutionAndAntiAliasingAtOnce) {
     load(scene(box("Box", "[0, 0, 0]", "[0.8, 0.2, 0.2]")));
     struct Case {
         int level, width, samples;
-        bool filter;   // anti-aliased by the edge filter instead of MSAA
+        bool filter;   // anti-aliased by the edge filter
         bool software; // the case as a software rasterizer runs it (else as a GPU)
     };
     for (Case c :
          {Case{0, kW / 2, 0, false, true}, Case{1, kW * 3 / 4, 0, false, true}, Case{2, kW, 0, false, true},
-          Case{4, kW, 0, true, true}, Case{5, kW, 0, true, true}, Case{4, kW, 2, false, false},
-          Case{5, kW, 4, false, false}, Case{3, kW, 0, false, false}}) {
+          Case{3, kW, 0, false, true}, Case{4, kW, 0, true, true}, Case{5, kW, 0, true, true},
+          Case{1, kW * 3 / 4, 0, false, false}, Case{2, kW, 0, true, false}, Case{3, kW, 0, true, false},
+          Case{4, kW, 2, false, false}, Case{5, kW, 4, false, false}}) {
         renderer->setEdgeFilterForMsaa(c.software);
         Quality::setLevel(c.level);
         FrameImage img = frame();

@@ -254,8 +254,35 @@ TEST(LevelPaint, TheTutorialBayShowsTheWayToParkWithAnArrow) {
     eng::Vec3 tip = r.rotate({0, 1, 0});
     float a = l.parkedYaw * eng::kDegToRad;
     EXPECT_GT(tip.x * std::sin(a) + tip.z * std::cos(a), 0.99f);
-    for (int level = 2; level <= 15; ++level)
+    for (int level = 2; level <= 10; ++level)
         EXPECT_TRUE(levelPaintEntries(level).empty()) << level;
+}
+
+TEST(LevelPaint, EveningBaysLieInTheLightOfALampBesideThem) {
+    for (int level = 11; level <= 15; ++level) {
+        const LevelInfo& l = levelInfo(level);
+        auto parts = flatten(levelPaintEntries(level));
+        ASSERT_EQ(parts.size(), 1u) << level;
+        const Part& pool = parts[0];
+        EXPECT_EQ(pool.texture, "lamp_pool") << level;
+        EXPECT_FALSE(pool.isCollider) << level;
+        EXPECT_LT(pool.box.hi.y - pool.box.lo.y, 0.01f) << level;
+        // The whole bay lies in the pool.
+        Box3 spot = spotBox(l, 0);
+        EXPECT_TRUE(pool.box.lo.x <= spot.lo.x && pool.box.hi.x >= spot.hi.x && pool.box.lo.z <= spot.lo.z &&
+                    pool.box.hi.z >= spot.hi.z)
+            << level;
+        // Its lamp stands close by, outside the bay.
+        const Part* lamp = nullptr;
+        for (auto& p : flatten(levelPropEntries(level)))
+            if (p.isCollider && p.rootName.rfind("BayLamp", 0) == 0) lamp = &p;
+        ASSERT_NE(lamp, nullptr) << level;
+        float cx = (lamp->box.lo.x + lamp->box.hi.x) / 2, cz = (lamp->box.lo.z + lamp->box.hi.z) / 2;
+        EXPECT_LT(std::hypot(cx - l.anchor.x, cz - l.anchor.y), 6.0f) << level;
+        EXPECT_FALSE(lamp->box.hi.x > spot.lo.x && lamp->box.lo.x < spot.hi.x && lamp->box.hi.z > spot.lo.z &&
+                     lamp->box.lo.z < spot.hi.z)
+            << level;
+    }
 }
 
 TEST(LevelPropsRule, TheRouteCheckCatchesABlockedStreet) {

@@ -102,3 +102,22 @@ TEST(Sounds, ShapesMatchTheirNames) {
     };
     EXPECT_LT(transients(sound("music_menu")), transients(sound("music_ingame")));
 }
+
+TEST(Sounds, MadeForNobodyTheyKeepTheirLengths) {
+    // A run without a sound device skips the synthesis; voices still end and loop by the clips'
+    // lengths, so each must be exactly as long as the heard one.
+    for (auto& [name, make] : soundMakers()) {
+        SCOPED_TRACE(name);
+        eng::AudioLibrary::add("unheard." + name, make);
+        eng::AudioLibrary::setHeard(false);
+        const eng::AudioClip* unheard = eng::AudioLibrary::clip("unheard." + name);
+        eng::AudioLibrary::setHeard(true);
+        ASSERT_NE(unheard, nullptr);
+        eng::AudioClip heard = make();
+        EXPECT_EQ(unheard->samples.size(), heard.samples.size());
+        EXPECT_EQ(unheard->sampleRate, heard.sampleRate);
+        EXPECT_TRUE(std::all_of(unheard->samples.begin(), unheard->samples.end(), [](float s) {
+            return s == 0;
+        })) << "synthesized although nobody hears it";
+    }
+}
