@@ -29,8 +29,9 @@ class RenderTarget {
 
 class ShadowMap {
   public:
-    /// A SIZE x SIZE depth texture set up for comparison sampling (hardware 2 x 2 filtering).
-    explicit ShadowMap(int size);
+    /// A SIZE x SIZE depth texture set up for comparison sampling (hardware 2 x 2 filtering),
+    /// or with COMPARISON false for reading depth values as they are (texelFetch).
+    explicit ShadowMap(int size, bool comparison = true);
     ~ShadowMap();
     ShadowMap(const ShadowMap&) = delete;
     ShadowMap& operator=(const ShadowMap&) = delete;

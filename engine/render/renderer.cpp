@@ -24,6 +24,8 @@
 #include "engine/render/render_settings.h"
 #include "engine/render/render_target.h"
 #include "engine/render/shader_sources.h"
+#include "engine/render/shadow_cache.h"
+#include "engine/render/shadow_region.h"
 #include "engine/render/sprite_batch.h"
 #include "engine/render/static_batcher.h"
 #include "engine/render/texture_cache.h"
@@ -92,6 +94,7 @@ struct DrawItem {
     GLuint texture;
     Mat4 world;
     const MeshRenderer* renderer;
+    Aabb box;       ///< world bounds
     float distance; ///< from the camera, for sorting transparent items
     bool glow;      ///< the texture keeps its glow in alpha
 };
@@ -115,7 +118,8 @@ struct Renderer::Impl {
     StaticBatcher batcher;
     std::unique_ptr<RenderTarget> sceneTarget;   ///< only when the scene is scaled or multisampled
     std::unique_ptr<RenderTarget> resolveTarget; ///< single-sampled copy of a multisampled scene
-    std::unique_ptr<ShadowMap> shadowMap;
+    std::unique_ptr<ShadowCache> shadowMap;
+    ShadowRegion shadowRegion;
     GLuint worldSampler = 0, uiSampler = 0, flatSampler = 0, textSampler = 0;
     GLuint emptyVao = 0;
     std::unique_ptr<UiRenderer> ui;
@@ -228,7 +232,7 @@ struct Renderer::Impl {
             if (!q.shadows)
                 shadowMap.reset();
             else if (!shadowMap || shadowMap->size() != q.shadowMapSize)
-                shadowMap = std::make_unique<ShadowMap>(q.shadowMapSize);
+                shadowMap = std::make_unique<ShadowCache>(q.shadowMapSize);
             sceneTarget.reset();
         }
         // Smooth edges on a GPU: MSAA where the level has it, else the edge filter. A software
@@ -283,66 +287,60 @@ struct Renderer::Impl {
         bool shadows = false;
     };
 
-    Mat4 shadowMatrix(const ViewSetup& v, Vec3 lightDir) {
-        float reach = std::min(v.farClip, 70.0f);
-        float radius = reach * 0.6f;
-        Vec3 centre = v.position + v.forward * (reach * 0.45f);
-        Vec3 up = std::fabs(lightDir.y) > 0.99f ? Vec3{0, 0, 1} : Vec3{0, 1, 0};
-        Vec3 right = normalize(cross(up, lightDir));
-        up = cross(lightDir, right);
-        // Snap the centre to whole shadow texels so shadows do not crawl as the camera moves.
-        float texel = 2 * radius / shadowMap->size();
-        float cx = std::floor(dot(centre, right) / texel) * texel,
-              cy = std::floor(dot(centre, up) / texel) * texel;
-        centre = right * cx + up * cy + lightDir * dot(centre, lightDir);
-        float m[16] = {right.x, up.x, lightDir.x, 0, right.y, up.y, lightDir.y, 0,
-                       right.z, up.z, lightDir.z, 0, 0,       0,    0,          1};
-        Mat4 rot;
-        std::copy(m, m + 16, &rot.m[0][0]);
-        Vec3 eye = centre - lightDir * (radius * 3);
-        Mat4 view = Mat4::scale({1, 1, -1}) * rot * Mat4::translation(-eye);
-        return Mat4::orthographic(-radius, radius, -radius, radius, 0.1f, radius * 6) * view;
-    }
-
-    void drawShadowMap(const Mat4& lightVp, const std::vector<DrawItem>& casters) {
+    /// Draws the shadow map for view V and returns the light's view-projection. The static
+    /// casters' depth is kept from frame to frame while the region stays put; the moving
+    /// casters (CASTERS) are drawn over it every frame.
+    Mat4 drawShadowMap(const ViewSetup& v, Vec3 lightDir, const std::vector<DrawItem>& casters) {
+        Mat4 lightVp = shadowRegion.update(v, lightDir, shadowMap->size());
         Frustum fr(lightVp);
-        glBindFramebuffer(GL_FRAMEBUFFER, shadowMap->fbo());
-        glViewport(0, 0, shadowMap->size(), shadowMap->size());
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LESS);
-        glDepthMask(GL_TRUE);
-        glClear(GL_DEPTH_BUFFER_BIT);
-        glDisable(GL_CULL_FACE);
-        glEnable(GL_POLYGON_OFFSET_FILL);
-        glPolygonOffset(2.0f, 4.0f);
         depth.use();
         glUniformMatrix4fv(depth.loc("uViewProj"), 1, GL_FALSE, lightVp.data());
         Mat4 id;
         glUniformMatrix4fv(depth.loc("uModel"), 1, GL_FALSE, id.data());
-        for (auto& b : batcher.batches()) {
-            if (!b->castShadows || !b->mesh) continue;
-            firsts.clear();
-            counts.clear();
-            for (auto& ch : b->chunks)
-                if (fr.intersects(ch.bounds)) {
-                    firsts.push_back(ch.first);
-                    counts.push_back(ch.count);
-                }
-            if (firsts.empty()) continue;
-            b->mesh->bind();
-            glMultiDrawArrays(GL_TRIANGLES, firsts.data(), counts.data(),
-                              static_cast<GLsizei>(firsts.size()));
-            ++stats.drawCalls;
+        if (shadowMap->staticStale(shadowRegion.version(), batcher.generation())) {
+            shadowMap->beginStatic(shadowRegion.version(), batcher.generation());
+            beginCasters();
+            for (auto& b : batcher.batches()) {
+                if (!b->castShadows || !b->mesh) continue;
+                firsts.clear();
+                counts.clear();
+                for (auto& ch : b->chunks)
+                    if (fr.intersects(ch.bounds)) {
+                        firsts.push_back(ch.first);
+                        counts.push_back(ch.count);
+                    }
+                if (firsts.empty()) continue;
+                b->mesh->bind();
+                glMultiDrawArrays(GL_TRIANGLES, firsts.data(), counts.data(),
+                                  static_cast<GLsizei>(firsts.size()));
+                ++stats.drawCalls;
+            }
+            stats.shadowStaticDrawn = true;
         }
+        shadowMap->beginLive();
+        depth.use();
+        beginCasters();
         for (const DrawItem& d : casters) {
+            if (!fr.intersects(d.box)) continue;
             glUniformMatrix4fv(depth.loc("uModel"), 1, GL_FALSE, d.world.data());
             d.mesh->bind();
             glDrawArrays(GL_TRIANGLES, 0, d.mesh->vertexCount());
+            shadowMap->noteCaster(d.box, lightVp);
             ++stats.drawCalls;
+            ++stats.shadowCasters;
         }
         glDisable(GL_POLYGON_OFFSET_FILL);
         glEnable(GL_CULL_FACE);
         stats.shadows = true;
+        stats.shadowTexelsCopied = shadowMap->texelsCopied();
+        return lightVp;
+    }
+
+    /// State for drawing casters into a bound shadow map: both faces, pushed back a little.
+    void beginCasters() {
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(2.0f, 4.0f);
     }
 
     void setMaterial(GlProgram& p, const MeshRenderer& r, const Mat4& world) {
@@ -444,7 +442,7 @@ struct Renderer::Impl {
                 Aabb box = Aabb::transformed(world, pm->boundsMin, pm->boundsMax);
                 TextureCache::Info ti =
                     r->material.hasTexture ? textures.info(r->material.texture) : TextureCache::Info{};
-                DrawItem d{mesh, ti.id ? ti.id : textures.white(), world, r, 0, ti.glowInAlpha};
+                DrawItem d{mesh, ti.id ? ti.id : textures.white(), world, r, box, 0, ti.glowInAlpha};
                 bool see = fr.intersects(box);
                 bool seeThrough = r->material.transparent || r->material.color.a < 0.999f;
                 if (ls.shadows && r->castShadows && !seeThrough) casters.push_back(d);
@@ -465,10 +463,7 @@ struct Renderer::Impl {
                   [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
 
         Mat4 lightVp;
-        if (ls.shadows) {
-            lightVp = shadowMatrix(v, ls.direction);
-            drawShadowMap(lightVp, casters);
-        }
+        if (ls.shadows) lightVp = drawShadowMap(v, ls.direction, casters);
 
         glBindFramebuffer(GL_FRAMEBUFFER, sceneTarget ? sceneTarget->fbo() : 0);
         glViewport(0, 0, tw, th);

@@ -1,8 +1,9 @@
 // Renderer: draws each frame of the active scene and the persistent objects with OpenGL 3.3:
 // the mesh renderers (static ones merged into batches at scene start), one directional light
-// with an optional shadow map, fog and a sky gradient, lens flares and 3D text, as seen by the
-// enabled camera of the highest depth; then the UI and the GUI pass (onGui() of every
-// component, then the GUI labels). The graphics quality level (resolution scale, shadows,
+// with an optional shadow map (the static casters' depth kept while the shadow region stays
+// put, the moving casters drawn over it each frame), fog and a sky gradient, lens flares and
+// 3D text, as seen by the enabled camera of the highest depth; then the UI and the GUI pass
+// (onGui() of every component, then the GUI labels). The graphics quality level (resolution scale, shadows,
 // anti-aliasing, texture filtering) is applied as soon as it changes. Anti-aliasing is MSAA
 // on a GPU and a post-process edge filter on a software rasterizer. The frame goes into the window's
 // own buffers (the 3D scene through an offscreen target when it is scaled or multisampled),
@@ -45,6 +46,9 @@ struct RenderStats {
     int samples = 0;                     ///< MSAA samples of the 3D scene
     bool edgeFilter = false;             ///< the 3D scene went through the edge filter
     bool shadows = false;                ///< a shadow map was drawn
+    bool shadowStaticDrawn = false;      ///< ...and the static casters' depth in it drawn again
+    int shadowCasters = 0;               ///< moving casters drawn into it
+    long long shadowTexelsCopied = 0;    ///< texels of static depth put back under them
 };
 
 class Renderer : public System {

@@ -117,6 +117,21 @@ const char* const kDepthFragment = R"(#version 330 core
 void main() {}
 )";
 
+const char* const kDepthCopyVertex = R"(#version 330 core
+uniform vec4 uRect;
+void main() {
+    // Two triangles over the rectangle: corners 0 1 2, 0 2 3.
+    int c = gl_VertexID < 3 ? gl_VertexID : (gl_VertexID == 3 ? 0 : gl_VertexID - 2);
+    vec2 p = vec2(c == 1 || c == 2 ? uRect.z : uRect.x, c >= 2 ? uRect.w : uRect.y);
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+const char* const kDepthCopyFragment = R"(#version 330 core
+uniform sampler2D uDepth;
+void main() { gl_FragDepth = texelFetch(uDepth, ivec2(gl_FragCoord.xy), 0).r; }
+)";
+
 const char* const kSkyVertex = R"(#version 330 core
 uniform vec3 uDirs[3];
 out vec3 vDir;

@@ -11,6 +11,10 @@ extern const char* const kLitFragment;
 /// Depth only, for the shadow map.
 extern const char* const kDepthVertex;
 extern const char* const kDepthFragment;
+/// Copies depth texel for texel from a depth texture (unit 0) into the bound depth target,
+/// over the rectangle uRect (normalised device x0, y0, x1, y1).
+extern const char* const kDepthCopyVertex;
+extern const char* const kDepthCopyFragment;
 /// The sky gradient on a full-screen triangle at the far plane.
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;

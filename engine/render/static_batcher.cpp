@@ -12,7 +12,9 @@
 namespace eng {
 
 namespace {
-uint8_t toByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+uint8_t toByte(float v) {
+    return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
 
 bool batchable(const MeshRenderer& r) {
     return r.isStatic && !r.material.transparent && r.material.color.a >= 0.999f && primitiveMesh(r.mesh);
@@ -30,15 +32,17 @@ void StaticBatcher::appendMesh(std::vector<BatchVertex>& out, const PrimitiveMes
     for (const MeshVertex& v : mesh.vertices) {
         Vec3 p = world.transformPoint(v.position);
         const Vec3& l = v.normal;
-        Vec3 n = normalize(Vec3{nm[0] * l.x + nm[3] * l.y + nm[6] * l.z, nm[1] * l.x + nm[4] * l.y + nm[7] * l.z,
-                                nm[2] * l.x + nm[5] * l.y + nm[8] * l.z});
+        Vec3 n =
+            normalize(Vec3{nm[0] * l.x + nm[3] * l.y + nm[6] * l.z, nm[1] * l.x + nm[4] * l.y + nm[7] * l.z,
+                           nm[2] * l.x + nm[5] * l.y + nm[8] * l.z});
         BatchVertex b{p.x, p.y, p.z, n.x, n.y, n.z, v.uv.x * mat.tiling.x, v.uv.y * mat.tiling.y, {}, {}};
         std::copy(col, col + 4, b.color);
         std::copy(emi, emi + 4, b.emission);
         out.push_back(b);
     }
     if (mirrored) // a mirroring scale turns the winding; turn it back
-        for (size_t i = base; i + 2 < out.size(); i += 3) std::swap(out[i + 1], out[i + 2]);
+        for (size_t i = base; i + 2 < out.size(); i += 3)
+            std::swap(out[i + 1], out[i + 2]);
 }
 
 void StaticBatcher::build(Scene& scene) {
@@ -61,10 +65,12 @@ void StaticBatcher::build(Scene& scene) {
         b->members.push_back({r, r->isActiveAndEnabled()});
         m_members.insert(r);
     }
-    for (auto& b : m_batches) rebuild(*b);
+    for (auto& b : m_batches)
+        rebuild(*b);
 }
 
 void StaticBatcher::clear() {
+    ++m_generation;
     m_batches.clear();
     m_members.clear();
     m_sceneId = 0;
@@ -85,6 +91,7 @@ void StaticBatcher::refresh(bool upload) {
 }
 
 void StaticBatcher::rebuild(StaticBatch& b) {
+    ++m_generation;
     struct Item {
         long long cell;
         const MeshRenderer* r;
@@ -103,7 +110,8 @@ void StaticBatcher::rebuild(StaticBatch& b) {
         long long cz = static_cast<long long>(std::floor(c.z / kCellSize));
         items.push_back({(cx << 32) ^ (cz & 0xffffffffLL), m.renderer, w, box});
     }
-    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& c) { return a.cell < c.cell; });
+    std::stable_sort(items.begin(), items.end(),
+                     [](const Item& a, const Item& c) { return a.cell < c.cell; });
     b.vertices.clear();
     b.chunks.clear();
     for (size_t i = 0; i < items.size();) {

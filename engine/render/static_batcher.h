@@ -35,8 +35,8 @@ struct StaticBatch {
         GLint first;
         GLsizei count;
     };
-    std::vector<Chunk> chunks;           ///< vertex ranges of the shown members, by cell
-    std::vector<BatchVertex> vertices;   ///< CPU copy until uploaded
+    std::vector<Chunk> chunks;         ///< vertex ranges of the shown members, by cell
+    std::vector<BatchVertex> vertices; ///< CPU copy until uploaded
     std::unique_ptr<GpuMesh> mesh;
 };
 
@@ -57,6 +57,8 @@ class StaticBatcher {
     /// True when R belongs to a batch (the renderer then skips drawing it alone).
     bool batched(const MeshRenderer* r) const { return m_members.count(r) != 0; }
     const std::vector<std::unique_ptr<StaticBatch>>& batches() const { return m_batches; }
+    /// Changes whenever a batch is built, rebuilt or dropped (what was drawn from them is stale).
+    unsigned generation() const { return m_generation; }
     /// Whether built batches are sent to the GPU (off for tests without GL).
     void setUpload(bool on) { m_upload = on; }
 
@@ -70,6 +72,7 @@ class StaticBatcher {
     std::vector<std::unique_ptr<StaticBatch>> m_batches;
     std::unordered_set<const MeshRenderer*> m_members;
     unsigned m_sceneId = 0;
+    unsigned m_generation = 0;
     bool m_upload = true;
 };
 

@@ -1,9 +1,10 @@
 // Headless geometry of the renderer: primitive meshes, the left-handed camera, frustum tests,
-// static-batch baking and the quality table.
+// static-batch baking, the shadow region and the quality table.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/math.h"
 #include "engine/render/frustum.h"
@@ -11,6 +12,7 @@
 #include "engine/render/normal_matrix.h"
 #include "engine/render/primitive_mesh.h"
 #include "engine/render/quality.h"
+#include "engine/render/shadow_region.h"
 #include "engine/render/static_batcher.h"
 #include "engine/render/view.h"
 
@@ -167,4 +169,30 @@ TEST(NormalMatrix, KeepsNormalsOutwardForFlatAndMirroredScales) {
     // Non-uniform scale bends a slanted normal the way the surface bends.
     Vec3 n = apply(Mat4::scale({4, 1, 1}), normalize(Vec3{1, 1, 0}));
     EXPECT_GT(n.y, n.x);
+}
+
+TEST(ShadowRegion, StaysPutWithinAStepAndJumpsByWholeTexels) {
+    ShadowRegion region;
+    Vec3 light = normalize(Vec3{0.3f, -0.8f, 0.5f});
+    auto viewAt = [](Vec3 p, float yaw) {
+        return makeView(p, Quat::fromEuler({10, yaw, 0}), 60, 16.0f / 9, 0.3f, 300);
+    };
+    Mat4 first = region.update(viewAt({0, 2, 0}, 0), light, 1024);
+    unsigned version = region.version();
+    Mat4 nudged = region.update(viewAt({0.3f, 2, 0.4f}, 0.5f), light, 1024);
+    EXPECT_EQ(region.version(), version) << "a small move keeps the region";
+    EXPECT_EQ(std::memcmp(first.data(), nudged.data(), sizeof(float) * 16), 0) << "bit for bit";
+    Mat4 far = region.update(viewAt({40, 2, 10}, 0), light, 1024);
+    EXPECT_GT(region.version(), version);
+    // A fixed point of the world lands on the same spot within its texel: the jump is whole texels.
+    for (Vec3 p : {Vec3{1.3f, 0, 7.9f}, Vec3{20, 3, 35}}) {
+        float shift[2] = {(far.transformPoint(p).x - first.transformPoint(p).x) * 512,
+                          (far.transformPoint(p).y - first.transformPoint(p).y) * 512};
+        for (float s : shift) {
+            EXPECT_GT(std::fabs(s), 1) << "it did move";
+            EXPECT_NEAR(s, std::round(s), 0.02) << "by whole texels";
+        }
+    }
+    region.update(viewAt({40, 2, 10}, 0), normalize(Vec3{0.2f, -0.9f, 0.5f}), 1024);
+    EXPECT_GT(region.version(), version + 1) << "a turned light refits it";
 }

@@ -7,6 +7,8 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/view.h"
 
+#include <cstdlib>
+
 using namespace eng;
 using eng::test::channel;
 using eng::test::OffscreenRender;
@@ -170,6 +172,71 @@ TEST_F(OffscreenRender, ShadowMapDarkensTheGroundUnderABoxFromQualityThree) {
         for (int x = 0; x < kW; x += 2)
             if (channel(flat, x, y, 0) - channel(shaded, x, y, 0) > 60) ++darker;
     EXPECT_GT(darker, 50);
+}
+
+namespace {
+/// Pixels of A and B whose red differs by more than 8.
+int pixelsApart(const FrameImage& a, const FrameImage& b) {
+    int n = 0;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x)
+            if (std::abs(channel(a, x, y, 0) - channel(b, x, y, 0)) > 8) ++n;
+    return n;
+}
+} // namespace
+
+// The static casters' depth is kept between frames and only the moving casters are drawn each
+// frame, so every kept frame must match the frame a fresh scene draws of the same state.
+TEST_F(OffscreenRender, KeptShadowDepthMatchesAFreshDrawAfterCarsMoveAndStaticsHide) {
+    Quality::setLevel(3);
+    const std::string cam = "[4, 10, -4]", camEuler = "[60, -30, 0]", down = "[90, 0, 0]";
+    auto objects = [](const std::string& carAt, bool withRoof) {
+        return box("Ground", "[0, -1, 0]", "[1, 1, 1]", true, "box", "[0, 0, 0]", "[40, 0.5, 40]") + "," +
+               (withRoof
+                    ? box("Roof", "[3, 2, 3]", "[1, 1, 1]", true, "box", "[0, 0, 0]", "[3, 0.2, 3]") + ","
+                    : "") +
+               box("Car", carAt, "[1, 1, 1]", false, "box", "[0, 0, 0]", "[2, 0.5, 4]");
+    };
+    auto fresh = [&](const std::string& carAt, bool withRoof) {
+        load(scene(objects(carAt, withRoof), cam, camEuler, down));
+        FrameImage img = frame();
+        EXPECT_TRUE(renderer->stats().shadowStaticDrawn) << "a new scene draws its static depth";
+        return img;
+    };
+    FrameImage before = fresh("[-3, 1, 0]", true);
+    FrameImage again = frame();
+    EXPECT_FALSE(renderer->stats().shadowStaticDrawn) << "nothing moved: the static depth is kept";
+    EXPECT_EQ(renderer->stats().shadowCasters, 1);
+    EXPECT_EQ(pixelsApart(before, again), 0);
+
+    rt.find("Car")->setPosition({-1, 1, -3});
+    FrameImage moved = frame();
+    EXPECT_FALSE(renderer->stats().shadowStaticDrawn);
+    EXPECT_GT(renderer->stats().shadowTexelsCopied, 0) << "the static depth goes back under the car";
+    EXPECT_LT(renderer->stats().shadowTexelsCopied, 1024 * 1024 / 4) << "...and only there";
+    EXPECT_GT(pixelsApart(before, moved), 50) << "the car and its shadow moved";
+    rt.find("Roof")->setActive(false);
+    FrameImage roofless = frame();
+    EXPECT_TRUE(renderer->stats().shadowStaticDrawn) << "a static caster left: its depth is drawn again";
+    EXPECT_GT(pixelsApart(moved, roofless), 50) << "the roof and its shadow are gone";
+
+    EXPECT_EQ(pixelsApart(roofless, fresh("[-1, 1, -3]", false)), 0)
+        << "no shadow left behind where the car or the roof was";
+}
+
+TEST_F(OffscreenRender, ShadowDepthIsDrawnAgainOnlyWhenTheCameraHasTravelledAStep) {
+    Quality::setLevel(3);
+    load(scene(box("Ground", "[0, -1, 0]", "[1, 1, 1]", true, "box", "[0, 0, 0]", "[200, 0.5, 200]"),
+               "[0, 10, 0]", "[60, 0, 0]", "[70, 20, 0]"));
+    frame();
+    EXPECT_TRUE(renderer->stats().shadowStaticDrawn);
+    SceneObject* camera = rt.find("Cam");
+    camera->setPosition({0.5f, 10, 0.5f});
+    frame();
+    EXPECT_FALSE(renderer->stats().shadowStaticDrawn) << "half a metre is less than a step";
+    camera->setPosition({0, 10, 30});
+    frame();
+    EXPECT_TRUE(renderer->stats().shadowStaticDrawn) << "thirty metres is several";
 }
 
 TEST_F(OffscreenRender, QualityLevelsSetResolutionAndAntiAliasingAtOnce) {

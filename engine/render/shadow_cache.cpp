@@ -1,0 +1,115 @@
+#include "engine/render/shadow_cache.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "engine/render/shader_sources.h"
+
+namespace eng {
+
+namespace {
+bool overlaps(int a0, int a1, int b0, int b1) {
+    return a0 <= b1 && b0 <= a1;
+}
+} // namespace
+
+ShadowCache::ShadowCache(int size)
+    : m_static(size, /*comparison=*/false), m_live(size),
+      m_copy("shadow depth copy", shaders::kDepthCopyVertex, shaders::kDepthCopyFragment) {
+    glGenVertexArrays(1, &m_vao);
+    m_copy.use();
+    glUniform1i(m_copy.loc("uDepth"), 0);
+}
+
+ShadowCache::~ShadowCache() {
+    glDeleteVertexArrays(1, &m_vao);
+}
+
+bool ShadowCache::staticStale(unsigned region, unsigned staticSet) const {
+    return !m_haveStatic || region != m_region || staticSet != m_staticSet;
+}
+
+void ShadowCache::beginStatic(unsigned region, unsigned staticSet) {
+    m_haveStatic = true;
+    m_region = region;
+    m_staticSet = staticSet;
+    m_liveStale = true;
+    glBindFramebuffer(GL_FRAMEBUFFER, m_static.fbo());
+    glViewport(0, 0, size(), size());
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+}
+
+void ShadowCache::beginLive() {
+    glBindFramebuffer(GL_FRAMEBUFFER, m_live.fbo());
+    glViewport(0, 0, size(), size());
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    m_copied = 0;
+    int n = size();
+    // Overlapping rectangles (a car's body and wheels) are put back once.
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (size_t i = 0; i < m_dirty.size() && !merged; ++i)
+            for (size_t j = i + 1; j < m_dirty.size() && !merged; ++j) {
+                Rect &a = m_dirty[i], &b = m_dirty[j];
+                if (!overlaps(a.x0, a.x1, b.x0, b.x1) || !overlaps(a.y0, a.y1, b.y0, b.y1)) continue;
+                a = {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+                m_dirty.erase(m_dirty.begin() + static_cast<long>(j));
+                merged = true;
+            }
+    }
+    long long area = 0;
+    for (const Rect& r : m_dirty)
+        area += static_cast<long long>(r.x1 - r.x0) * (r.y1 - r.y0);
+    if (m_liveStale || area * 2 > static_cast<long long>(n) * n) m_dirty = {{0, 0, n, n}};
+    if (!m_dirty.empty()) {
+        glDepthFunc(GL_ALWAYS);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        m_copy.use();
+        glActiveTexture(GL_TEXTURE0);
+        glBindSampler(0, 0);
+        glBindTexture(GL_TEXTURE_2D, m_static.texture());
+        glBindVertexArray(m_vao);
+        for (const Rect& r : m_dirty)
+            copy(r);
+        glBindVertexArray(0);
+    }
+    glDepthFunc(GL_LESS);
+    m_dirty.clear();
+    m_liveStale = false;
+}
+
+void ShadowCache::copy(const Rect& r) {
+    float n = static_cast<float>(size());
+    glUniform4f(m_copy.loc("uRect"), r.x0 / n * 2 - 1, r.y0 / n * 2 - 1, r.x1 / n * 2 - 1, r.y1 / n * 2 - 1);
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+    m_copied += static_cast<long long>(r.x1 - r.x0) * (r.y1 - r.y0);
+}
+
+void ShadowCache::noteCaster(const Aabb& box, const Mat4& lightVp) {
+    float lo[2] = {1e30f, 1e30f}, hi[2] = {-1e30f, -1e30f};
+    for (int c = 0; c < 8; ++c) {
+        Vec3 p{c & 1 ? box.max.x : box.min.x, c & 2 ? box.max.y : box.min.y, c & 4 ? box.max.z : box.min.z};
+        Vec3 q = lightVp.transformPoint(p); // orthographic: w stays 1
+        lo[0] = std::min(lo[0], q.x);
+        hi[0] = std::max(hi[0], q.x);
+        lo[1] = std::min(lo[1], q.y);
+        hi[1] = std::max(hi[1], q.y);
+    }
+    int n = size();
+    auto texel = [n](float ndc) {
+        return std::clamp((ndc * 0.5f + 0.5f) * static_cast<float>(n), -2.0f, static_cast<float>(n) + 2);
+    };
+    // A texel of margin: a triangle's edge may cover a texel whose centre the box just misses.
+    Rect r{static_cast<int>(std::floor(texel(lo[0]))) - 1, static_cast<int>(std::floor(texel(lo[1]))) - 1,
+           static_cast<int>(std::ceil(texel(hi[0]))) + 1, static_cast<int>(std::ceil(texel(hi[1]))) + 1};
+    r = {std::max(r.x0, 0), std::max(r.y0, 0), std::min(r.x1, n), std::min(r.y1, n)};
+    if (r.x0 < r.x1 && r.y0 < r.y1) m_dirty.push_back(r);
+}
+
+} // namespace eng
