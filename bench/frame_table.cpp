@@ -347,6 +347,14 @@ std::vector<double> child(const char* self, std::vector<std::string> args) {
     return out;
 }
 
+const char* const kUsage =
+    "usage: frame_table [--levels 1,7,12,0] [--qualities 0,1,2,3,4,5]   the table (level 0 is the menu)\n"
+    "       frame_table --case LEVEL QUALITY    one row: ok median_ms p95_ms peak_rss_kb load_ms triangles "
+    "probe_ms\n"
+    "       frame_table --load LEVEL            the level load alone\n"
+    "       frame_table --shot LEVEL QUALITY FILE.png\n"
+    "(LP_NUM_THREADS defaults to 2)\n";
+
 std::vector<int> listArg(const char* s) {
     std::vector<int> out;
     std::istringstream in(s);
@@ -375,11 +383,20 @@ int main(int argc, char** argv) {
     if (argc >= 3 && std::strcmp(argv[1], "--headless") == 0) return runHeadless(std::atof(argv[2]));
 
     std::vector<int> levels = {1, 7, 12, 0}, qualities = {0, 1, 2, 3, 4, 5};
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (std::strcmp(argv[i], "--levels") == 0)
+    for (int i = 1; i < argc; ++i) {
+        bool hasValue = i + 1 < argc;
+        if (hasValue && std::strcmp(argv[i], "--levels") == 0)
             levels = listArg(argv[++i]);
-        else if (std::strcmp(argv[i], "--qualities") == 0)
+        else if (hasValue && std::strcmp(argv[i], "--qualities") == 0)
             qualities = listArg(argv[++i]);
+        else {
+            // Anything else (--help too) says how to run it instead of starting the
+            // several-minute table.
+            bool help = std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0;
+            if (!help) std::fprintf(stderr, "frame_table: unknown or incomplete option '%s'\n", argv[i]);
+            std::fprintf(help ? stdout : stderr, "%s", kUsage);
+            return help ? 0 : 2;
+        }
     }
     std::printf("1280x720 offscreen, LP_NUM_THREADS=%s; load average at start:",
                 std::getenv("LP_NUM_THREADS"));
