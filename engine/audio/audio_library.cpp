@@ -130,16 +130,21 @@ std::vector<std::string> AudioLibrary::names() {
 }
 
 namespace {
-BackgroundPreparer g_preparer;
+BackgroundQueue& preparer() {
+    registry(); // made first, so it outlives the worker
+    static BackgroundQueue q([](const std::string& name) { AudioLibrary::clip(name); });
+    return q;
+}
+std::once_flag g_prepared;
 } // namespace
 
 void AudioLibrary::prepareInBackground() {
-    registry(); // made first, so it outlives the worker
-    g_preparer.start(names, [](const std::string& name) { clip(name); });
+    // Once per process: the clips stay made.
+    std::call_once(g_prepared, [] { preparer().queue(names); });
 }
 
 void AudioLibrary::stopPreparing() {
-    g_preparer.stop();
+    preparer().stop();
 }
 
 } // namespace eng

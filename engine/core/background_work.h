@@ -1,11 +1,11 @@
-// BackgroundWork: one job on a thread of its own, for work that can run while the player
-// looks at a splash or loading screen (making content before it is asked for). The job is
-// handed a flag to poll; destroying the BackgroundWork raises it and waits for the job.
+// BackgroundQueue: makes queued lists of content items on one worker thread, for work that
+// can run while the player looks at a splash or loading screen (making content before it is
+// asked for). The libraries of textures and sounds share it.
 #pragma once
 
-#include <atomic>
+#include <condition_variable>
+#include <deque>
 #include <functional>
-#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -13,54 +13,93 @@
 
 namespace eng {
 
-class BackgroundWork {
+class BackgroundQueue {
   public:
-    using Job = std::function<void(const std::atomic<bool>& stop)>;
-    explicit BackgroundWork(Job job) : m_thread([this, job = std::move(job)] { job(m_stop); }) {}
-    ~BackgroundWork() {
-        m_stop = true;
-        if (m_thread.joinable()) m_thread.join();
-    }
-    BackgroundWork(const BackgroundWork&) = delete;
-    BackgroundWork& operator=(const BackgroundWork&) = delete;
+    using Names = std::function<std::vector<std::string>()>;
+    using Make = std::function<void(const std::string&)>;
+    /// Each queued name is made with MAKE(name), on the worker.
+    explicit BackgroundQueue(Make make) : m_make(std::move(make)) {}
+    ~BackgroundQueue() { stop(); }
+    BackgroundQueue(const BackgroundQueue&) = delete;
+    BackgroundQueue& operator=(const BackgroundQueue&) = delete;
 
-  private:
-    std::atomic<bool> m_stop{false};
-    std::thread m_thread; ///< last: starts once the flag exists
-};
-
-/// Makes every item of a content library once, in the background: the libraries of textures
-/// and sounds share it. start() runs at most once per preparer; stop() waits for the item in
-/// hand and drops the rest.
-class BackgroundPreparer {
-  public:
-    /// Starts making each of NAMES() with MAKE(name) on a worker (the first call only).
-    void start(std::function<std::vector<std::string>()> names,
-               std::function<void(const std::string&)> make) {
+    /// Queues the list NAMES() (asked for on the worker); a list wanted FIRST (the running
+    /// scene's) is made before the rest of the list in hand. Starts the worker again after
+    /// stop().
+    void queue(Names names, bool first = false) {
         std::lock_guard lock(m_mutex);
-        if (m_started) return;
-        m_started = true;
-        m_work = std::make_unique<BackgroundWork>(
-            [names = std::move(names), make = std::move(make)](const std::atomic<bool>& stop) {
-                for (const std::string& name : names()) {
-                    if (stop) return;
-                    make(name);
-                }
-            });
+        if (first)
+            m_firstJobs.push_back(std::move(names));
+        else
+            m_jobs.push_back(std::move(names));
+        m_stop = false;
+        if (!m_thread.joinable()) m_thread = std::thread([this] { run(); });
+        m_wake.notify_all();
     }
+    /// Returns once every queued list is made (or the worker stopped).
+    void waitUntilIdle() {
+        std::unique_lock lock(m_mutex);
+        m_idle.wait(lock, [&] {
+            return m_stop || !m_thread.joinable() || (m_jobs.empty() && m_firstJobs.empty() && !m_busy);
+        });
+    }
+    /// Waits for the item in hand and drops the rest.
     void stop() {
-        std::unique_ptr<BackgroundWork> work;
         {
             std::lock_guard lock(m_mutex);
-            work = std::move(m_work);
+            m_stop = true;
+            m_jobs.clear();
+            m_firstJobs.clear();
+            m_wake.notify_all();
+            m_idle.notify_all();
         }
-        work.reset(); // waits for the item in hand
+        if (m_thread.joinable()) m_thread.join();
     }
 
   private:
+    void run() {
+        for (;;) {
+            Names job;
+            {
+                std::unique_lock lock(m_mutex);
+                m_busy = false;
+                m_idle.notify_all();
+                m_wake.wait(lock, [&] { return m_stop || !m_jobs.empty() || !m_firstJobs.empty(); });
+                if (m_stop) return;
+                std::deque<Names>& from = m_firstJobs.empty() ? m_jobs : m_firstJobs;
+                job = std::move(from.front());
+                from.pop_front();
+                m_busy = true;
+            }
+            for (const std::string& name : job()) {
+                if (!makeFirstOnes()) break;
+                m_make(name);
+            }
+        }
+    }
+    /// Makes the lists wanted first that came meanwhile; false once stopping.
+    bool makeFirstOnes() {
+        for (;;) {
+            Names job;
+            {
+                std::lock_guard lock(m_mutex);
+                if (m_stop) return false;
+                if (m_firstJobs.empty()) return true;
+                job = std::move(m_firstJobs.front());
+                m_firstJobs.pop_front();
+            }
+            for (const std::string& name : job())
+                m_make(name);
+        }
+    }
+
+    Make m_make;
     std::mutex m_mutex;
-    std::unique_ptr<BackgroundWork> m_work;
-    bool m_started = false;
+    std::condition_variable m_wake, m_idle;
+    std::deque<Names> m_jobs, m_firstJobs;
+    bool m_stop = false;
+    bool m_busy = false;  ///< a list is in hand
+    std::thread m_thread; ///< last: started only once the rest exists
 };
 
 } // namespace eng

@@ -240,7 +240,6 @@ PrimitiveMesh makeBevelBox() {
 /// corners that meet at the top middle.
 PrimitiveMesh makeArch() {
     constexpr int kSteps = 8; // per corner
-    constexpr float kPi = 3.14159265f;
     Builder b;
     // The notch's edge: x = 0.5 sin(a), y = -0.5 + cos(a), a from -90 degrees (the bottom left
     // corner) through 0 (the top middle) to 90 (the bottom right corner).

@@ -1,11 +1,11 @@
 #include "engine/render/texture_library.h"
 
 #include <condition_variable>
-#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
-#include <thread>
+
+#include "engine/core/background_work.h"
 
 namespace eng {
 
@@ -113,86 +113,6 @@ std::vector<std::string> TextureLibrary::names() {
 }
 
 namespace {
-/// One thread making queued lists of textures ahead of need, in the order asked.
-class Worker {
-  public:
-    using Names = std::function<std::vector<std::string>()>;
-    ~Worker() { stop(); }
-    /// Queues NAMES; a list wanted FIRST (the running scene's) is made before the rest of the
-    /// list in hand.
-    void queue(Names names, bool first = false) {
-        std::lock_guard lock(m_mutex);
-        if (first)
-            m_firstJobs.push_back(std::move(names));
-        else
-            m_jobs.push_back(std::move(names));
-        m_stop = false;
-        if (!m_thread.joinable()) m_thread = std::thread([this] { run(); });
-        m_wake.notify_all();
-    }
-    /// Returns once every queued list is made (or the worker stopped).
-    void waitUntilIdle() {
-        std::unique_lock lock(m_mutex);
-        m_idle.wait(lock, [&] {
-            return m_stop || !m_thread.joinable() || (m_jobs.empty() && m_firstJobs.empty() && !m_busy);
-        });
-    }
-    void stop() {
-        {
-            std::lock_guard lock(m_mutex);
-            m_stop = true;
-            m_jobs.clear();
-            m_firstJobs.clear();
-            m_wake.notify_all();
-            m_idle.notify_all();
-        }
-        if (m_thread.joinable()) m_thread.join();
-    }
-
-  private:
-    void run() {
-        for (;;) {
-            Names job;
-            {
-                std::unique_lock lock(m_mutex);
-                m_busy = false;
-                m_idle.notify_all();
-                m_wake.wait(lock, [&] { return m_stop || !m_jobs.empty() || !m_firstJobs.empty(); });
-                if (m_stop) return;
-                std::deque<Names>& from = m_firstJobs.empty() ? m_jobs : m_firstJobs;
-                job = std::move(from.front());
-                from.pop_front();
-                m_busy = true;
-            }
-            for (const std::string& name : job()) {
-                if (!makeFirstOnes()) break;
-                make(name, true);
-            }
-        }
-    }
-    /// Makes the lists wanted first that came meanwhile; false once stopping.
-    bool makeFirstOnes() {
-        for (;;) {
-            Names job;
-            {
-                std::lock_guard lock(m_mutex);
-                if (m_stop) return false;
-                if (m_firstJobs.empty()) return true;
-                job = std::move(m_firstJobs.front());
-                m_firstJobs.pop_front();
-            }
-            for (const std::string& name : job())
-                make(name, true);
-        }
-    }
-    std::mutex m_mutex;
-    std::condition_variable m_wake, m_idle;
-    std::deque<Names> m_jobs, m_firstJobs;
-    bool m_stop = false;
-    bool m_busy = false; ///< a list is in hand
-    std::thread m_thread;
-};
-
 /// Frees the made-ahead pixels that neither the running scene, the coming one nor code may ask
 /// for, and keeps the worker from making them again; nothing while the coming one is unknown.
 /// Holds g_mutex.
@@ -205,9 +125,9 @@ void keepOnlyWanted() {
     g_wanted = std::move(wanted);
 }
 
-Worker& worker() {
+BackgroundQueue& worker() {
     table(); // made first, so it outlives the worker
-    static Worker w;
+    static BackgroundQueue w([](const std::string& name) { make(name, true); });
     return w;
 }
 } // namespace

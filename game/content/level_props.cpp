@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/math.h"
 #include "game/content/cars.h"
 #include "game/content/level_table.h"
 #include "game/content/props.h"
@@ -61,7 +62,7 @@ class Props {
     void bayLamp() {
         const eng::Vec2& at = *bayLampAt(m_info.level);
         Vec3 bay = spot(0, 0);
-        float yaw = std::atan2(bay.x - at.x, bay.z - at.y) * 180.0f / 3.14159265f;
+        float yaw = std::atan2(bay.x - at.x, bay.z - at.y) * 180.0f / eng::kPi;
         m_list.push_back(parkLampEntry(name("BayLamp"), {at.x, kKerbTopY, at.y}, yaw));
     }
     /// Cones down both long sides of the spot, at ALONG positions, ACROSS from its centre line.

@@ -1,5 +1,6 @@
 #include "game/content/raster.h"
 
+#include "engine/core/math.h"
 #include <algorithm>
 #include <cmath>
 
@@ -224,7 +225,7 @@ eng::TextureImage Raster::toImage() const {
 std::vector<P2> starPoints(float cx, float cy, float r0, float r1, int n) {
     std::vector<P2> pts;
     for (int i = 0; i < n * 2; ++i) {
-        float ang = -1.5707963f + float(i) * 3.14159265f / float(n);
+        float ang = -1.5707963f + float(i) * eng::kPi / float(n);
         float r = (i % 2 == 0) ? r0 : r1;
         pts.push_back({cx + r * std::cos(ang), cy + r * std::sin(ang)});
     }

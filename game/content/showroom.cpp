@@ -1,5 +1,6 @@
 #include "game/content/showroom.h"
 
+#include "engine/core/math.h"
 #include <cmath>
 #include <string>
 
@@ -33,13 +34,13 @@ json showroomEntries(Vec3 c) {
     strip.castShadows = false;
     const float radius = 13, height = 7;
     for (int i = 0; i < 20; ++i) {
-        float a = (i * 18) * 3.14159265f / 180;
+        float a = (i * 18) * eng::kPi / 180;
         Vec3 p{c.x + radius * std::sin(a), height / 2, c.z + radius * std::cos(a)};
-        float yaw = a * 180 / 3.14159265f;
+        float yaw = a * 180 / eng::kPi;
         Entry panel("Wall" + std::to_string(i + 1));
         panel.position(p).euler({0, yaw, 0}).scale({4.0f, height, 0.3f}).mesh("box", wall, true);
         out.push_back(panel.get());
-        float b = a + 9 * 3.14159265f / 180;
+        float b = a + 9 * eng::kPi / 180;
         Entry light("WallLight" + std::to_string(i + 1));
         light.position({c.x + (radius - 0.3f) * std::sin(b), height / 2, c.z + (radius - 0.3f) * std::cos(b)})
             .euler({0, yaw + 9, 0})
@@ -51,10 +52,10 @@ json showroomEntries(Vec3 c) {
     Look band = strip;
     band.emission = {0.5f, 0.35f, 0.2f, 1};
     for (int i = 0; i < 20; ++i) {
-        float a = (i * 18) * 3.14159265f / 180;
+        float a = (i * 18) * eng::kPi / 180;
         Entry foot("WallFoot" + std::to_string(i + 1));
         foot.position({c.x + (radius - 0.25f) * std::sin(a), 0.08f, c.z + (radius - 0.25f) * std::cos(a)})
-            .euler({0, a * 180 / 3.14159265f, 0})
+            .euler({0, a * 180 / eng::kPi, 0})
             .scale({4.0f, 0.06f, 0.06f})
             .mesh("box", band, true);
         out.push_back(foot.get());

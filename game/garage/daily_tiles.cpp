@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/math.h"
 #include "engine/core/number_text.h"
 #include "engine/core/runtime.h"
 #include "engine/prefs/preference_store.h"
@@ -90,7 +91,7 @@ void ImageSpriteChange::coinBurst(eng::SceneObject& tile) {
         eng::SceneObject* coin = claimcoins[size_t(k)];
         if (!coin) continue;
         // A fan of coins rising out of the tile.
-        const float a = 3.14159265f * (0.2f + 0.6f * (n > 1 ? float(k) / float(n - 1) : 0.5f));
+        const float a = eng::kPi * (0.2f + 0.6f * (n > 1 ? float(k) / float(n - 1) : 0.5f));
         coin->setActive(true);
         coin->setPosition(from);
         if (auto* img = coin->getComponent<eng::Image>()) img->color.a = 1;

@@ -25,7 +25,7 @@ RearLamps rearLampsFor(float forwardSpeed, float throttle, bool handbrake) {
 void headlightPoolPose(eng::Vec3 position, eng::Quat rotation, eng::Vec3 offset, eng::Vec3& poolPosition,
                        eng::Quat& poolRotation) {
     eng::Vec3 f = rotation.rotate({0, 0, 1});
-    float yaw = std::atan2(f.x, f.z) * 180.0f / 3.14159265f;
+    float yaw = std::atan2(f.x, f.z) * 180.0f / eng::kPi;
     eng::Quat heading = eng::Quat::fromEuler({0, yaw, 0});
     poolPosition = position + heading.rotate(offset);
     // A quad faces +z; tipped back a quarter turn it lies face-up, its long side along the heading.
