@@ -58,6 +58,11 @@ class Runtime {
     void addSystem(System* s) { m_systems.push_back(s); }
     void removeSystem(System* s);
     const std::vector<System*>& systems() const { return m_systems; }
+    /// Tells every system that scene NEXT, already read, is about to load.
+    void sceneComing(const SceneDocument& next) {
+        for (System* s : m_systems)
+            s->sceneComing(next);
+    }
 
     Scene* activeScene() { return m_active.get(); }
     /// Objects kept across scene changes.

@@ -5,6 +5,7 @@
 namespace eng {
 
 class Scene;
+struct SceneDocument;
 
 class System {
   public:
@@ -19,6 +20,9 @@ class System {
     virtual void sceneStarted(Scene& s) {}
     /// Before a scene is unloaded.
     virtual void sceneUnloading(Scene& s) {}
+    /// A scene about to load has been read (a loading screen says so while it shows): a
+    /// chance to get ready for it, such as uploading what its first frame will need.
+    virtual void sceneComing(const SceneDocument& next) {}
 };
 
 } // namespace eng

@@ -751,7 +751,7 @@ void Renderer::sceneStarted(Scene& s) {
     if (auto texts = Runtime::get().sceneLoader().texts(s.name())) TextureLibrary::sceneStarted(*texts);
 }
 
-void Renderer::warmUp(const SceneDocument& next) {
+void Renderer::sceneComing(const SceneDocument& next) {
     for (const std::string& name : componentTexts(next, "MeshRenderer", "texture"))
         m->textures.info(name);
 }

@@ -65,9 +65,9 @@ class Renderer : public System {
     void sceneStarted(Scene& s) override;
     /// Drops batches of a scene that goes away.
     void sceneUnloading(Scene& s) override;
-    /// Gets ready for a scene about to load (a loading screen calls it while it shows):
-    /// uploads the pictures its meshes name, so the scene's first frame finds them on the GL.
-    void warmUp(const SceneDocument& next);
+    /// Uploads the pictures the coming scene's meshes name, so its first frame finds them
+    /// on the GL.
+    void sceneComing(const SceneDocument& next) override;
     /// Writes the last drawn frame to PATH as a PNG; false (said on standard error) when no
     /// frame was drawn yet or the file cannot be written.
     bool screenshot(const std::string& path);

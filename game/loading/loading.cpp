@@ -6,7 +6,6 @@
 #include "engine/core/runtime.h"
 #include "engine/core/scene_file.h"
 #include "engine/core/scene_loader.h"
-#include "engine/render/renderer.h"
 #include "engine/render/texture_library.h"
 #include "engine/tween/tweener.h"
 #include "engine/ui/canvas.h"
@@ -68,9 +67,7 @@ void Loading::update() {
 void Loading::Done() {
     auto& rt = eng::Runtime::get();
     prepareLevelTextures();
-    if (auto next = rt.sceneLoader().prefetched(startapp::LoadLevel))
-        for (eng::System* s : rt.systems())
-            if (auto* renderer = dynamic_cast<eng::Renderer*>(s)) renderer->warmUp(*next);
+    if (auto next = rt.sceneLoader().prefetched(startapp::LoadLevel)) rt.sceneComing(*next);
     parkdonecanvas->setEnabled(true);
     waitcanvas->setEnabled(false);
     auto& tw = eng::Runtime::get().tweener();
