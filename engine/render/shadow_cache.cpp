@@ -92,15 +92,9 @@ void ShadowCache::copy(const Rect& r) {
 }
 
 void ShadowCache::noteCaster(const Aabb& box, const Mat4& lightVp) {
-    float lo[2] = {1e30f, 1e30f}, hi[2] = {-1e30f, -1e30f};
-    for (int c = 0; c < 8; ++c) {
-        Vec3 p{c & 1 ? box.max.x : box.min.x, c & 2 ? box.max.y : box.min.y, c & 4 ? box.max.z : box.min.z};
-        Vec3 q = lightVp.transformPoint(p); // orthographic: w stays 1
-        lo[0] = std::min(lo[0], q.x);
-        hi[0] = std::max(hi[0], q.x);
-        lo[1] = std::min(lo[1], q.y);
-        hi[1] = std::max(hi[1], q.y);
-    }
+    // The light's projection is orthographic (affine): the box's bounds carry over exactly.
+    Aabb lb = Aabb::transformed(lightVp, box.min, box.max);
+    float lo[2] = {lb.min.x, lb.min.y}, hi[2] = {lb.max.x, lb.max.y};
     int n = size();
     auto texel = [n](float ndc) {
         return std::clamp((ndc * 0.5f + 0.5f) * static_cast<float>(n), -2.0f, static_cast<float>(n) + 2);
