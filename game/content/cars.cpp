@@ -15,6 +15,7 @@ const Color kGlass = rgb(0x26323d);
 const Color kTrim = rgb(0x2a2c30);
 const Color kTyre = rgb(0x1c1d20);
 const Color kRim = rgb(0xb8bec6);
+const float kSheen = 0.14f; ///< share of its own colour a glossy panel gives back
 
 /// Where a model puts its cabin and how tall the parts are, as fractions of the body length.
 struct Shape {
@@ -92,24 +93,33 @@ std::vector<SolidBox> bodyParts(Entry& car, const CarSpec& s, Color paint, float
     float axleZ = s.wheelBase / 2;
     Color dark = {paint.r * 0.75f, paint.g * 0.75f, paint.b * 0.75f, 1};
     Color body = s.shape == CarShape::Police ? rgb(0x1d1f24) : paint;
+    Color roofColor = s.shape == CarShape::Police ? Color{0.95f, 0.95f, 0.95f, 1} : paint;
     std::vector<SolidBox> solids;
+    // Painted panels. The player's and the showroom's cars have a glossy coat that gives back a
+    // little of the sky: without it the flanks and the tail, lit only by the ambient while the
+    // sun stands above, look a shade darker than the wing tops, and the body falls apart into
+    // a bright top and a dark lower block.
+    auto painted = [&](const std::string& name, const std::string& mesh, Vec3 pos, Vec3 size, Color c,
+                       Vec3 euler = {0, 0, 0}) {
+        Color sheen = detail ? Color{c.r * kSheen, c.g * kSheen, c.b * kSheen, 1} : Color{0, 0, 0, 1};
+        part(car, name, mesh, pos, size, c, isStatic, sheen, euler);
+    };
 
     // The body: a bevelled upper shell the full length, and under it the sill between the
     // wheel arches and the nose and tail below the shell; dark wells show through the arches.
     // Parked cars, seen from a distance, keep plain blocks below the shell.
     const char* lowMesh = detail ? "bevelbox" : "box";
     float shellH = top - archTop + 0.02f;
-    part(car, "body", "bevelbox", {0, top - shellH / 2, 0}, {w - 0.04f, shellH, l - 0.04f}, body, isStatic);
+    painted("body", "bevelbox", {0, top - shellH / 2, 0}, {w - 0.04f, shellH, l - 0.04f}, body);
     float lowH = archTop - bottom + 0.01f, lowY = bottom + lowH / 2;
     float sill0 = -axleZ + archHalf, sill1 = axleZ - archHalf;
-    part(car, "sill", lowMesh, {0, lowY, (sill0 + sill1) / 2}, {w - 0.06f, lowH, sill1 - sill0}, body,
-         isStatic);
+    painted("sill", lowMesh, {0, lowY, (sill0 + sill1) / 2}, {w - 0.06f, lowH, sill1 - sill0}, body);
     float noseFrom = axleZ + archHalf, noseTo = l / 2 - 0.02f;
     if (noseTo - noseFrom > 0.05f) {
-        part(car, "nose", lowMesh, {0, lowY, (noseFrom + noseTo) / 2}, {w - 0.04f, lowH, noseTo - noseFrom},
-             body, isStatic);
-        part(car, "tail", lowMesh, {0, lowY, -(noseFrom + noseTo) / 2}, {w - 0.04f, lowH, noseTo - noseFrom},
-             body, isStatic);
+        painted("nose", lowMesh, {0, lowY, (noseFrom + noseTo) / 2}, {w - 0.04f, lowH, noseTo - noseFrom},
+                body);
+        painted("tail", lowMesh, {0, lowY, -(noseFrom + noseTo) / 2}, {w - 0.04f, lowH, noseTo - noseFrom},
+                body);
     }
     // One dark underbody between the wheels shows through the arches.
     part(car, "wells", "box", {0, lowY + 0.02f, 0}, {s.trackWidth - 0.3f, lowH, s.wheelBase + archHalf * 2},
@@ -118,10 +128,10 @@ std::vector<SolidBox> bodyParts(Entry& car, const CarSpec& s, Color paint, float
     // wing, where the wheel shows in its arch (on low cars it tucks under the wing instead).
     // Parked cars, within the city's triangle budget, keep the square cut-outs.
     float archH = archTop - wy;
-    if (detail && archH >= r + 0.03f)
+    if (detail && archH >= r + 0.03f - 0.001f) // tolerant: the hatch's wing sits exactly there
         for (int i = 0; i < 2; ++i)
-            part(car, i == 0 ? "archF" : "archR", "arch", {0, wy + archH / 2, (i == 0 ? 1 : -1) * axleZ},
-                 {archHalf * 2, archH, w - 0.05f}, body, isStatic, {0, 0, 0, 1}, {0, 90, 0});
+            painted(i == 0 ? "archF" : "archR", "arch", {0, wy + archH / 2, (i == 0 ? 1 : -1) * axleZ},
+                    {archHalf * 2, archH, w - 0.05f}, body, {0, 90, 0});
     // A body lower than its wheels (the supercar's) bulges over each wheel, so no tyre shows
     // through the wing; the bulges are solid too.
     std::vector<SolidBox> flares;
@@ -130,7 +140,7 @@ std::vector<SolidBox> bodyParts(Entry& car, const CarSpec& s, Color paint, float
         for (int i = 0; i < 4; ++i) {
             Vec3 c{(i % 2 == 0 ? -1 : 1) * fx, (fy0 + fy1) / 2, (i < 2 ? 1 : -1) * axleZ};
             Vec3 size{0.3f, fy1 - fy0, archHalf * 2 + 0.1f};
-            part(car, "flare" + std::to_string(i + 1), lowMesh, c, size, body, isStatic);
+            painted("flare" + std::to_string(i + 1), lowMesh, c, size, body);
             flares.push_back({c, size});
         }
     }
@@ -156,7 +166,6 @@ std::vector<SolidBox> bodyParts(Entry& car, const CarSpec& s, Color paint, float
     float roofT = 0.07f;
     float gh = sh.cabinH - roofT + 0.01f, gy = top + gh / 2;
     float g0 = c0 + sh.rearScreen, g1 = c1 - sh.screen;
-    Color roofColor = s.shape == CarShape::Police ? Color{0.95f, 0.95f, 0.95f, 1} : paint;
     Look glass = look({1, 1, 1, 1}, "car_glass");
     texturedPart(car, "glass", "taperbox", {0, gy, (g0 + g1) / 2}, {cw, gh, g1 - g0}, glass, isStatic);
     // The screens: on the player's and the showroom's cars a painted frame (its sides are the
@@ -167,8 +176,7 @@ std::vector<SolidBox> bodyParts(Entry& car, const CarSpec& s, Color paint, float
             texturedPart(car, name, "taperwedge", {0, gy, z}, {cw, gh, len}, glass, isStatic, euler);
             return;
         }
-        part(car, std::string(name) + "Frame", "taperwedge", {0, gy, z}, {cw, gh, len}, roofColor, isStatic,
-             {0, 0, 0, 1}, euler);
+        painted(std::string(name) + "Frame", "taperwedge", {0, gy, z}, {cw, gh, len}, roofColor, euler);
         float n = std::sqrt(len * len + gh * gh);
         Vec3 lift{0, len / n * 0.012f, (front ? 1 : -1) * gh / n * 0.012f};
         texturedPart(car, name, "taperwedge", Vec3{0, gy, z} + lift, {cw - 0.13f, gh, len}, glass, isStatic,
@@ -186,8 +194,7 @@ std::vector<SolidBox> bodyParts(Entry& car, const CarSpec& s, Color paint, float
     if (g1 - g0 > 0.6f) pillars = {{"pillarA", g1 - 0.04f}, {"pillarC", g0 + 0.06f}};
     if (fourDoors) pillars.push_back({"pillarB", g0 + (g1 - g0) * 0.52f});
     for (auto [name, z] : pillars)
-        part(car, name, "taperbox", {0, gy, z}, {cw + 0.02f, gh, name[6] == 'C' ? 0.12f : 0.08f}, roofColor,
-             isStatic);
+        painted(name, "taperbox", {0, gy, z}, {cw + 0.02f, gh, name[6] == 'C' ? 0.12f : 0.08f}, roofColor);
     // The doors: their seams and handles. Each is one thin block right through the car, a few
     // millimetres proud of both flanks, so one part draws the line on both sides.
     if (detail) {
@@ -210,8 +217,8 @@ std::vector<SolidBox> bodyParts(Entry& car, const CarSpec& s, Color paint, float
     }
     float roofW = cw * 0.8f + 0.04f;
     float r0 = std::max(c0, g0 - 0.04f), r1 = std::min(c1, g1 + 0.04f);
-    part(car, "roof", "bevelbox", {0, top + sh.cabinH - roofT / 2, (r0 + r1) / 2}, {roofW, roofT, r1 - r0},
-         roofColor, isStatic);
+    painted("roof", "bevelbox", {0, top + sh.cabinH - roofT / 2, (r0 + r1) / 2}, {roofW, roofT, r1 - r0},
+            roofColor);
     // Solid to the roof under the roof, to the glass's upper edge over the screens.
     solids.push_back({{0, top + sh.cabinH / 2, (r0 + r1) / 2}, {cw, sh.cabinH, r1 - r0}});
     for (auto [a, b] : {std::pair{c0, r0}, std::pair{r1, c1}})
@@ -252,8 +259,8 @@ std::vector<SolidBox> bodyParts(Entry& car, const CarSpec& s, Color paint, float
     float mirrorOut = std::min(cw / 2 + 0.13f, w / 2 + 0.04f);
     for (int side = -1; side <= 1; side += 2) {
         const char* n = side < 0 ? "mirrorL" : "mirrorR";
-        part(car, n, "bevelbox", {side * (mirrorOut - 0.07f), top + 0.1f, c1 - sh.screen * 0.6f},
-             {0.14f, 0.1f, 0.1f}, body, isStatic);
+        painted(n, "bevelbox", {side * (mirrorOut - 0.07f), top + 0.1f, c1 - sh.screen * 0.6f},
+                {0.14f, 0.1f, 0.1f}, body);
     }
     switch (s.shape) {
     case CarShape::Pickup: {
