@@ -133,15 +133,28 @@ std::vector<SolidBox> bodyParts(Entry& car, const CarSpec& s, Color paint, float
             painted(i == 0 ? "archF" : "archR", "arch", {0, wy + archH / 2, (i == 0 ? 1 : -1) * axleZ},
                     {archHalf * 2, archH, w - 0.05f}, body, {0, 90, 0});
     // A body lower than its wheels (the supercar's) bulges over each wheel, so no tyre shows
-    // through the wing; the bulges are solid too.
+    // through the wing; the bulges are solid too. On the player's and the showroom's cars each
+    // is a flattened ellipsoid half sunk into the wing, a little proud of the flank, so the
+    // haunch swells round the wheel; parked cars keep blocks.
     std::vector<SolidBox> flares;
     if (wy + r + 0.03f > top) {
-        float fy0 = top - 0.06f, fy1 = wy + r + 0.05f, fx = w / 2 - 0.16f;
+        float fy1 = wy + r + 0.05f, len = archHalf * 2 + 0.1f;
         for (int i = 0; i < 4; ++i) {
-            Vec3 c{(i % 2 == 0 ? -1 : 1) * fx, (fy0 + fy1) / 2, (i < 2 ? 1 : -1) * axleZ};
-            Vec3 size{0.3f, fy1 - fy0, archHalf * 2 + 0.1f};
-            painted("flare" + std::to_string(i + 1), lowMesh, c, size, body);
-            flares.push_back({c, size});
+            float side = i % 2 == 0 ? -1.0f : 1.0f, z = (i < 2 ? 1 : -1) * axleZ;
+            std::string name = "flare" + std::to_string(i + 1);
+            if (detail) {
+                // Centred under the wing top, 0.32 across and reaching 4 cm past the flank, and
+                // long, so it swells out of the wing rather than sits on it.
+                float half = 0.16f, cx = side * (w / 2 + 0.04f - half), cy = top - 0.05f;
+                float rise = fy1 + 0.01f - cy, along = len + 0.4f;
+                painted(name, "sphere", {cx, cy, z}, {half * 2, rise * 2, along}, body);
+                flares.push_back({{cx, (top + fy1 + 0.01f) / 2, z}, {half * 2, fy1 + 0.01f - top, along}});
+            } else {
+                float fy0 = top - 0.06f;
+                Vec3 c{side * (w / 2 - 0.16f), (fy0 + fy1) / 2, z}, size{0.3f, fy1 - fy0, len};
+                painted(name, "box", c, size, body);
+                flares.push_back({c, size});
+            }
         }
     }
     float bumperTop = bottom + std::min(0.2f, lowH * 0.7f);
