@@ -113,7 +113,14 @@ std::vector<SolidBox> bodyParts(Entry& car, const CarSpec& s, Color paint, float
     painted("body", "bevelbox", {0, top - shellH / 2, 0}, {w - 0.04f, shellH, l - 0.04f}, body);
     float lowH = archTop - bottom + 0.01f, lowY = bottom + lowH / 2;
     float sill0 = -axleZ + archHalf, sill1 = axleZ - archHalf;
-    painted("sill", lowMesh, {0, lowY, (sill0 + sill1) / 2}, {w - 0.06f, lowH, sill1 - sill0}, body);
+    bool fourDoors = s.shape == CarShape::Hatch || s.shape == CarShape::Sedan || s.shape == CarShape::Suv ||
+                     s.shape == CarShape::Taxi || s.shape == CarShape::Police || s.shape == CarShape::Van;
+    Vec3 sillAt{0, lowY, (sill0 + sill1) / 2}, sillSize{w - 0.06f, lowH, sill1 - sill0};
+    if (detail)
+        painted("sill", lowMesh, sillAt, sillSize, body);
+    else // parked cars draw their door seams on the sill's paint: no more triangles for them
+        texturedPart(car, "sill", "box", sillAt, sillSize,
+                     look(body, fourDoors ? "car_doors4" : "car_doors2"), isStatic);
     float noseFrom = axleZ + archHalf, noseTo = l / 2 - 0.02f;
     if (noseTo - noseFrom > 0.05f) {
         painted("nose", lowMesh, {0, lowY, (noseFrom + noseTo) / 2}, {w - 0.04f, lowH, noseTo - noseFrom},
@@ -200,8 +207,6 @@ std::vector<SolidBox> bodyParts(Entry& car, const CarSpec& s, Color paint, float
     // Pillars between the side windows: slices of the cabin's tapered shape a hair wider than
     // the glass, so they follow its lean. Four-door cars have a middle pillar, and one stands at
     // each end of the side glass.
-    bool fourDoors = s.shape == CarShape::Hatch || s.shape == CarShape::Sedan || s.shape == CarShape::Suv ||
-                     s.shape == CarShape::Taxi || s.shape == CarShape::Police || s.shape == CarShape::Van;
     // A side window too short for them (the supercar's) keeps its glass.
     std::vector<std::pair<const char*, float>> pillars;
     if (g1 - g0 > 0.6f) pillars = {{"pillarA", g1 - 0.04f}, {"pillarC", g0 + 0.06f}};
