@@ -593,7 +593,8 @@ json playerCarEntry(int index, const std::string& name, Vec3 position, float yaw
         car.child(shape);
     }
     wheels(car, s, wy, false);
-    // The hit effects: a glowing shell the size of the struck obstacle and a dust puff.
+    // The hit effects: a glowing shell the size of the struck obstacle, a dust puff, a short
+    // flash of light and a burst of sparks.
     Look flashLook = look({1, 1, 1, 0.5f});
     flashLook.emission = {0.9f, 0.9f, 0.85f, 1};
     flashLook.transparent = true;
@@ -616,7 +617,26 @@ json playerCarEntry(int index, const std::string& name, Vec3 position, float yaw
     Entry spark("HitSpark");
     spark.active(false).component(
         {{"type", "LensFlare"}, {"brightness", 0}, {"color", toJson(Color{1, 0.86f, 0.6f, 1})}, {"size", 3}});
-    car.child(flash).child(puff).child(spark);
+    // The burst: hot streaks and a few dark chips thrown off the point struck.
+    Entry burst("HitSparks");
+    burst.active(false);
+    Look hot = look({1, 0.55f, 0.15f, 1});
+    hot.emission = {0.4f, 0.22f, 0, 1};
+    hot.unlit = true;
+    hot.castShadows = false;
+    Look chipLook = look(rgb(0x3a3d42));
+    chipLook.castShadows = false;
+    for (int i = 0; i < 8; ++i) {
+        Entry piece("spark" + std::to_string(i + 1));
+        piece.scale({0.04f, 0.04f, 0.3f}).mesh("box", hot, false);
+        burst.child(piece);
+    }
+    for (int i = 0; i < 3; ++i) {
+        Entry piece("chip" + std::to_string(i + 1));
+        piece.scale({0.09f, 0.02f, 0.07f}).mesh("box", chipLook, false);
+        burst.child(piece);
+    }
+    car.child(flash).child(puff).child(spark).child(burst);
     car.component({{"type", "HitFeedback"}});
     float l = s.bodySize.z;
     // The spot's two triggers cover one half of its width. A car standing in it the right way
