@@ -15,7 +15,7 @@ const Color kGlass = rgb(0x26323d);
 const Color kTrim = rgb(0x2a2c30);
 const Color kTyre = rgb(0x1c1d20);
 const Color kRim = rgb(0xb8bec6);
-const float kSheen = 0.14f; ///< share of its own colour a glossy panel gives back
+const float kSheen = 0.18f; ///< share of its own colour a glossy dark panel gives back
 
 /// Where a model puts its cabin and how tall the parts are, as fractions of the body length.
 struct Shape {
@@ -101,7 +101,9 @@ std::vector<SolidBox> bodyParts(Entry& car, const CarSpec& s, Color paint, float
     // a bright top and a dark lower block.
     auto painted = [&](const std::string& name, const std::string& mesh, Vec3 pos, Vec3 size, Color c,
                        Vec3 euler = {0, 0, 0}) {
-        Color sheen = detail ? Color{c.r * kSheen, c.g * kSheen, c.b * kSheen, 1} : Color{0, 0, 0, 1};
+        // Light paint is bright enough in the ambient alone: lifting it too would wash its shape out.
+        float k = detail ? kSheen * (1 - (0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b)) : 0;
+        Color sheen{c.r * k, c.g * k, c.b * k, 1};
         part(car, name, mesh, pos, size, c, isStatic, sheen, euler);
     };
 
