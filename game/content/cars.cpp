@@ -135,9 +135,8 @@ std::vector<SolidBox> bodyParts(Entry& car, const CarSpec& s, Color paint, float
          kTrim, isStatic);
     // Round wheel arches: the body's corners over each wheel, curving from the sill to the
     // wing, where the wheel shows in its arch (on low cars it tucks under the wing instead).
-    // Parked cars, within the city's triangle budget, keep the square cut-outs.
     float archH = archTop - wy;
-    if (detail && archH >= r + 0.03f - 0.001f) // tolerant: the hatch's wing sits exactly there
+    if (archH >= r + 0.03f - 0.001f) // tolerant: the hatch's wing sits exactly there
         for (int i = 0; i < 2; ++i)
             painted(i == 0 ? "archF" : "archR", "arch", {0, wy + archH / 2, (i == 0 ? 1 : -1) * axleZ},
                     {archHalf * 2, archH, w - 0.05f}, body, {0, 90, 0});

@@ -20,10 +20,13 @@ using eng::Color;
 using eng::Vec2;
 using eng::Vec3;
 
-constexpr float kFloor = 3.2f;      ///< storey height the facades are drawn for
-constexpr float kShopFloor = 4.0f;  ///< ground-floor shop height
-constexpr float kPaintY = -0.235f;  ///< road paint height
-constexpr float kQuayDepth = 10.0f; ///< the harbour quay north of the evening district
+constexpr float kFloor = 3.2f;        ///< storey height the facades are drawn for
+constexpr float kShopFloor = 4.0f;    ///< ground-floor shop height
+constexpr float kPaintY = -0.235f;    ///< road paint height
+constexpr float kQuayDepth = 10.0f;   ///< the harbour quay north of the evening district
+constexpr float kLampReach = 1.1f;    ///< from a lamp's pole to its pool's centre, toward the road
+constexpr float kLampPool = 7.0f;     ///< across a lamp's pool of light
+constexpr float kLampLightY = -0.07f; ///< a lamp's pool, just over the kerb stones' tops
 
 struct District {
     int variant;
@@ -578,7 +581,10 @@ class CityBuilder {
                 if (kind == 1 && !m_rng.chance(m_d.variant == 1 ? 0.45f : 0.25f)) continue;
                 if (kind == 0) {
                     Vec3 p = at(along, 0.5f);
-                    if (pointClear(p.x, p.z, 1.2f)) add(lampEntry(id("Lamp"), p, run.roadYaw, m_d.lit));
+                    if (pointClear(p.x, p.z, 1.2f)) {
+                        add(lampEntry(id("Lamp"), p, run.roadYaw, m_d.lit));
+                        if (m_d.lit) add(lampLight(p, run.roadYaw));
+                    }
                 } else if (kind == 1) {
                     Vec3 t = at(along, 1.0f);
                     if (pointClear(t.x, t.z, 2.2f))
@@ -592,6 +598,17 @@ class CityBuilder {
                 }
             }
         }
+    }
+
+    /// The warm pool a lit lamp standing at GROUND throws on the road and the pavement under
+    /// its head, which hangs out over the road toward YAW. It lies just above the kerb stones so
+    /// it shows on them and the pavement too; over the road it is too low to be seen floating.
+    json lampLight(Vec3 ground, float yaw) {
+        Vec3 head = fromFrame(ground, yaw, {0, 0, kLampReach});
+        Look light = look(Color{1, 0.9f, 0.72f, 0.5f}, "lamp_pool");
+        light.unlit = true;
+        return groundQuad(id("LampLight"), head.x, kLampLightY, head.z, {kLampPool, kLampPool}, yaw, light)
+            .get();
     }
 
     bool onPavement(float x, float z) const {

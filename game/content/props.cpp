@@ -144,7 +144,12 @@ json treeEntry(const std::string& name, Vec3 ground, float height, bool dark) {
     Entry e = root(name, ground, 0, kObstacleTag);
     e.collider({0.35f, height * 0.5f, 0.35f}, {0, height * 0.25f, 0});
     float trunkH = height * 0.5f;
-    piece(e, "trunk", "cylinder", {0, trunkH / 2, 0}, {0.26f, trunkH, 0.26f}, look(rgb(0xffffff), "bark"));
+    // A bevelled post rather than a round one: at a trunk's thickness its eight sides read as
+    // round, and it costs about half the triangles (the city has many trees). Its bevelled foot
+    // is sunk below the pavement and its top is inside the crown.
+    float sunk = 0.1f * trunkH / 0.8f;
+    float postH = trunkH + 2 * sunk;
+    piece(e, "trunk", "bevelbox", {0, trunkH / 2, 0}, {0.26f, postH, 0.26f}, look(rgb(0xffffff), "bark"));
     std::string leaves = dark ? "foliage_dark" : "foliage";
     float crown = height * 0.6f;
     piece(e, "crown", "sphere", {0, trunkH + crown * 0.4f, 0}, {crown, crown * 0.9f, crown},

@@ -164,3 +164,40 @@ TEST_P(CitySet, FurnishesItsStreets) {
     EXPECT_GE(roots["Zebra"], 20);
     if (GetParam() == 2) EXPECT_GE(roots["Container"], 4);
 }
+
+TEST_P(CitySet, LitLampsThrowAPoolOfLightUnderTheirHeads) {
+    auto parts = flatten(entries());
+    auto startsWith = [](const std::string& s, const char* p) { return s.rfind(p, 0) == 0; };
+    std::vector<const Part*> heads, pools;
+    float kerbTop = -1e9f;
+    for (auto& p : parts) {
+        // Paths run "City/<object>/<part>".
+        std::string path = p.path.substr(p.path.find('/') + 1);
+        if (startsWith(path, "LampLight"))
+            pools.push_back(&p);
+        else if (startsWith(path, "Lamp") && path.find("/head") != std::string::npos)
+            heads.push_back(&p);
+        if (startsWith(path, "Kerb")) kerbTop = std::max(kerbTop, p.box.hi.y);
+    }
+    ASSERT_FALSE(heads.empty());
+    if (GetParam() == 1) {
+        EXPECT_TRUE(pools.empty()) << "the daytime district's lamps are off";
+        return;
+    }
+    EXPECT_EQ(pools.size(), heads.size());
+    auto centre = [](const Box3& b) { return eng::Vec2{(b.lo.x + b.hi.x) / 2, (b.lo.z + b.hi.z) / 2}; };
+    for (const Part* h : heads) {
+        eng::Vec2 at = centre(h->box);
+        const Part* pool = nullptr;
+        for (const Part* p : pools)
+            if (std::hypot(centre(p->box).x - at.x, centre(p->box).y - at.y) < 0.6f) pool = p;
+        ASSERT_NE(pool, nullptr) << h->path << " has no pool of light beneath it";
+        EXPECT_EQ(pool->texture, "lamp_pool");
+        EXPECT_GT(pool->box.hi.x - pool->box.lo.x, 4.0f);
+        // Flat, over the kerb stones (or they would hide it where it crosses them), and low
+        // enough not to be seen floating over the road.
+        EXPECT_LT(pool->box.hi.y - pool->box.lo.y, 0.01f);
+        EXPECT_GT(pool->box.lo.y, kerbTop);
+        EXPECT_LT(pool->box.hi.y, kerbTop + 0.05f);
+    }
+}
