@@ -6,6 +6,7 @@
 #include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <type_traits>
@@ -18,10 +19,49 @@ namespace eng {
 
 using nlohmann::json;
 
+struct ScenePlan;
+
 struct SceneDocument {
     std::string label;
     json objects;                                       ///< array of object entries, generators expanded
     std::shared_ptr<const std::set<std::string>> texts; ///< every text value in objects
+    /// The objects checked and read for building, made by the first build (see ScenePlan).
+    mutable std::mutex planMutex;
+    mutable std::shared_ptr<const ScenePlan> plan;
+};
+
+/// What building a document needs, worked out once: every object's keys checked and its
+/// transform read, every component class looked up. A level restart then only makes the
+/// objects and binds their fields, which is most of what a restart costs.
+/// A key of a component entry and its value, in the entry's (sorted) order.
+struct EntryKey {
+    std::string_view name; ///< in the document
+    const json* value = nullptr;
+    bool field = true; ///< a field of the component ("type" and "enabled" are not)
+};
+
+struct ComponentPlan {
+    const ComponentRegistry::Factory* factory = nullptr;
+    const std::string* type = nullptr; ///< in the document
+    const json* entry = nullptr;
+    std::vector<EntryKey> keys;
+    bool hasEnabled = false; ///< the entry sets "enabled" (read when binding, in file order)
+    std::string where;       ///< names the object and component in error messages
+};
+
+struct ObjectPlan {
+    const std::string* name = nullptr; ///< in the document
+    const std::string* tag = nullptr;
+    std::optional<Vec3> position, scale;
+    std::optional<Quat> rotation;
+    std::optional<bool> active;
+    std::vector<ComponentPlan> components;
+    std::vector<ObjectPlan> children;
+};
+
+struct ScenePlan {
+    std::vector<ObjectPlan> roots;
+    size_t components = 0;
 };
 
 namespace {
@@ -145,11 +185,12 @@ Vec3 readVec3(const json& v, const std::string& label, const std::string& what) 
     return {numberIn(v[0], label, what), numberIn(v[1], label, what), numberIn(v[2], label, what)};
 }
 
-/// Binds one component's fields from its JSON entry; every key must be bound.
+/// Binds one component's fields from the keys of its JSON entry; every key must be bound.
 class JsonFieldBinder final : public FieldBinder {
   public:
-    JsonFieldBinder(const json& entry, Scene& scene, const std::string& label, const std::string& where)
-        : m_entry(entry), m_scene(scene), m_label(label), m_where(where) {}
+    JsonFieldBinder(const std::vector<EntryKey>& keys, Scene& scene, const std::string& label,
+                    const std::string& where)
+        : m_keys(keys), m_bound(keys.size(), false), m_scene(scene), m_label(label), m_where(where) {}
 
     void field(const char* name, bool& v) override {
         if (auto* j = take(name)) v = convert<bool>(*j, name, j->is_boolean());
@@ -212,8 +253,8 @@ class JsonFieldBinder final : public FieldBinder {
     }
 
     void checkAllBound(const std::string& type) {
-        for (auto& [k, val] : m_entry.items())
-            if (k != "type" && k != "enabled" && !m_bound.count(k)) failUnknown(type, k);
+        for (size_t i = 0; i < m_keys.size(); ++i)
+            if (m_keys[i].field && !m_bound[i]) failUnknown(type, std::string(m_keys[i].name));
     }
 
   protected:
@@ -230,10 +271,16 @@ class JsonFieldBinder final : public FieldBinder {
     }
 
   private:
+    /// The value of key NAME, now bound, or nullptr when the entry has none. An entry has a
+    /// handful of keys: a look along them beats a search of the JSON object.
     const json* take(const char* name) {
-        m_bound.insert(name);
-        auto it = m_entry.find(name);
-        return it == m_entry.end() ? nullptr : &*it;
+        std::string_view n(name);
+        for (size_t i = 0; i < m_keys.size(); ++i)
+            if (m_keys[i].name == n) {
+                m_bound[i] = true;
+                return m_keys[i].value;
+            }
+        return nullptr;
     }
     template <class T> T convert(const json& j, const char* name, bool ok) {
         if (!ok) fail(name, std::string("has the wrong kind of value: ") + kindOf(j));
@@ -260,48 +307,93 @@ class JsonFieldBinder final : public FieldBinder {
         eng::fail(m_label, m_where + ": component '" + type + "' has no field '" + key + "'");
     }
 
-    const json& m_entry;
+    const std::vector<EntryKey>& m_keys;
+    std::vector<bool> m_bound; ///< by key: the component has bound it
     Scene& m_scene;
     const std::string& m_label;
-    std::string m_where;
-    std::set<std::string> m_bound;
+    const std::string& m_where;
 };
 
-struct PendingBind {
-    Component* component;
-    const json* entry;
-    std::string where;
-};
-
-void buildObject(const json& e, SceneObject& o, std::vector<PendingBind>& binds, const std::string& label) {
-    std::string where = "object '" + o.path() + "'";
+/// Checks object entry E (at PATH) and reads what building it needs into PLAN, its children
+/// too; the errors name the file, the object and the key at fault.
+void planObject(const json& e, const std::string& path, ObjectPlan& plan, size_t& components,
+                const std::string& label) {
+    std::string where = "object '" + path + "'";
     static const std::set<std::string> known = {"name",  "tag",   "active",     "position",
                                                 "euler", "scale", "components", "children"};
     for (auto& [k, v] : e.items())
         if (!known.count(k)) fail(label, where + ": unknown key '" + k + "'");
-    if (e.contains("tag")) o.setTag(textAt(e, "tag", label, where));
-    if (e.contains("position")) o.setLocalPosition(readVec3(e["position"], label, where + " position"));
-    if (e.contains("euler")) o.setLocalEuler(readVec3(e["euler"], label, where + " euler"));
-    if (e.contains("scale")) o.setLocalScale(readVec3(e["scale"], label, where + " scale"));
+    if (e.contains("tag")) {
+        textAt(e, "tag", label, where);
+        plan.tag = &e["tag"].get_ref<const std::string&>();
+    }
+    if (e.contains("position")) plan.position = readVec3(e["position"], label, where + " position");
+    if (e.contains("euler")) plan.rotation = Quat::fromEuler(readVec3(e["euler"], label, where + " euler"));
+    if (e.contains("scale")) plan.scale = readVec3(e["scale"], label, where + " scale");
     if (e.contains("components")) {
         if (!e["components"].is_array()) fail(label, where + ": 'components' must be a list");
         for (auto& c : e["components"]) {
             if (!c.is_object() || !c.contains("type"))
                 fail(label, where + ": a component entry has no 'type'");
             std::string type = textAt(c, "type", label, where + " component");
-            auto comp = ComponentRegistry::create(type);
-            if (!comp) fail(label, where + ": unknown component '" + type + "'");
-            Component& ref = o.attach(std::move(comp));
-            binds.push_back({&ref, &c, where + " component '" + type + "'"});
+            const ComponentRegistry::Factory* factory = ComponentRegistry::factory(type);
+            if (!factory) fail(label, where + ": unknown component '" + type + "'");
+            ComponentPlan& cp = plan.components.emplace_back();
+            cp.factory = factory;
+            cp.type = &c["type"].get_ref<const std::string&>();
+            cp.entry = &c;
+            cp.hasEnabled = c.contains("enabled");
+            cp.keys.reserve(c.size());
+            for (auto it = c.begin(); it != c.end(); ++it)
+                cp.keys.push_back({it.key(), &*it, it.key() != "type" && it.key() != "enabled"});
+            cp.where = where + " component '" + type + "'";
+            ++components;
         }
     }
-    if (e.contains("children"))
+    if (e.contains("children")) {
+        plan.children.reserve(e["children"].size());
         for (auto& ch : e["children"]) {
             if (!ch.contains("name")) fail(label, where + ": a child has no name");
-            SceneObject& child = o.createChild(textAt(ch, "name", label, where + " child"));
-            buildObject(ch, child, binds, label);
+            textAt(ch, "name", label, where + " child");
+            ObjectPlan& child = plan.children.emplace_back();
+            child.name = &ch["name"].get_ref<const std::string&>();
+            planObject(ch, path + "/" + *child.name, child, components, label);
         }
-    if (e.contains("active")) o.setActive(flagAt(e, "active", label, where));
+    }
+    if (e.contains("active")) plan.active = flagAt(e, "active", label, where);
+}
+
+std::shared_ptr<const ScenePlan> planScene(const SceneDocument& doc) {
+    auto plan = std::make_shared<ScenePlan>();
+    plan->roots.reserve(doc.objects.size());
+    for (auto& e : doc.objects) {
+        if (!e.contains("name")) fail(doc.label, "a root object has no name");
+        textAt(e, "name", doc.label, "a root object");
+        ObjectPlan& root = plan->roots.emplace_back();
+        root.name = &e["name"].get_ref<const std::string&>();
+        planObject(e, *root.name, root, plan->components, doc.label);
+    }
+    return plan;
+}
+
+struct PendingBind {
+    Component* component;
+    const ComponentPlan* plan;
+};
+
+/// Makes object O's components and children as PLAN says, in the order the file gives them.
+void buildObject(const ObjectPlan& plan, SceneObject& o, std::vector<PendingBind>& binds) {
+    if (plan.tag) o.setTag(*plan.tag);
+    if (plan.position) o.setLocalPosition(*plan.position);
+    if (plan.rotation) o.setLocalRotation(*plan.rotation);
+    if (plan.scale) o.setLocalScale(*plan.scale);
+    for (const ComponentPlan& cp : plan.components) {
+        Component& ref = o.attach(ComponentRegistry::make(*cp.factory, *cp.type));
+        binds.push_back({&ref, &cp});
+    }
+    for (const ObjectPlan& ch : plan.children)
+        buildObject(ch, o.createChild(*ch.name), binds);
+    if (plan.active) o.setActive(*plan.active);
 }
 
 void collectTexts(const json& j, std::set<std::string>& out) {
@@ -384,16 +476,21 @@ std::unique_ptr<Scene> instantiateScene(const SceneDocument& doc, const std::str
     auto scene = std::make_unique<Scene>(sceneName);
     std::vector<PendingBind> binds;
     try {
-        for (auto& e : doc.objects) {
-            if (!e.contains("name")) fail(doc.label, "a root object has no name");
-            SceneObject& o = scene->createObject(textAt(e, "name", doc.label, "a root object"));
-            buildObject(e, o, binds, doc.label);
+        std::shared_ptr<const ScenePlan> plan;
+        {
+            // The document is shared and read-only but for its plan, made here once.
+            std::lock_guard lock(doc.planMutex);
+            if (!doc.plan) doc.plan = planScene(doc);
+            plan = doc.plan;
         }
+        binds.reserve(plan->components);
+        for (const ObjectPlan& root : plan->roots)
+            buildObject(root, scene->createObject(*root.name), binds);
         // References may point forward, so fields bind once every object exists.
         for (auto& b : binds) {
-            JsonFieldBinder binder(*b.entry, *scene, doc.label, b.where);
-            if (b.entry->contains("enabled"))
-                b.component->setEnabled(flagAt(*b.entry, "enabled", doc.label, b.where));
+            JsonFieldBinder binder(b.plan->keys, *scene, doc.label, b.plan->where);
+            if (b.plan->hasEnabled)
+                b.component->setEnabled(flagAt(*b.plan->entry, "enabled", doc.label, b.plan->where));
             b.component->bindFields(binder);
             binder.checkAllBound(b.component->typeName());
         }
