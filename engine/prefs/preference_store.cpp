@@ -458,10 +458,24 @@ void PreferenceStore::setInt(const std::string& key, int32_t v) {
     write({key, Kind::Int, std::to_string(v), v, 0.0f});
 }
 
-void PreferenceStore::setFloat(const std::string& key, float v) {
+namespace {
+PreferenceStore::Entry floatEntry(const std::string& key, float v) {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(v));
-    write({key, Kind::Float, buf, 0, v});
+    return {key, PrefKind::Float, buf, 0, v};
+}
+} // namespace
+
+void PreferenceStore::setFloat(const std::string& key, float v) {
+    write(floatEntry(key, v));
+}
+
+void PreferenceStore::setFloatLater(const std::string& key, float v) {
+    m_pending[key] = floatEntry(key, v);
+}
+
+bool PreferenceStore::flush() {
+    return flushPending();
 }
 
 void PreferenceStore::setString(const std::string& key, const std::string& v) {

@@ -95,6 +95,14 @@ class PreferenceStore {
     void setInt(const std::string& key, int32_t v);
     void setFloat(const std::string& key, float v);
     void setString(const std::string& key, const std::string& v);
+    /// Keeps V under KEY for every read at once, but writes it to the file only with the next
+    /// write, flush(), checkpoint() or the store's end: for a value that changes frame after
+    /// frame (a speed record), where a committed transaction a frame would cost more than the
+    /// frame itself.
+    void setFloatLater(const std::string& key, float v);
+    /// Writes every value kept for later now; false when that write fails (the values then stay
+    /// in memory and are retried, as after any failed write).
+    bool flush();
 
     std::optional<Entry> entry(const std::string& key) const;
     /// Every key, sorted.
@@ -107,7 +115,7 @@ class PreferenceStore {
     bool readOnly() const { return m_readOnly; }
     /// Why values are not being saved right now ("" while every write reaches the file).
     const std::string& saveProblem() const { return m_saveProblem; }
-    /// Values written since the last write that reached the file.
+    /// Values written since the last write that reached the file (those kept for later too).
     size_t unsavedCount() const { return m_pending.size(); }
     /// Copies the WAL into the database file without waiting for readers; returns the number
     /// of WAL frames there were (-1 when it could not run).
@@ -142,7 +150,7 @@ class PreferenceStore {
     bool m_readOnly = false;
     std::string m_saveProblem;
     std::chrono::steady_clock::time_point m_nextReopen{}; ///< read-only: earliest next reopen
-    std::map<std::string, Entry> m_pending;
+    std::map<std::string, Entry> m_pending; ///< not in the file yet: kept for later, or a failed write
     std::map<std::string, KeyRule> m_rules;
     mutable std::set<std::string> m_reported;
 };

@@ -5,6 +5,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -52,6 +53,33 @@ TEST(PreferenceStore, KindsMissingValuesAndOneKindPerKey) {
     s.setString("TopSpeed", "fast");
     EXPECT_EQ(s.getFloat("TopSpeed"), 0.0f);
     EXPECT_EQ(s.entry("TopSpeed")->kind, PreferenceStore::Kind::String);
+}
+
+TEST(PreferenceStore, AValueKeptForLaterIsReadAtOnceAndSavedAtTheNextCommit) {
+    struct Case {
+        const char* commit;
+        void (*run)(std::unique_ptr<PreferenceStore>&);
+    };
+    const Case cases[] = {
+        {"flush", [](std::unique_ptr<PreferenceStore>& s) { EXPECT_TRUE(s->flush()); }},
+        {"another write", [](std::unique_ptr<PreferenceStore>& s) { s->setInt("TotalCoins", 5); }},
+        {"checkpoint", [](std::unique_ptr<PreferenceStore>& s) { s->checkpoint(); }},
+        {"the store closing", [](std::unique_ptr<PreferenceStore>& s) { s.reset(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.commit);
+        TempStore t;
+        auto s = std::make_unique<PreferenceStore>(t.path);
+        s->setFloat("TopSpeed", 3.0f);
+        s->setFloatLater("TopSpeed", 41.5f);
+        s->setFloatLater("TopSpeed", 42.5f);
+        EXPECT_EQ(s->getFloat("TopSpeed"), 42.5f);
+        ASSERT_EQ(s->all().size(), 1u);
+        EXPECT_EQ(s->all()[0].floatValue, 42.5f);
+        c.run(s);
+        EXPECT_EQ(PreferenceStore(t.path).getFloat("TopSpeed"), 42.5f);
+        if (s) EXPECT_EQ(s->unsavedCount(), 0u);
+    }
 }
 
 TEST(PreferenceStore, ValuesSurviveAReopen) {
