@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
+#include <span>
 #include <sstream>
 #include <type_traits>
 
@@ -33,9 +36,18 @@ struct SceneDocument {
 /// What building a document needs, worked out once: every object's keys checked and its
 /// transform read, every component class looked up. A level restart then only makes the
 /// objects and binds their fields, which is most of what a restart costs.
+/// The first eight bytes of a key, zero-padded: most keys differ there, and a build compares
+/// them without reaching into the document.
+std::uint64_t keyHead(const char* name, size_t len) {
+    std::uint64_t head = 0;
+    std::memcpy(&head, name, std::min<size_t>(len, sizeof head));
+    return head;
+}
+
 /// A key of a component entry and its value, in the entry's (sorted) order.
 struct EntryKey {
     std::string_view name; ///< in the document
+    std::uint64_t head = 0;
     const json* value = nullptr;
     bool field = true; ///< a field of the component ("type" and "enabled" are not)
 };
@@ -44,9 +56,9 @@ struct ComponentPlan {
     const ComponentRegistry::Factory* factory = nullptr;
     const std::string* type = nullptr; ///< in the document
     const json* entry = nullptr;
-    std::vector<EntryKey> keys;
-    bool hasEnabled = false; ///< the entry sets "enabled" (read when binding, in file order)
-    std::string where;       ///< names the object and component in error messages
+    size_t firstKey = 0, keyCount = 0; ///< in ScenePlan::keys
+    bool hasEnabled = false;           ///< the entry sets "enabled" (read when binding, in file order)
+    std::string where;                 ///< names the object and component in error messages
 };
 
 struct ObjectPlan {
@@ -62,6 +74,7 @@ struct ObjectPlan {
 struct ScenePlan {
     std::vector<ObjectPlan> roots;
     size_t components = 0;
+    std::vector<EntryKey> keys; ///< of every component entry, side by side
 };
 
 namespace {
@@ -185,12 +198,31 @@ Vec3 readVec3(const json& v, const std::string& label, const std::string& what) 
     return {numberIn(v[0], label, what), numberIn(v[1], label, what), numberIn(v[2], label, what)};
 }
 
+/// Which keys of a component entry are bound: bits in place for the usual handful of keys.
+class BoundKeys {
+  public:
+    explicit BoundKeys(size_t keys) {
+        if (keys > 64) m_more.resize(keys);
+    }
+    void set(size_t i) {
+        if (m_more.empty())
+            m_bits |= std::uint64_t{1} << i;
+        else
+            m_more[i] = true;
+    }
+    bool test(size_t i) const { return m_more.empty() ? (m_bits >> i) & 1 : m_more[i]; }
+
+  private:
+    std::uint64_t m_bits = 0;
+    std::vector<bool> m_more;
+};
+
 /// Binds one component's fields from the keys of its JSON entry; every key must be bound.
 class JsonFieldBinder final : public FieldBinder {
   public:
-    JsonFieldBinder(const std::vector<EntryKey>& keys, Scene& scene, const std::string& label,
+    JsonFieldBinder(std::span<const EntryKey> keys, Scene& scene, const std::string& label,
                     const std::string& where)
-        : m_keys(keys), m_bound(keys.size(), false), m_scene(scene), m_label(label), m_where(where) {}
+        : m_keys(keys), m_bound(keys.size()), m_scene(scene), m_label(label), m_where(where) {}
 
     void field(const char* name, bool& v) override {
         if (auto* j = take(name)) v = convert<bool>(*j, name, j->is_boolean());
@@ -254,7 +286,7 @@ class JsonFieldBinder final : public FieldBinder {
 
     void checkAllBound(const std::string& type) {
         for (size_t i = 0; i < m_keys.size(); ++i)
-            if (m_keys[i].field && !m_bound[i]) failUnknown(type, std::string(m_keys[i].name));
+            if (m_keys[i].field && !m_bound.test(i)) failUnknown(type, std::string(m_keys[i].name));
     }
 
   protected:
@@ -272,14 +304,20 @@ class JsonFieldBinder final : public FieldBinder {
 
   private:
     /// The value of key NAME, now bound, or nullptr when the entry has none. An entry has a
-    /// handful of keys: a look along them beats a search of the JSON object.
+    /// handful of keys: a look along them (first letter and length before the rest) beats a
+    /// search of the JSON object.
     const json* take(const char* name) {
-        std::string_view n(name);
-        for (size_t i = 0; i < m_keys.size(); ++i)
-            if (m_keys[i].name == n) {
-                m_bound[i] = true;
+        size_t len = std::strlen(name);
+        std::uint64_t head = keyHead(name, len);
+        for (size_t i = 0; i < m_keys.size(); ++i) {
+            const EntryKey& k = m_keys[i];
+            if (k.head == head && k.name.size() == len &&
+                (len <= sizeof head ||
+                 std::memcmp(k.name.data() + sizeof head, name + sizeof head, len - sizeof head) == 0)) {
+                m_bound.set(i);
                 return m_keys[i].value;
             }
+        }
         return nullptr;
     }
     template <class T> T convert(const json& j, const char* name, bool ok) {
@@ -307,8 +345,8 @@ class JsonFieldBinder final : public FieldBinder {
         eng::fail(m_label, m_where + ": component '" + type + "' has no field '" + key + "'");
     }
 
-    const std::vector<EntryKey>& m_keys;
-    std::vector<bool> m_bound; ///< by key: the component has bound it
+    std::span<const EntryKey> m_keys;
+    BoundKeys m_bound;
     Scene& m_scene;
     const std::string& m_label;
     const std::string& m_where;
@@ -316,7 +354,7 @@ class JsonFieldBinder final : public FieldBinder {
 
 /// Checks object entry E (at PATH) and reads what building it needs into PLAN, its children
 /// too; the errors name the file, the object and the key at fault.
-void planObject(const json& e, const std::string& path, ObjectPlan& plan, size_t& components,
+void planObject(const json& e, const std::string& path, ObjectPlan& plan, ScenePlan& scene,
                 const std::string& label) {
     std::string where = "object '" + path + "'";
     static const std::set<std::string> known = {"name",  "tag",   "active",     "position",
@@ -343,11 +381,14 @@ void planObject(const json& e, const std::string& path, ObjectPlan& plan, size_t
             cp.type = &c["type"].get_ref<const std::string&>();
             cp.entry = &c;
             cp.hasEnabled = c.contains("enabled");
-            cp.keys.reserve(c.size());
-            for (auto it = c.begin(); it != c.end(); ++it)
-                cp.keys.push_back({it.key(), &*it, it.key() != "type" && it.key() != "enabled"});
+            cp.firstKey = scene.keys.size();
+            cp.keyCount = c.size();
+            for (auto it = c.begin(); it != c.end(); ++it) {
+                const std::string& k = it.key();
+                scene.keys.push_back({k, keyHead(k.data(), k.size()), &*it, k != "type" && k != "enabled"});
+            }
             cp.where = where + " component '" + type + "'";
-            ++components;
+            ++scene.components;
         }
     }
     if (e.contains("children")) {
@@ -357,7 +398,7 @@ void planObject(const json& e, const std::string& path, ObjectPlan& plan, size_t
             textAt(ch, "name", label, where + " child");
             ObjectPlan& child = plan.children.emplace_back();
             child.name = &ch["name"].get_ref<const std::string&>();
-            planObject(ch, path + "/" + *child.name, child, components, label);
+            planObject(ch, path + "/" + *child.name, child, scene, label);
         }
     }
     if (e.contains("active")) plan.active = flagAt(e, "active", label, where);
@@ -371,7 +412,7 @@ std::shared_ptr<const ScenePlan> planScene(const SceneDocument& doc) {
         textAt(e, "name", doc.label, "a root object");
         ObjectPlan& root = plan->roots.emplace_back();
         root.name = &e["name"].get_ref<const std::string&>();
-        planObject(e, *root.name, root, plan->components, doc.label);
+        planObject(e, *root.name, root, *plan, doc.label);
     }
     return plan;
 }
@@ -488,7 +529,8 @@ std::unique_ptr<Scene> instantiateScene(const SceneDocument& doc, const std::str
             buildObject(root, scene->createObject(*root.name), binds);
         // References may point forward, so fields bind once every object exists.
         for (auto& b : binds) {
-            JsonFieldBinder binder(b.plan->keys, *scene, doc.label, b.plan->where);
+            std::span<const EntryKey> keys(plan->keys.data() + b.plan->firstKey, b.plan->keyCount);
+            JsonFieldBinder binder(keys, *scene, doc.label, b.plan->where);
             if (b.plan->hasEnabled)
                 b.component->setEnabled(flagAt(*b.plan->entry, "enabled", doc.label, b.plan->where));
             b.component->bindFields(binder);

@@ -156,7 +156,32 @@ PreferenceStore::~PreferenceStore() {
     closeDb();
 }
 
+void PreferenceStore::dropVersionQuery() const {
+    sqlite3_finalize(m_version);
+    m_version = nullptr;
+    m_dataVersion = -1;
+    ++m_revision; // another connection: what it reads may differ
+}
+
+std::uint64_t PreferenceStore::revision() const {
+    if (m_db && !m_version &&
+        sqlite3_prepare_v2(m_db, "PRAGMA data_version", -1, &m_version, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(m_version);
+        m_version = nullptr;
+    }
+    if (m_version) {
+        std::int64_t v = -1;
+        if (sqlite3_step(m_version) == SQLITE_ROW) v = sqlite3_column_int64(m_version, 0);
+        sqlite3_reset(m_version);
+        // Unreadable counts as changed: a cache then reads again rather than keep stale values.
+        if (v < 0 || v != m_dataVersion) ++m_revision;
+        m_dataVersion = v;
+    }
+    return m_revision;
+}
+
 void PreferenceStore::closeDb() {
+    dropVersionQuery();
     sqlite3_finalize(m_select);
     sqlite3_finalize(m_upsert);
     if (m_db) sqlite3_close(m_db);
@@ -471,6 +496,7 @@ void PreferenceStore::setFloat(const std::string& key, float v) {
 }
 
 void PreferenceStore::setFloatLater(const std::string& key, float v) {
+    ++m_revision;
     m_pending[key] = floatEntry(key, v);
 }
 
@@ -483,6 +509,7 @@ void PreferenceStore::setString(const std::string& key, const std::string& v) {
 }
 
 void PreferenceStore::write(const Entry& e) {
+    ++m_revision;
     m_pending[e.key] = e;
     flushPending();
 }
@@ -494,6 +521,7 @@ bool PreferenceStore::reopenWritable() {
     if (now < m_nextReopen) return false;
     m_nextReopen = now + std::chrono::seconds(1);
     // Keep the readable connection until a writable one is in hand.
+    dropVersionQuery();
     sqlite3* keepDb = m_db;
     sqlite3_stmt* keepSelect = m_select;
     m_db = nullptr;

@@ -105,6 +105,10 @@ class PreferenceStore {
     bool flush();
 
     std::optional<Entry> entry(const std::string& key) const;
+    /// A number that changes whenever a value may have changed: a write through this store, or
+    /// a commit to the file by another connection (the prefs command beside the game). Who keeps
+    /// what it read from the store may keep it while this number stands still.
+    std::uint64_t revision() const;
     /// Every key, sorted.
     std::vector<Entry> all() const;
     const std::string& path() const { return m_path; }
@@ -133,6 +137,7 @@ class PreferenceStore {
     Attempt attempt(int flags, bool immutable);
     Attempt prepareSchema();
     void closeDb();
+    void dropVersionQuery() const;
     void moveAside();
     void reportOnce(const std::string& key, const std::string& what) const;
     std::optional<Entry> readRow(const std::string& key) const;
@@ -147,6 +152,9 @@ class PreferenceStore {
     sqlite3* m_db = nullptr;
     sqlite3_stmt* m_select = nullptr;
     sqlite3_stmt* m_upsert = nullptr;
+    mutable sqlite3_stmt* m_version = nullptr; ///< PRAGMA data_version on m_db, made when first asked
+    mutable std::int64_t m_dataVersion = -1;   ///< its last answer
+    mutable std::uint64_t m_revision = 0;
     bool m_readOnly = false;
     std::string m_saveProblem;
     std::chrono::steady_clock::time_point m_nextReopen{}; ///< read-only: earliest next reopen

@@ -19,8 +19,14 @@ ENG_REGISTER_COMPONENT(StageTiles);
 
 void StageTiles::update() {
     if (!object().activeInHierarchy()) return;
-    int highest = std::clamp(prefs().getInt(GameEnum::levelnumber), 1, kLevels);
     int chosen = Menu::mee ? Menu::mee->currentlevel : 1;
+    // Reading sixteen values from the saved game in every frame cost more than the rest of
+    // the level's frame logic; they change at a park or a menu visit.
+    Shown now{&prefs(), prefs().revision(), Menu::mee, chosen};
+    if (m_drawn && now == m_shown) return;
+    m_shown = now;
+    m_drawn = true;
+    int highest = std::clamp(prefs().getInt(GameEnum::levelnumber), 1, kLevels);
     for (int n = 1; n <= kLevels; ++n) {
         eng::SceneObject* tile = object().child("Tile" + std::to_string(n));
         if (!tile) continue;

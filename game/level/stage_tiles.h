@@ -3,7 +3,13 @@
 // lifted. It only shows; the page's arrows still choose the level.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/component.h"
+
+namespace eng {
+class PreferenceStore;
+}
 
 namespace curbside {
 
@@ -12,6 +18,19 @@ class StageTiles : public eng::Component {
     static constexpr int kLevels = 15;
 
     void update() override;
+
+  private:
+    /// What the tiles were last drawn from: the saved game's values and the chosen level. The
+    /// tiles are this component's alone, so while these stand still they are as drawn.
+    struct Shown {
+        const eng::PreferenceStore* store = nullptr;
+        std::uint64_t revision = 0;
+        const void* menu = nullptr;
+        int chosen = 0;
+        bool operator==(const Shown&) const = default;
+    };
+    Shown m_shown;
+    bool m_drawn = false;
 };
 
 } // namespace curbside

@@ -82,6 +82,27 @@ TEST(PreferenceStore, AValueKeptForLaterIsReadAtOnceAndSavedAtTheNextCommit) {
     }
 }
 
+TEST(PreferenceStore, TheRevisionMovesWithEveryChangeFromHereOrFromAnotherConnection) {
+    TempStore t;
+    PreferenceStore s(t.path);
+    s.setInt("TotalCoins", 1);
+    std::uint64_t r = s.revision();
+    s.getInt("TotalCoins");
+    s.all();
+    EXPECT_EQ(s.revision(), r) << "reads change nothing";
+    s.setInt("TotalCoins", 2);
+    EXPECT_NE(s.revision(), r) << "a write here";
+    r = s.revision();
+    s.setFloatLater("TopSpeed", 4.0f);
+    EXPECT_NE(s.revision(), r) << "a value kept for later";
+    r = s.revision();
+    PreferenceStore(t.path).setInt("TotalCoins", 3); // the prefs command beside the game
+    EXPECT_NE(s.revision(), r) << "another connection's commit";
+    EXPECT_EQ(s.getInt("TotalCoins"), 3);
+    r = s.revision();
+    EXPECT_EQ(s.revision(), r);
+}
+
 TEST(PreferenceStore, ValuesSurviveAReopen) {
     TempStore t;
     {
