@@ -160,10 +160,10 @@ void PreferenceStore::dropVersionQuery() const {
     sqlite3_finalize(m_version);
     m_version = nullptr;
     m_dataVersion = -1;
-    ++m_revision; // another connection: what it reads may differ
+    m_outsideRevision = ++m_revision; // another connection: what it reads may differ
 }
 
-std::uint64_t PreferenceStore::revision() const {
+std::uint64_t PreferenceStore::revision(std::span<const std::string> keys) const {
     if (m_db && !m_version &&
         sqlite3_prepare_v2(m_db, "PRAGMA data_version", -1, &m_version, nullptr) != SQLITE_OK) {
         sqlite3_finalize(m_version);
@@ -174,10 +174,13 @@ std::uint64_t PreferenceStore::revision() const {
         if (sqlite3_step(m_version) == SQLITE_ROW) v = sqlite3_column_int64(m_version, 0);
         sqlite3_reset(m_version);
         // Unreadable counts as changed: a cache then reads again rather than keep stale values.
-        if (v < 0 || v != m_dataVersion) ++m_revision;
+        if (v < 0 || v != m_dataVersion) m_outsideRevision = ++m_revision;
         m_dataVersion = v;
     }
-    return m_revision;
+    std::uint64_t r = m_outsideRevision;
+    for (const std::string& k : keys)
+        if (auto it = m_keyRevision.find(k); it != m_keyRevision.end()) r = std::max(r, it->second);
+    return r;
 }
 
 void PreferenceStore::closeDb() {
@@ -496,7 +499,7 @@ void PreferenceStore::setFloat(const std::string& key, float v) {
 }
 
 void PreferenceStore::setFloatLater(const std::string& key, float v) {
-    ++m_revision;
+    m_keyRevision[key] = ++m_revision;
     m_pending[key] = floatEntry(key, v);
 }
 
@@ -509,7 +512,7 @@ void PreferenceStore::setString(const std::string& key, const std::string& v) {
 }
 
 void PreferenceStore::write(const Entry& e) {
-    ++m_revision;
+    m_keyRevision[e.key] = ++m_revision;
     m_pending[e.key] = e;
     flushPending();
 }

@@ -28,7 +28,9 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/prefs/key_rule.h"
@@ -105,10 +107,11 @@ class PreferenceStore {
     bool flush();
 
     std::optional<Entry> entry(const std::string& key) const;
-    /// A number that changes whenever a value may have changed: a write through this store, or
-    /// a commit to the file by another connection (the prefs command beside the game). Who keeps
-    /// what it read from the store may keep it while this number stands still.
-    std::uint64_t revision() const;
+    /// A number that changes whenever the value under one of KEYS may have changed: a write of
+    /// it through this store, or any commit to the file by another connection (the prefs command
+    /// beside the game). Who keeps what it read of those keys may keep it while this number
+    /// stands still.
+    std::uint64_t revision(std::span<const std::string> keys) const;
     /// Every key, sorted.
     std::vector<Entry> all() const;
     const std::string& path() const { return m_path; }
@@ -152,9 +155,11 @@ class PreferenceStore {
     sqlite3* m_db = nullptr;
     sqlite3_stmt* m_select = nullptr;
     sqlite3_stmt* m_upsert = nullptr;
-    mutable sqlite3_stmt* m_version = nullptr; ///< PRAGMA data_version on m_db, made when first asked
-    mutable std::int64_t m_dataVersion = -1;   ///< its last answer
-    mutable std::uint64_t m_revision = 0;
+    mutable sqlite3_stmt* m_version = nullptr;   ///< PRAGMA data_version on m_db, made when first asked
+    mutable std::int64_t m_dataVersion = -1;     ///< its last answer
+    mutable std::uint64_t m_revision = 0;        ///< counts every change seen
+    mutable std::uint64_t m_outsideRevision = 0; ///< m_revision at the last change from outside
+    std::unordered_map<std::string, std::uint64_t> m_keyRevision; ///< m_revision at a key's last write
     bool m_readOnly = false;
     std::string m_saveProblem;
     std::chrono::steady_clock::time_point m_nextReopen{}; ///< read-only: earliest next reopen

@@ -3,7 +3,9 @@
 // lifted. It only shows; the page's arrows still choose the level.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <string>
 
 #include "engine/core/component.h"
 
@@ -31,6 +33,7 @@ class StageTiles : public eng::Component {
     };
     Shown m_shown;
     bool m_drawn = false;
+    std::array<std::string, kLevels + 1> m_keys; ///< the saved game's keys the tiles show
 };
 
 } // namespace curbside

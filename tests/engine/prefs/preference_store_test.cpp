@@ -82,25 +82,27 @@ TEST(PreferenceStore, AValueKeptForLaterIsReadAtOnceAndSavedAtTheNextCommit) {
     }
 }
 
-TEST(PreferenceStore, TheRevisionMovesWithEveryChangeFromHereOrFromAnotherConnection) {
+TEST(PreferenceStore, AKeysRevisionMovesWithItsChangesHereAndAnyCommitFromAnotherConnection) {
     TempStore t;
     PreferenceStore s(t.path);
+    const std::string coins[] = {"TotalCoins"}, speed[] = {"TopSpeed"}, both[] = {"TotalCoins", "TopSpeed"};
     s.setInt("TotalCoins", 1);
-    std::uint64_t r = s.revision();
+    std::uint64_t r = s.revision(coins), rs = s.revision(speed), rb = s.revision(both);
     s.getInt("TotalCoins");
     s.all();
-    EXPECT_EQ(s.revision(), r) << "reads change nothing";
+    s.setInt("LevelNumber", 2);
+    EXPECT_EQ(s.revision(coins), r) << "reads, and writes of other keys, change nothing";
     s.setInt("TotalCoins", 2);
-    EXPECT_NE(s.revision(), r) << "a write here";
-    r = s.revision();
+    EXPECT_NE(s.revision(coins), r) << "a write of the key here";
+    EXPECT_EQ(s.revision(speed), rs);
     s.setFloatLater("TopSpeed", 4.0f);
-    EXPECT_NE(s.revision(), r) << "a value kept for later";
-    r = s.revision();
-    PreferenceStore(t.path).setInt("TotalCoins", 3); // the prefs command beside the game
-    EXPECT_NE(s.revision(), r) << "another connection's commit";
-    EXPECT_EQ(s.getInt("TotalCoins"), 3);
-    r = s.revision();
-    EXPECT_EQ(s.revision(), r);
+    EXPECT_NE(s.revision(speed), rs) << "a value kept for later";
+    EXPECT_NE(s.revision(both), rb);
+    r = s.revision(coins);
+    PreferenceStore(t.path).setInt("LevelNumber", 3); // the prefs command beside the game
+    EXPECT_NE(s.revision(coins), r) << "another connection's commit";
+    r = s.revision(coins);
+    EXPECT_EQ(s.revision(coins), r);
 }
 
 TEST(PreferenceStore, ValuesSurviveAReopen) {
