@@ -44,12 +44,38 @@ std::uint64_t keyHead(const char* name, size_t len) {
     return head;
 }
 
+/// A number, flag or vector of an entry as a field of one kind took it from the document: the
+/// next build of the scene takes it from here, beside the key, without reading the document.
+struct Decoded {
+    enum class As : std::uint8_t { Nothing, Bool, Int, Float, Vec2, Vec3, Color };
+    As as = As::Nothing;
+    int i = 0;
+    float f[4] = {};
+
+    static Decoded whole(As as, int i) {
+        Decoded d;
+        d.as = as;
+        d.i = i;
+        return d;
+    }
+    static Decoded numbers(As as, float a, float b = 0, float c = 0, float e = 0) {
+        Decoded d;
+        d.as = as;
+        d.f[0] = a;
+        d.f[1] = b;
+        d.f[2] = c;
+        d.f[3] = e;
+        return d;
+    }
+};
+
 /// A key of a component entry and its value, in the entry's (sorted) order.
 struct EntryKey {
     std::string_view name; ///< in the document
     std::uint64_t head = 0;
     const json* value = nullptr;
-    bool field = true; ///< a field of the component ("type" and "enabled" are not)
+    bool field = true;       ///< a field of the component ("type" and "enabled" are not)
+    mutable Decoded decoded; ///< builds run on the game thread only
 };
 
 struct ComponentPlan {
@@ -225,37 +251,70 @@ class JsonFieldBinder final : public FieldBinder {
         : m_keys(keys), m_bound(keys.size()), m_scene(scene), m_label(label), m_where(where) {}
 
     void field(const char* name, bool& v) override {
-        if (auto* j = take(name)) v = convert<bool>(*j, name, j->is_boolean());
+        if (const EntryKey* k = takeKey(name)) {
+            Decoded& d = k->decoded;
+            if (d.as != Decoded::As::Bool)
+                d = Decoded::whole(Decoded::As::Bool, convert<bool>(*k->value, name, k->value->is_boolean()));
+            v = d.i != 0;
+        }
     }
     void field(const char* name, int& v) override {
-        if (auto* j = take(name)) v = convert<int>(*j, name, j->is_number_integer());
+        if (const EntryKey* k = takeKey(name)) {
+            Decoded& d = k->decoded;
+            if (d.as != Decoded::As::Int)
+                d = Decoded::whole(Decoded::As::Int,
+                                   convert<int>(*k->value, name, k->value->is_number_integer()));
+            v = d.i;
+        }
     }
     void field(const char* name, float& v) override {
-        if (auto* j = take(name)) v = convert<float>(*j, name, j->is_number());
+        if (const EntryKey* k = takeKey(name)) {
+            Decoded& d = k->decoded;
+            if (d.as != Decoded::As::Float)
+                d = Decoded::numbers(Decoded::As::Float,
+                                     convert<float>(*k->value, name, k->value->is_number()));
+            v = d.f[0];
+        }
     }
     void field(const char* name, std::string& v) override {
         if (auto* j = take(name)) v = convert<std::string>(*j, name, j->is_string());
     }
     void field(const char* name, Vec2& v) override {
-        if (auto* j = take(name)) {
-            if (!j->is_array() || j->size() != 2 || !(*j)[0].is_number() || !(*j)[1].is_number())
-                fail(name, "must be a list of two numbers");
-            v = {(*j)[0].get<float>(), (*j)[1].get<float>()};
+        if (const EntryKey* k = takeKey(name)) {
+            Decoded& d = k->decoded;
+            if (d.as != Decoded::As::Vec2) {
+                const json& j = *k->value;
+                if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number())
+                    fail(name, "must be a list of two numbers");
+                d = Decoded::numbers(Decoded::As::Vec2, j[0].get<float>(), j[1].get<float>());
+            }
+            v = {d.f[0], d.f[1]};
         }
     }
     void field(const char* name, Vec3& v) override {
-        if (auto* j = take(name)) {
-            if (!j->is_array() || j->size() != 3 || !allNumbers(*j))
-                fail(name, "must be a list of three numbers");
-            v = {(*j)[0].get<float>(), (*j)[1].get<float>(), (*j)[2].get<float>()};
+        if (const EntryKey* k = takeKey(name)) {
+            Decoded& d = k->decoded;
+            if (d.as != Decoded::As::Vec3) {
+                const json& j = *k->value;
+                if (!j.is_array() || j.size() != 3 || !allNumbers(j))
+                    fail(name, "must be a list of three numbers");
+                d = Decoded::numbers(Decoded::As::Vec3, j[0].get<float>(), j[1].get<float>(),
+                                     j[2].get<float>());
+            }
+            v = {d.f[0], d.f[1], d.f[2]};
         }
     }
     void field(const char* name, Color& v) override {
-        if (auto* j = take(name)) {
-            if (!j->is_array() || (j->size() != 3 && j->size() != 4) || !allNumbers(*j))
-                fail(name, "must be [r, g, b] or [r, g, b, a]");
-            v = {(*j)[0].get<float>(), (*j)[1].get<float>(), (*j)[2].get<float>(),
-                 j->size() == 4 ? (*j)[3].get<float>() : 1.0f};
+        if (const EntryKey* k = takeKey(name)) {
+            Decoded& d = k->decoded;
+            if (d.as != Decoded::As::Color) {
+                const json& j = *k->value;
+                if (!j.is_array() || (j.size() != 3 && j.size() != 4) || !allNumbers(j))
+                    fail(name, "must be [r, g, b] or [r, g, b, a]");
+                d = Decoded::numbers(Decoded::As::Color, j[0].get<float>(), j[1].get<float>(),
+                                     j[2].get<float>(), j.size() == 4 ? j[3].get<float>() : 1.0f);
+            }
+            v = {d.f[0], d.f[1], d.f[2], d.f[3]};
         }
     }
     void field(const char* name, std::vector<std::string>& v) override {
@@ -307,6 +366,10 @@ class JsonFieldBinder final : public FieldBinder {
     /// handful of keys: a look along them (first letter and length before the rest) beats a
     /// search of the JSON object.
     const json* take(const char* name) {
+        const EntryKey* k = takeKey(name);
+        return k ? k->value : nullptr;
+    }
+    const EntryKey* takeKey(const char* name) {
         size_t len = std::strlen(name);
         std::uint64_t head = keyHead(name, len);
         for (size_t i = 0; i < m_keys.size(); ++i) {
@@ -315,7 +378,7 @@ class JsonFieldBinder final : public FieldBinder {
                 (len <= sizeof head ||
                  std::memcmp(k.name.data() + sizeof head, name + sizeof head, len - sizeof head) == 0)) {
                 m_bound.set(i);
-                return m_keys[i].value;
+                return &k;
             }
         }
         return nullptr;
@@ -385,7 +448,11 @@ void planObject(const json& e, const std::string& path, ObjectPlan& plan, SceneP
             cp.keyCount = c.size();
             for (auto it = c.begin(); it != c.end(); ++it) {
                 const std::string& k = it.key();
-                scene.keys.push_back({k, keyHead(k.data(), k.size()), &*it, k != "type" && k != "enabled"});
+                EntryKey& key = scene.keys.emplace_back();
+                key.name = k;
+                key.head = keyHead(k.data(), k.size());
+                key.value = &*it;
+                key.field = k != "type" && k != "enabled";
             }
             cp.where = where + " component '" + type + "'";
             ++scene.components;

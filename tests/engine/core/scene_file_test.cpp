@@ -86,12 +86,16 @@ TEST(SceneFile, EveryBuildOfADocumentIsFreshAndAsTheFileSays) {
     auto doc = parseSceneText(R"({"objects": [
       {"name": "Root", "position": [1, 2, 3], "euler": [0, 90, 0],
        "children": [{"name": "Kid", "active": false}],
-       "components": [{"type": "Probe", "count": 7, "label": "hi", "other": "Root/Kid"},
+       "components": [{"type": "Probe", "count": 7, "speed": 2.5, "flag": true, "label": "hi",
+                       "offset": [1, 0, -2], "other": "Root/Kid"},
                       {"type": "Probe", "enabled": false}]}]})",
                               "scenes/test.json");
     auto first = instantiateScene(*doc, "t");
     Probe* played = first->findPath("Root")->getComponent<Probe>();
     played->count = 99;
+    played->speed = 0;
+    played->flag = false;
+    played->offset = {};
     played->label = "changed";
     first->findPath("Root")->setLocalPosition({9, 9, 9});
     first->findPath("Root/Kid")->setActive(true);
@@ -103,6 +107,9 @@ TEST(SceneFile, EveryBuildOfADocumentIsFreshAndAsTheFileSays) {
     auto* probe = static_cast<Probe*>(root->components()[0].get());
     EXPECT_NE(probe, played);
     EXPECT_EQ(probe->count, 7);
+    EXPECT_FLOAT_EQ(probe->speed, 2.5f);
+    EXPECT_TRUE(probe->flag);
+    EXPECT_FLOAT_EQ(probe->offset.z, -2.0f);
     EXPECT_EQ(probe->label, "hi");
     EXPECT_EQ(probe->other, second->findPath("Root/Kid"));
     EXPECT_FALSE(second->findPath("Root/Kid")->activeSelf());
