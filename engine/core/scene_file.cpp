@@ -33,9 +33,8 @@ struct SceneDocument {
     mutable std::shared_ptr<const ScenePlan> plan;
 };
 
-/// What building a document needs, worked out once: every object's keys checked and its
-/// transform read, every component class looked up. A level restart then only makes the
-/// objects and binds their fields, which is most of what a restart costs.
+namespace {
+
 /// The first eight bytes of a key, zero-padded: most keys differ there, and a build compares
 /// them without reaching into the document.
 std::uint64_t keyHead(const char* name, size_t len) {
@@ -78,6 +77,9 @@ struct EntryKey {
     mutable Decoded decoded; ///< builds run on the game thread only
 };
 
+/// What building a document needs, worked out once: every object's keys checked and its
+/// transform read, every component class looked up. A level restart then only makes the
+/// objects and binds their fields, which is most of what a restart costs.
 struct ComponentPlan {
     const ComponentRegistry::Factory* factory = nullptr;
     const std::string* type = nullptr; ///< in the document
@@ -96,6 +98,8 @@ struct ObjectPlan {
     std::vector<ComponentPlan> components;
     std::vector<ObjectPlan> children;
 };
+
+} // namespace
 
 struct ScenePlan {
     std::vector<ObjectPlan> roots;
@@ -363,8 +367,8 @@ class JsonFieldBinder final : public FieldBinder {
 
   private:
     /// The value of key NAME, now bound, or nullptr when the entry has none. An entry has a
-    /// handful of keys: a look along them (first letter and length before the rest) beats a
-    /// search of the JSON object.
+    /// handful of keys: a look along them (first eight bytes and length before the rest) beats
+    /// a search of the JSON object.
     const json* take(const char* name) {
         const EntryKey* k = takeKey(name);
         return k ? k->value : nullptr;
