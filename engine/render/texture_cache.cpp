@@ -23,10 +23,20 @@ TextureCache::~TextureCache() {
     for (auto& [key, c] : m_coverage)
         glDeleteTextures(1, &c.id);
     glDeleteTextures(1, &m_white);
+    if (!m_retired.empty()) glDeleteTextures(static_cast<GLsizei>(m_retired.size()), m_retired.data());
+}
+
+void TextureCache::replaceTexture(GLuint& id) {
+    if (id) m_retired.push_back(id);
+    glGenTextures(1, &id);
 }
 
 void TextureCache::beginFrame() {
     ++m_frame;
+    // Quads gathered earlier in the frame may still name a replaced texture; GL itself keeps
+    // a deleted texture until the frames that read it are drawn.
+    if (!m_retired.empty()) glDeleteTextures(static_cast<GLsizei>(m_retired.size()), m_retired.data());
+    m_retired.clear();
     if (m_released) trimHeapNow();
     m_released = false;
 }
@@ -52,7 +62,7 @@ TextureCache::Info TextureCache::info(const std::string& name) {
         e.bad = true;
         return e.info;
     }
-    if (!e.info.id) glGenTextures(1, &e.info.id);
+    replaceTexture(e.info.id); // a regenerated image: see coverage()
     e.version = version;
     e.bad = false;
     e.info.width = img->width;
@@ -89,13 +99,13 @@ GLuint TextureCache::coverage(unsigned long long key, int w, int h, const std::v
                               unsigned version) {
     Coverage& c = m_coverage[key];
     if (c.id && c.version == version) return c.id;
-    if (!c.id) glGenTextures(1, &c.id);
+    // A grown atlas goes into a fresh texture: writing into the one the frame still being
+    // drawn reads makes a software rasterizer finish that whole frame first (a new glyph,
+    // such as a countdown digit shown for the first time, cost a frame twice as long).
+    replaceTexture(c.id);
     glBindTexture(GL_TEXTURE_2D, c.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    if (c.w == w && c.h == h)
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_RED, GL_UNSIGNED_BYTE, pixels.data());
-    else
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, pixels.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, pixels.data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
     c.version = version;
     c.w = w;

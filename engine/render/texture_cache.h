@@ -42,10 +42,14 @@ class TextureCache {
     GLuint coverage(unsigned long long key, int w, int h, const std::vector<uint8_t>& pixels,
                     unsigned version);
     /// Called once a frame: textures the library has regenerated since are uploaded again,
-    /// and the memory of pixels released after last frame's uploads goes back to the system.
+    /// the memory of pixels released after last frame's uploads goes back to the system, and
+    /// textures replaced last frame are freed.
     void beginFrame();
 
   private:
+    /// Gives ID a new texture object; the old one is freed at the next beginFrame().
+    void replaceTexture(GLuint& id);
+    std::vector<GLuint> m_retired;
     struct Entry {
         unsigned version = 0; ///< the library's version of the image uploaded (or found bad)
         bool bad = false;     ///< that version had no usable pixels

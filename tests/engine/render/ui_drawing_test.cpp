@@ -118,6 +118,23 @@ TEST_F(OffscreenRender, LabelTextInksOnlyItsRectangle) {
     EXPECT_NEAR(left, right, (left + right) / 4);
 }
 
+TEST_F(OffscreenRender, TextDrawnBeforeTheGlyphAtlasGrowsInTheSameFrameStillInks) {
+    // The second label brings glyphs the first did not use, so the atlas gets a new texture
+    // between the two labels' quads; the first label's quads must still show.
+    load(uiScene(R"({"name": "Top", "position": [0, 200, 0], "components": [{"type": "Label", "text": "LLLL",
+                     "fontSize": 80, "size": [800, 120]}]},
+                   {"name": "Low", "position": [0, -200, 0], "components": [{"type": "Label", "text": "WXYZ",
+                     "fontSize": 80, "size": [800, 120]}]})"));
+    FrameImage img = frame();
+    int x0 = kW / 2 - 100, x1 = kW / 2 + 100;
+    EXPECT_GT(inkIn(img, x0, kH / 2 - 65, x1, kH / 2 - 35), 100) << "the label drawn first";
+    EXPECT_GT(inkIn(img, x0, kH / 2 + 35, x1, kH / 2 + 65), 100) << "the label that grew the atlas";
+    for (int i = 0; i < 3; ++i)
+        img = frame();
+    EXPECT_GT(inkIn(img, x0, kH / 2 - 65, x1, kH / 2 - 35), 100)
+        << "frames later, the replaced texture freed";
+}
+
 TEST_F(OffscreenRender, LeftAlignedLabelStartsAtTheRectangleEdge) {
     load(uiScene(R"({"name": "L", "components": [{"type": "Label", "text": "Go", "align": "left",
                      "fontSize": 80, "size": [800, 120]}]})"));
