@@ -60,17 +60,18 @@ json viewScene(int level, int car, View view) {
     objects.push_back(
         {{"name", "Sun"},
          {"euler", json::array({evening ? 25 : 50, evening ? 250 : 30, 0})},
-         {"components",
-          json::array({{{"type", "Light"},
-                        {"intensity", evening ? 0.45 : 1.0},
-                        {"color", evening ? json::array({1, 0.75, 0.55, 1}) : json::array({1, 0.97, 0.9, 1})},
-                        {"ambient", evening ? json::array({0.2, 0.22, 0.32, 1})
-                                            : json::array({0.42, 0.45, 0.52, 1})}}})}});
+         {"components", json::array({{{"type", "Light"},
+                                      {"intensity", evening ? 0.9 : 1.0},
+                                      {"color", evening ? json::array({0.42, 0.34, 0.34, 1})
+                                                        : json::array({1, 0.97, 0.9, 1})},
+                                      {"ambient", evening ? json::array({0.11, 0.12, 0.19, 1})
+                                                          : json::array({0.42, 0.45, 0.52, 1})}}})}});
     json sky = {{"type", "RenderSettings"}};
     if (evening) {
-        sky["skyTop"] = json::array({0.12, 0.16, 0.35, 1});
-        sky["skyHorizon"] = json::array({0.95, 0.55, 0.35, 1});
-        sky["fogColor"] = json::array({0.45, 0.38, 0.45, 1});
+        // As the level scene lights the evening district.
+        sky["skyTop"] = json::array({0.04, 0.06, 0.16, 1});
+        sky["skyHorizon"] = json::array({0.62, 0.32, 0.24, 1});
+        sky["fogColor"] = json::array({0.2, 0.17, 0.24, 1});
     }
     objects.push_back({{"name", "Sky"}, {"components", json::array({sky})}});
     objects.push_back({{"generate", "citySet"}, {"variant", variant}});

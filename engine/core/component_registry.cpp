@@ -11,21 +11,34 @@ std::map<std::string, ComponentRegistry::Factory>& table() {
 }
 } // namespace
 
-void ComponentRegistry::add(const std::string& name, Factory f) { table()[name] = std::move(f); }
+void ComponentRegistry::add(const std::string& name, Factory f) {
+    table()[name] = std::move(f);
+}
 
 std::unique_ptr<Component> ComponentRegistry::create(const std::string& name) {
+    const Factory* f = factory(name);
+    return f ? make(*f, name) : nullptr;
+}
+
+const ComponentRegistry::Factory* ComponentRegistry::factory(const std::string& name) {
     auto it = table().find(name);
-    if (it == table().end()) return nullptr;
-    auto c = it->second();
+    return it == table().end() ? nullptr : &it->second;
+}
+
+std::unique_ptr<Component> ComponentRegistry::make(const Factory& factory, const std::string& name) {
+    auto c = factory();
     c->m_typeName = name;
     return c;
 }
 
-bool ComponentRegistry::has(const std::string& name) { return table().count(name) != 0; }
+bool ComponentRegistry::has(const std::string& name) {
+    return table().count(name) != 0;
+}
 
 std::vector<std::string> ComponentRegistry::names() {
     std::vector<std::string> out;
-    for (auto& [k, v] : table()) out.push_back(k);
+    for (auto& [k, v] : table())
+        out.push_back(k);
     return out;
 }
 

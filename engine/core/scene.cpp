@@ -67,20 +67,36 @@ SceneObject* Scene::findPath(std::string_view path) const {
     return nullptr;
 }
 
+namespace {
+/// The first object under O (O included, depth first) that is active in the hierarchy and
+/// tagged TAG. An inactive object's whole branch is skipped: nothing in it is active in the
+/// hierarchy (a level holds the props of all fifteen levels, fourteen of them switched off).
+SceneObject* firstActiveWithTag(SceneObject& o, std::string_view tag) {
+    if (!o.activeSelf()) return nullptr;
+    if (o.tag() == tag) return &o;
+    for (auto& ch : o.children())
+        if (SceneObject* found = firstActiveWithTag(*ch, tag)) return found;
+    return nullptr;
+}
+
+void allActiveWithTag(SceneObject& o, std::string_view tag, std::vector<SceneObject*>& out) {
+    if (!o.activeSelf()) return;
+    if (o.tag() == tag) out.push_back(&o);
+    for (auto& ch : o.children())
+        allActiveWithTag(*ch, tag, out);
+}
+} // namespace
+
 SceneObject* Scene::findFirstWithTag(std::string_view tag) const {
     for (auto& r : m_roots)
-        if (SceneObject* o =
-                r->findFirst([&](const SceneObject& x) { return x.tag() == tag && x.activeInHierarchy(); }))
-            return o;
+        if (SceneObject* o = firstActiveWithTag(*r, tag)) return o;
     return nullptr;
 }
 
 std::vector<SceneObject*> Scene::findWithTag(std::string_view tag) const {
     std::vector<SceneObject*> out;
     for (auto& r : m_roots)
-        r->visit([&](SceneObject& o) {
-            if (o.tag() == tag && o.activeInHierarchy()) out.push_back(&o);
-        });
+        allActiveWithTag(*r, tag, out);
     return out;
 }
 

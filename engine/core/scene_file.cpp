@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
+#include <span>
 #include <sstream>
 #include <type_traits>
 
@@ -18,10 +22,89 @@ namespace eng {
 
 using nlohmann::json;
 
+struct ScenePlan;
+
 struct SceneDocument {
     std::string label;
     json objects;                                       ///< array of object entries, generators expanded
     std::shared_ptr<const std::set<std::string>> texts; ///< every text value in objects
+    /// The objects checked and read for building, made by the first build (see ScenePlan).
+    mutable std::mutex planMutex;
+    mutable std::shared_ptr<const ScenePlan> plan;
+};
+
+namespace {
+
+/// The first eight bytes of a key, zero-padded: most keys differ there, and a build compares
+/// them without reaching into the document.
+std::uint64_t keyHead(const char* name, size_t len) {
+    std::uint64_t head = 0;
+    std::memcpy(&head, name, std::min<size_t>(len, sizeof head));
+    return head;
+}
+
+/// A number, flag or vector of an entry as a field of one kind took it from the document: the
+/// next build of the scene takes it from here, beside the key, without reading the document.
+struct Decoded {
+    enum class As : std::uint8_t { Nothing, Bool, Int, Float, Vec2, Vec3, Color };
+    As as = As::Nothing;
+    int i = 0;
+    float f[4] = {};
+
+    static Decoded whole(As as, int i) {
+        Decoded d;
+        d.as = as;
+        d.i = i;
+        return d;
+    }
+    static Decoded numbers(As as, float a, float b = 0, float c = 0, float e = 0) {
+        Decoded d;
+        d.as = as;
+        d.f[0] = a;
+        d.f[1] = b;
+        d.f[2] = c;
+        d.f[3] = e;
+        return d;
+    }
+};
+
+/// A key of a component entry and its value, in the entry's (sorted) order.
+struct EntryKey {
+    std::string_view name; ///< in the document
+    std::uint64_t head = 0;
+    const json* value = nullptr;
+    bool field = true;       ///< a field of the component ("type" and "enabled" are not)
+    mutable Decoded decoded; ///< builds run on the game thread only
+};
+
+/// What building a document needs, worked out once: every object's keys checked and its
+/// transform read, every component class looked up. A level restart then only makes the
+/// objects and binds their fields, which is most of what a restart costs.
+struct ComponentPlan {
+    const ComponentRegistry::Factory* factory = nullptr;
+    const std::string* type = nullptr; ///< in the document
+    const json* entry = nullptr;
+    size_t firstKey = 0, keyCount = 0; ///< in ScenePlan::keys
+    bool hasEnabled = false;           ///< the entry sets "enabled" (read when binding, in file order)
+    std::string where;                 ///< names the object and component in error messages
+};
+
+struct ObjectPlan {
+    const std::string* name = nullptr; ///< in the document
+    const std::string* tag = nullptr;
+    std::optional<Vec3> position, scale;
+    std::optional<Quat> rotation;
+    std::optional<bool> active;
+    std::vector<ComponentPlan> components;
+    std::vector<ObjectPlan> children;
+};
+
+} // namespace
+
+struct ScenePlan {
+    std::vector<ObjectPlan> roots;
+    size_t components = 0;
+    std::vector<EntryKey> keys; ///< of every component entry, side by side
 };
 
 namespace {
@@ -145,44 +228,97 @@ Vec3 readVec3(const json& v, const std::string& label, const std::string& what) 
     return {numberIn(v[0], label, what), numberIn(v[1], label, what), numberIn(v[2], label, what)};
 }
 
-/// Binds one component's fields from its JSON entry; every key must be bound.
+/// Which keys of a component entry are bound: bits in place for the usual handful of keys.
+class BoundKeys {
+  public:
+    explicit BoundKeys(size_t keys) {
+        if (keys > 64) m_more.resize(keys);
+    }
+    void set(size_t i) {
+        if (m_more.empty())
+            m_bits |= std::uint64_t{1} << i;
+        else
+            m_more[i] = true;
+    }
+    bool test(size_t i) const { return m_more.empty() ? (m_bits >> i) & 1 : m_more[i]; }
+
+  private:
+    std::uint64_t m_bits = 0;
+    std::vector<bool> m_more;
+};
+
+/// Binds one component's fields from the keys of its JSON entry; every key must be bound.
 class JsonFieldBinder final : public FieldBinder {
   public:
-    JsonFieldBinder(const json& entry, Scene& scene, const std::string& label, const std::string& where)
-        : m_entry(entry), m_scene(scene), m_label(label), m_where(where) {}
+    JsonFieldBinder(std::span<const EntryKey> keys, Scene& scene, const std::string& label,
+                    const std::string& where)
+        : m_keys(keys), m_bound(keys.size()), m_scene(scene), m_label(label), m_where(where) {}
 
     void field(const char* name, bool& v) override {
-        if (auto* j = take(name)) v = convert<bool>(*j, name, j->is_boolean());
+        if (const EntryKey* k = takeKey(name)) {
+            Decoded& d = k->decoded;
+            if (d.as != Decoded::As::Bool)
+                d = Decoded::whole(Decoded::As::Bool, convert<bool>(*k->value, name, k->value->is_boolean()));
+            v = d.i != 0;
+        }
     }
     void field(const char* name, int& v) override {
-        if (auto* j = take(name)) v = convert<int>(*j, name, j->is_number_integer());
+        if (const EntryKey* k = takeKey(name)) {
+            Decoded& d = k->decoded;
+            if (d.as != Decoded::As::Int)
+                d = Decoded::whole(Decoded::As::Int,
+                                   convert<int>(*k->value, name, k->value->is_number_integer()));
+            v = d.i;
+        }
     }
     void field(const char* name, float& v) override {
-        if (auto* j = take(name)) v = convert<float>(*j, name, j->is_number());
+        if (const EntryKey* k = takeKey(name)) {
+            Decoded& d = k->decoded;
+            if (d.as != Decoded::As::Float)
+                d = Decoded::numbers(Decoded::As::Float,
+                                     convert<float>(*k->value, name, k->value->is_number()));
+            v = d.f[0];
+        }
     }
     void field(const char* name, std::string& v) override {
         if (auto* j = take(name)) v = convert<std::string>(*j, name, j->is_string());
     }
     void field(const char* name, Vec2& v) override {
-        if (auto* j = take(name)) {
-            if (!j->is_array() || j->size() != 2 || !(*j)[0].is_number() || !(*j)[1].is_number())
-                fail(name, "must be a list of two numbers");
-            v = {(*j)[0].get<float>(), (*j)[1].get<float>()};
+        if (const EntryKey* k = takeKey(name)) {
+            Decoded& d = k->decoded;
+            if (d.as != Decoded::As::Vec2) {
+                const json& j = *k->value;
+                if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number())
+                    fail(name, "must be a list of two numbers");
+                d = Decoded::numbers(Decoded::As::Vec2, j[0].get<float>(), j[1].get<float>());
+            }
+            v = {d.f[0], d.f[1]};
         }
     }
     void field(const char* name, Vec3& v) override {
-        if (auto* j = take(name)) {
-            if (!j->is_array() || j->size() != 3 || !allNumbers(*j))
-                fail(name, "must be a list of three numbers");
-            v = {(*j)[0].get<float>(), (*j)[1].get<float>(), (*j)[2].get<float>()};
+        if (const EntryKey* k = takeKey(name)) {
+            Decoded& d = k->decoded;
+            if (d.as != Decoded::As::Vec3) {
+                const json& j = *k->value;
+                if (!j.is_array() || j.size() != 3 || !allNumbers(j))
+                    fail(name, "must be a list of three numbers");
+                d = Decoded::numbers(Decoded::As::Vec3, j[0].get<float>(), j[1].get<float>(),
+                                     j[2].get<float>());
+            }
+            v = {d.f[0], d.f[1], d.f[2]};
         }
     }
     void field(const char* name, Color& v) override {
-        if (auto* j = take(name)) {
-            if (!j->is_array() || (j->size() != 3 && j->size() != 4) || !allNumbers(*j))
-                fail(name, "must be [r, g, b] or [r, g, b, a]");
-            v = {(*j)[0].get<float>(), (*j)[1].get<float>(), (*j)[2].get<float>(),
-                 j->size() == 4 ? (*j)[3].get<float>() : 1.0f};
+        if (const EntryKey* k = takeKey(name)) {
+            Decoded& d = k->decoded;
+            if (d.as != Decoded::As::Color) {
+                const json& j = *k->value;
+                if (!j.is_array() || (j.size() != 3 && j.size() != 4) || !allNumbers(j))
+                    fail(name, "must be [r, g, b] or [r, g, b, a]");
+                d = Decoded::numbers(Decoded::As::Color, j[0].get<float>(), j[1].get<float>(),
+                                     j[2].get<float>(), j.size() == 4 ? j[3].get<float>() : 1.0f);
+            }
+            v = {d.f[0], d.f[1], d.f[2], d.f[3]};
         }
     }
     void field(const char* name, std::vector<std::string>& v) override {
@@ -212,8 +348,8 @@ class JsonFieldBinder final : public FieldBinder {
     }
 
     void checkAllBound(const std::string& type) {
-        for (auto& [k, val] : m_entry.items())
-            if (k != "type" && k != "enabled" && !m_bound.count(k)) failUnknown(type, k);
+        for (size_t i = 0; i < m_keys.size(); ++i)
+            if (m_keys[i].field && !m_bound.test(i)) failUnknown(type, std::string(m_keys[i].name));
     }
 
   protected:
@@ -230,10 +366,26 @@ class JsonFieldBinder final : public FieldBinder {
     }
 
   private:
+    /// The value of key NAME, now bound, or nullptr when the entry has none. An entry has a
+    /// handful of keys: a look along them (first eight bytes and length before the rest) beats
+    /// a search of the JSON object.
     const json* take(const char* name) {
-        m_bound.insert(name);
-        auto it = m_entry.find(name);
-        return it == m_entry.end() ? nullptr : &*it;
+        const EntryKey* k = takeKey(name);
+        return k ? k->value : nullptr;
+    }
+    const EntryKey* takeKey(const char* name) {
+        size_t len = std::strlen(name);
+        std::uint64_t head = keyHead(name, len);
+        for (size_t i = 0; i < m_keys.size(); ++i) {
+            const EntryKey& k = m_keys[i];
+            if (k.head == head && k.name.size() == len &&
+                (len <= sizeof head ||
+                 std::memcmp(k.name.data() + sizeof head, name + sizeof head, len - sizeof head) == 0)) {
+                m_bound.set(i);
+                return &k;
+            }
+        }
+        return nullptr;
     }
     template <class T> T convert(const json& j, const char* name, bool ok) {
         if (!ok) fail(name, std::string("has the wrong kind of value: ") + kindOf(j));
@@ -260,48 +412,100 @@ class JsonFieldBinder final : public FieldBinder {
         eng::fail(m_label, m_where + ": component '" + type + "' has no field '" + key + "'");
     }
 
-    const json& m_entry;
+    std::span<const EntryKey> m_keys;
+    BoundKeys m_bound;
     Scene& m_scene;
     const std::string& m_label;
-    std::string m_where;
-    std::set<std::string> m_bound;
+    const std::string& m_where;
 };
 
-struct PendingBind {
-    Component* component;
-    const json* entry;
-    std::string where;
-};
-
-void buildObject(const json& e, SceneObject& o, std::vector<PendingBind>& binds, const std::string& label) {
-    std::string where = "object '" + o.path() + "'";
+/// Checks object entry E (at PATH) and reads what building it needs into PLAN, its children
+/// too; the errors name the file, the object and the key at fault.
+void planObject(const json& e, const std::string& path, ObjectPlan& plan, ScenePlan& scene,
+                const std::string& label) {
+    std::string where = "object '" + path + "'";
     static const std::set<std::string> known = {"name",  "tag",   "active",     "position",
                                                 "euler", "scale", "components", "children"};
     for (auto& [k, v] : e.items())
         if (!known.count(k)) fail(label, where + ": unknown key '" + k + "'");
-    if (e.contains("tag")) o.setTag(textAt(e, "tag", label, where));
-    if (e.contains("position")) o.setLocalPosition(readVec3(e["position"], label, where + " position"));
-    if (e.contains("euler")) o.setLocalEuler(readVec3(e["euler"], label, where + " euler"));
-    if (e.contains("scale")) o.setLocalScale(readVec3(e["scale"], label, where + " scale"));
+    if (e.contains("tag")) {
+        textAt(e, "tag", label, where);
+        plan.tag = &e["tag"].get_ref<const std::string&>();
+    }
+    if (e.contains("position")) plan.position = readVec3(e["position"], label, where + " position");
+    if (e.contains("euler")) plan.rotation = Quat::fromEuler(readVec3(e["euler"], label, where + " euler"));
+    if (e.contains("scale")) plan.scale = readVec3(e["scale"], label, where + " scale");
     if (e.contains("components")) {
         if (!e["components"].is_array()) fail(label, where + ": 'components' must be a list");
         for (auto& c : e["components"]) {
             if (!c.is_object() || !c.contains("type"))
                 fail(label, where + ": a component entry has no 'type'");
             std::string type = textAt(c, "type", label, where + " component");
-            auto comp = ComponentRegistry::create(type);
-            if (!comp) fail(label, where + ": unknown component '" + type + "'");
-            Component& ref = o.attach(std::move(comp));
-            binds.push_back({&ref, &c, where + " component '" + type + "'"});
+            const ComponentRegistry::Factory* factory = ComponentRegistry::factory(type);
+            if (!factory) fail(label, where + ": unknown component '" + type + "'");
+            ComponentPlan& cp = plan.components.emplace_back();
+            cp.factory = factory;
+            cp.type = &c["type"].get_ref<const std::string&>();
+            cp.entry = &c;
+            cp.hasEnabled = c.contains("enabled");
+            cp.firstKey = scene.keys.size();
+            cp.keyCount = c.size();
+            for (auto it = c.begin(); it != c.end(); ++it) {
+                const std::string& k = it.key();
+                EntryKey& key = scene.keys.emplace_back();
+                key.name = k;
+                key.head = keyHead(k.data(), k.size());
+                key.value = &*it;
+                key.field = k != "type" && k != "enabled";
+            }
+            cp.where = where + " component '" + type + "'";
+            ++scene.components;
         }
     }
-    if (e.contains("children"))
+    if (e.contains("children")) {
+        plan.children.reserve(e["children"].size());
         for (auto& ch : e["children"]) {
             if (!ch.contains("name")) fail(label, where + ": a child has no name");
-            SceneObject& child = o.createChild(textAt(ch, "name", label, where + " child"));
-            buildObject(ch, child, binds, label);
+            textAt(ch, "name", label, where + " child");
+            ObjectPlan& child = plan.children.emplace_back();
+            child.name = &ch["name"].get_ref<const std::string&>();
+            planObject(ch, path + "/" + *child.name, child, scene, label);
         }
-    if (e.contains("active")) o.setActive(flagAt(e, "active", label, where));
+    }
+    if (e.contains("active")) plan.active = flagAt(e, "active", label, where);
+}
+
+std::shared_ptr<const ScenePlan> planScene(const SceneDocument& doc) {
+    auto plan = std::make_shared<ScenePlan>();
+    plan->roots.reserve(doc.objects.size());
+    for (auto& e : doc.objects) {
+        if (!e.contains("name")) fail(doc.label, "a root object has no name");
+        textAt(e, "name", doc.label, "a root object");
+        ObjectPlan& root = plan->roots.emplace_back();
+        root.name = &e["name"].get_ref<const std::string&>();
+        planObject(e, *root.name, root, *plan, doc.label);
+    }
+    return plan;
+}
+
+struct PendingBind {
+    Component* component;
+    const ComponentPlan* plan;
+};
+
+/// Makes object O's components and children as PLAN says, in the order the file gives them.
+void buildObject(const ObjectPlan& plan, SceneObject& o, std::vector<PendingBind>& binds) {
+    if (plan.tag) o.setTag(*plan.tag);
+    if (plan.position) o.setLocalPosition(*plan.position);
+    if (plan.rotation) o.setLocalRotation(*plan.rotation);
+    if (plan.scale) o.setLocalScale(*plan.scale);
+    for (const ComponentPlan& cp : plan.components) {
+        Component& ref = o.attach(ComponentRegistry::make(*cp.factory, *cp.type));
+        binds.push_back({&ref, &cp});
+    }
+    for (const ObjectPlan& ch : plan.children)
+        buildObject(ch, o.createChild(*ch.name), binds);
+    if (plan.active) o.setActive(*plan.active);
 }
 
 void collectTexts(const json& j, std::set<std::string>& out) {
@@ -384,16 +588,22 @@ std::unique_ptr<Scene> instantiateScene(const SceneDocument& doc, const std::str
     auto scene = std::make_unique<Scene>(sceneName);
     std::vector<PendingBind> binds;
     try {
-        for (auto& e : doc.objects) {
-            if (!e.contains("name")) fail(doc.label, "a root object has no name");
-            SceneObject& o = scene->createObject(textAt(e, "name", doc.label, "a root object"));
-            buildObject(e, o, binds, doc.label);
+        std::shared_ptr<const ScenePlan> plan;
+        {
+            // The document is shared and read-only but for its plan, made here once.
+            std::lock_guard lock(doc.planMutex);
+            if (!doc.plan) doc.plan = planScene(doc);
+            plan = doc.plan;
         }
+        binds.reserve(plan->components);
+        for (const ObjectPlan& root : plan->roots)
+            buildObject(root, scene->createObject(*root.name), binds);
         // References may point forward, so fields bind once every object exists.
         for (auto& b : binds) {
-            JsonFieldBinder binder(*b.entry, *scene, doc.label, b.where);
-            if (b.entry->contains("enabled"))
-                b.component->setEnabled(flagAt(*b.entry, "enabled", doc.label, b.where));
+            std::span<const EntryKey> keys(plan->keys.data() + b.plan->firstKey, b.plan->keyCount);
+            JsonFieldBinder binder(keys, *scene, doc.label, b.plan->where);
+            if (b.plan->hasEnabled)
+                b.component->setEnabled(flagAt(*b.plan->entry, "enabled", doc.label, b.plan->where));
             b.component->bindFields(binder);
             binder.checkAllBound(b.component->typeName());
         }

@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
@@ -695,11 +696,22 @@ struct PhysicsWorld::Impl {
         }
     }
 
-    void removeColliderRec(ColliderRec* rec) {
-        unbuild(*rec);
-        forgetPairs(rec->id);
-        colliderOf.erase(rec->comp);
-        std::erase_if(colliders, [&](auto& p) { return p.get() == rec; });
+    void removeColliderRec(ColliderRec* rec) { removeColliderRecs({rec}); }
+
+    /// Removes RECS in their order; the list of records is gone through once, not once per
+    /// record (a level leaves with about a thousand colliders).
+    void removeColliderRecs(const std::vector<ColliderRec*>& recs) {
+        for (ColliderRec* rec : recs) {
+            unbuild(*rec);
+            forgetPairs(rec->id);
+            colliderOf.erase(rec->comp);
+        }
+        if (recs.size() == 1) {
+            std::erase_if(colliders, [&](auto& p) { return p.get() == recs.front(); });
+            return;
+        }
+        std::unordered_set<const ColliderRec*> gone(recs.begin(), recs.end());
+        std::erase_if(colliders, [&](auto& p) { return gone.count(p.get()) != 0; });
     }
 
     void removeBodyRec(BodyRec* rec) {
@@ -787,10 +799,9 @@ void PhysicsWorld::sceneUnloading(Scene& s) {
     std::vector<ColliderRec*> colliders;
     for (auto& c : m->colliders)
         if (leavesWith(*c->obj, s)) colliders.push_back(c.get());
-    for (ColliderRec* c : colliders) {
+    for (ColliderRec* c : colliders)
         c->comp->m_world = nullptr;
-        m->removeColliderRec(c);
-    }
+    m->removeColliderRecs(colliders);
     m->pending.clear();
     // The next scene starts on a whole step, whatever the last frame here left over, so a
     // scene played again from its first frame takes its steps on the same frames.

@@ -156,7 +156,35 @@ PreferenceStore::~PreferenceStore() {
     closeDb();
 }
 
+void PreferenceStore::dropVersionQuery() const {
+    sqlite3_finalize(m_version);
+    m_version = nullptr;
+    m_dataVersion = -1;
+    m_outsideRevision = ++m_revision; // another connection: what it reads may differ
+}
+
+std::uint64_t PreferenceStore::revision(std::span<const std::string> keys) const {
+    if (m_db && !m_version &&
+        sqlite3_prepare_v2(m_db, "PRAGMA data_version", -1, &m_version, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(m_version);
+        m_version = nullptr;
+    }
+    if (m_version) {
+        std::int64_t v = -1;
+        if (sqlite3_step(m_version) == SQLITE_ROW) v = sqlite3_column_int64(m_version, 0);
+        sqlite3_reset(m_version);
+        // Unreadable counts as changed: a cache then reads again rather than keep stale values.
+        if (v < 0 || v != m_dataVersion) m_outsideRevision = ++m_revision;
+        m_dataVersion = v;
+    }
+    std::uint64_t r = m_outsideRevision;
+    for (const std::string& k : keys)
+        if (auto it = m_keyRevision.find(k); it != m_keyRevision.end()) r = std::max(r, it->second);
+    return r;
+}
+
 void PreferenceStore::closeDb() {
+    dropVersionQuery();
     sqlite3_finalize(m_select);
     sqlite3_finalize(m_upsert);
     if (m_db) sqlite3_close(m_db);
@@ -458,10 +486,25 @@ void PreferenceStore::setInt(const std::string& key, int32_t v) {
     write({key, Kind::Int, std::to_string(v), v, 0.0f});
 }
 
-void PreferenceStore::setFloat(const std::string& key, float v) {
+namespace {
+PreferenceStore::Entry floatEntry(const std::string& key, float v) {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(v));
-    write({key, Kind::Float, buf, 0, v});
+    return {key, PrefKind::Float, buf, 0, v};
+}
+} // namespace
+
+void PreferenceStore::setFloat(const std::string& key, float v) {
+    write(floatEntry(key, v));
+}
+
+void PreferenceStore::setFloatLater(const std::string& key, float v) {
+    m_keyRevision[key] = ++m_revision;
+    m_pending[key] = floatEntry(key, v);
+}
+
+bool PreferenceStore::flush() {
+    return flushPending();
 }
 
 void PreferenceStore::setString(const std::string& key, const std::string& v) {
@@ -469,6 +512,7 @@ void PreferenceStore::setString(const std::string& key, const std::string& v) {
 }
 
 void PreferenceStore::write(const Entry& e) {
+    m_keyRevision[e.key] = ++m_revision;
     m_pending[e.key] = e;
     flushPending();
 }
@@ -480,6 +524,7 @@ bool PreferenceStore::reopenWritable() {
     if (now < m_nextReopen) return false;
     m_nextReopen = now + std::chrono::seconds(1);
     // Keep the readable connection until a writable one is in hand.
+    dropVersionQuery();
     sqlite3* keepDb = m_db;
     sqlite3_stmt* keepSelect = m_select;
     m_db = nullptr;

@@ -28,7 +28,9 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/prefs/key_rule.h"
@@ -95,8 +97,21 @@ class PreferenceStore {
     void setInt(const std::string& key, int32_t v);
     void setFloat(const std::string& key, float v);
     void setString(const std::string& key, const std::string& v);
+    /// Keeps V under KEY for every read at once, but writes it to the file only with the next
+    /// write, flush(), checkpoint() or the store's end: for a value that changes frame after
+    /// frame (a speed record), where a committed transaction a frame would cost more than the
+    /// frame itself.
+    void setFloatLater(const std::string& key, float v);
+    /// Writes every value kept for later now; false when that write fails (the values then stay
+    /// in memory and are retried, as after any failed write).
+    bool flush();
 
     std::optional<Entry> entry(const std::string& key) const;
+    /// A number that changes whenever the value under one of KEYS may have changed: a write of
+    /// it through this store, or any commit to the file by another connection (the prefs command
+    /// beside the game). Who keeps what it read of those keys may keep it while this number
+    /// stands still.
+    std::uint64_t revision(std::span<const std::string> keys) const;
     /// Every key, sorted.
     std::vector<Entry> all() const;
     const std::string& path() const { return m_path; }
@@ -107,7 +122,7 @@ class PreferenceStore {
     bool readOnly() const { return m_readOnly; }
     /// Why values are not being saved right now ("" while every write reaches the file).
     const std::string& saveProblem() const { return m_saveProblem; }
-    /// Values written since the last write that reached the file.
+    /// Values written since the last write that reached the file (those kept for later too).
     size_t unsavedCount() const { return m_pending.size(); }
     /// Copies the WAL into the database file without waiting for readers; returns the number
     /// of WAL frames there were (-1 when it could not run).
@@ -125,6 +140,7 @@ class PreferenceStore {
     Attempt attempt(int flags, bool immutable);
     Attempt prepareSchema();
     void closeDb();
+    void dropVersionQuery() const;
     void moveAside();
     void reportOnce(const std::string& key, const std::string& what) const;
     std::optional<Entry> readRow(const std::string& key) const;
@@ -139,10 +155,15 @@ class PreferenceStore {
     sqlite3* m_db = nullptr;
     sqlite3_stmt* m_select = nullptr;
     sqlite3_stmt* m_upsert = nullptr;
+    mutable sqlite3_stmt* m_version = nullptr;   ///< PRAGMA data_version on m_db, made when first asked
+    mutable std::int64_t m_dataVersion = -1;     ///< its last answer
+    mutable std::uint64_t m_revision = 0;        ///< counts every change seen
+    mutable std::uint64_t m_outsideRevision = 0; ///< m_revision at the last change from outside
+    std::unordered_map<std::string, std::uint64_t> m_keyRevision; ///< m_revision at a key's last write
     bool m_readOnly = false;
     std::string m_saveProblem;
     std::chrono::steady_clock::time_point m_nextReopen{}; ///< read-only: earliest next reopen
-    std::map<std::string, Entry> m_pending;
+    std::map<std::string, Entry> m_pending; ///< not in the file yet: kept for later, or a failed write
     std::map<std::string, KeyRule> m_rules;
     mutable std::set<std::string> m_reported;
 };

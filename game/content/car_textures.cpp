@@ -1,6 +1,7 @@
-// The cars' own surfaces: window glass that mirrors a bright sky above a dark street, and the
-// number plate.
+// The cars' own surfaces: window glass that mirrors a bright sky above a dark street, the
+// number plate and the door seams of parked cars.
 #include <cmath>
+#include <vector>
 
 #include "game/content/textures.h"
 
@@ -49,9 +50,24 @@ Raster showroomPool() {
     return r;
 }
 
+/// A parked car's door panels, laid over its sill (from arch to arch) and tinted by its paint:
+/// dark seams at the doors' edges (and between the doors of a four-door car). The seams stand
+/// evenly about the middle, since one side of the box reads the image the other way round.
+Raster doors(bool four) {
+    const int w = 128, h = 32;
+    Raster r(w, h, hex(0xffffff));
+    std::vector<float> seams{0.05f, 0.95f};
+    if (four) seams.push_back(0.5f);
+    for (float u : seams)
+        r.fillRect(u * w - 1, 2, u * w + 1, h - 4, solid(hex(0x3a3a3a)));
+    return r;
+}
+
 } // namespace
 
 void registerCarTextures() {
+    addTexture("car_doors4", [] { return doors(true); });
+    addTexture("car_doors2", [] { return doors(false); });
     addTexture("showroom_pool", showroomPool);
     addTexture("car_glass", glass);
     addTexture("car_plate", plate);

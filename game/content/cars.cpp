@@ -15,6 +15,7 @@ const Color kGlass = rgb(0x26323d);
 const Color kTrim = rgb(0x2a2c30);
 const Color kTyre = rgb(0x1c1d20);
 const Color kRim = rgb(0xb8bec6);
+const float kSheen = 0.18f; ///< share of its own colour a glossy dark panel gives back
 
 /// Where a model puts its cabin and how tall the parts are, as fractions of the body length.
 struct Shape {
@@ -92,24 +93,42 @@ std::vector<SolidBox> bodyParts(Entry& car, const CarSpec& s, Color paint, float
     float axleZ = s.wheelBase / 2;
     Color dark = {paint.r * 0.75f, paint.g * 0.75f, paint.b * 0.75f, 1};
     Color body = s.shape == CarShape::Police ? rgb(0x1d1f24) : paint;
+    Color roofColor = s.shape == CarShape::Police ? Color{0.95f, 0.95f, 0.95f, 1} : paint;
     std::vector<SolidBox> solids;
+    // Painted panels. The player's and the showroom's cars have a glossy coat that gives back a
+    // little of the sky: without it the flanks and the tail, lit only by the ambient while the
+    // sun stands above, look a shade darker than the wing tops, and the body falls apart into
+    // a bright top and a dark lower block.
+    auto painted = [&](const std::string& name, const std::string& mesh, Vec3 pos, Vec3 size, Color c,
+                       Vec3 euler = {0, 0, 0}) {
+        // Light paint is bright enough in the ambient alone: lifting it too would wash its shape out.
+        float k = detail ? kSheen * (1 - (0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b)) : 0;
+        Color sheen{c.r * k, c.g * k, c.b * k, 1};
+        part(car, name, mesh, pos, size, c, isStatic, sheen, euler);
+    };
 
     // The body: a bevelled upper shell the full length, and under it the sill between the
     // wheel arches and the nose and tail below the shell; dark wells show through the arches.
     // Parked cars, seen from a distance, keep plain blocks below the shell.
     const char* lowMesh = detail ? "bevelbox" : "box";
     float shellH = top - archTop + 0.02f;
-    part(car, "body", "bevelbox", {0, top - shellH / 2, 0}, {w - 0.04f, shellH, l - 0.04f}, body, isStatic);
+    painted("body", "bevelbox", {0, top - shellH / 2, 0}, {w - 0.04f, shellH, l - 0.04f}, body);
     float lowH = archTop - bottom + 0.01f, lowY = bottom + lowH / 2;
     float sill0 = -axleZ + archHalf, sill1 = axleZ - archHalf;
-    part(car, "sill", lowMesh, {0, lowY, (sill0 + sill1) / 2}, {w - 0.06f, lowH, sill1 - sill0}, body,
-         isStatic);
+    bool fourDoors = s.shape == CarShape::Hatch || s.shape == CarShape::Sedan || s.shape == CarShape::Suv ||
+                     s.shape == CarShape::Taxi || s.shape == CarShape::Police || s.shape == CarShape::Van;
+    Vec3 sillAt{0, lowY, (sill0 + sill1) / 2}, sillSize{w - 0.06f, lowH, sill1 - sill0};
+    if (detail)
+        painted("sill", lowMesh, sillAt, sillSize, body);
+    else // parked cars draw their door seams on the sill's paint: no more triangles for them
+        texturedPart(car, "sill", "box", sillAt, sillSize,
+                     look(body, fourDoors ? "car_doors4" : "car_doors2"), isStatic);
     float noseFrom = axleZ + archHalf, noseTo = l / 2 - 0.02f;
     if (noseTo - noseFrom > 0.05f) {
-        part(car, "nose", lowMesh, {0, lowY, (noseFrom + noseTo) / 2}, {w - 0.04f, lowH, noseTo - noseFrom},
-             body, isStatic);
-        part(car, "tail", lowMesh, {0, lowY, -(noseFrom + noseTo) / 2}, {w - 0.04f, lowH, noseTo - noseFrom},
-             body, isStatic);
+        painted("nose", lowMesh, {0, lowY, (noseFrom + noseTo) / 2}, {w - 0.04f, lowH, noseTo - noseFrom},
+                body);
+        painted("tail", lowMesh, {0, lowY, -(noseFrom + noseTo) / 2}, {w - 0.04f, lowH, noseTo - noseFrom},
+                body);
     }
     // One dark underbody between the wheels shows through the arches.
     part(car, "wells", "box", {0, lowY + 0.02f, 0}, {s.trackWidth - 0.3f, lowH, s.wheelBase + archHalf * 2},
@@ -118,20 +137,33 @@ std::vector<SolidBox> bodyParts(Entry& car, const CarSpec& s, Color paint, float
     // wing, where the wheel shows in its arch (on low cars it tucks under the wing instead).
     // Parked cars, within the city's triangle budget, keep the square cut-outs.
     float archH = archTop - wy;
-    if (detail && archH >= r + 0.03f)
+    if (detail && archH >= r + 0.03f - 0.001f) // tolerant: the hatch's wing sits exactly there
         for (int i = 0; i < 2; ++i)
-            part(car, i == 0 ? "archF" : "archR", "arch", {0, wy + archH / 2, (i == 0 ? 1 : -1) * axleZ},
-                 {archHalf * 2, archH, w - 0.05f}, body, isStatic, {0, 0, 0, 1}, {0, 90, 0});
+            painted(i == 0 ? "archF" : "archR", "arch", {0, wy + archH / 2, (i == 0 ? 1 : -1) * axleZ},
+                    {archHalf * 2, archH, w - 0.05f}, body, {0, 90, 0});
     // A body lower than its wheels (the supercar's) bulges over each wheel, so no tyre shows
-    // through the wing; the bulges are solid too.
+    // through the wing; the bulges are solid too. On the player's and the showroom's cars each
+    // is a flattened ellipsoid half sunk into the wing, a little proud of the flank, so the
+    // haunch swells round the wheel; parked cars keep blocks.
     std::vector<SolidBox> flares;
     if (wy + r + 0.03f > top) {
-        float fy0 = top - 0.06f, fy1 = wy + r + 0.05f, fx = w / 2 - 0.16f;
+        float fy1 = wy + r + 0.05f, len = archHalf * 2 + 0.1f;
         for (int i = 0; i < 4; ++i) {
-            Vec3 c{(i % 2 == 0 ? -1 : 1) * fx, (fy0 + fy1) / 2, (i < 2 ? 1 : -1) * axleZ};
-            Vec3 size{0.3f, fy1 - fy0, archHalf * 2 + 0.1f};
-            part(car, "flare" + std::to_string(i + 1), lowMesh, c, size, body, isStatic);
-            flares.push_back({c, size});
+            float side = i % 2 == 0 ? -1.0f : 1.0f, z = (i < 2 ? 1 : -1) * axleZ;
+            std::string name = "flare" + std::to_string(i + 1);
+            if (detail) {
+                // Centred under the wing top, 0.32 across and reaching 4 cm past the flank, and
+                // long, so it swells out of the wing rather than sits on it.
+                float half = 0.16f, cx = side * (w / 2 + 0.04f - half), cy = top - 0.05f;
+                float rise = fy1 + 0.01f - cy, along = len + 0.4f;
+                painted(name, "sphere", {cx, cy, z}, {half * 2, rise * 2, along}, body);
+                flares.push_back({{cx, (top + fy1 + 0.01f) / 2, z}, {half * 2, fy1 + 0.01f - top, along}});
+            } else {
+                float fy0 = top - 0.06f;
+                Vec3 c{side * (w / 2 - 0.16f), (fy0 + fy1) / 2, z}, size{0.3f, fy1 - fy0, len};
+                painted(name, "box", c, size, body);
+                flares.push_back({c, size});
+            }
         }
     }
     float bumperTop = bottom + std::min(0.2f, lowH * 0.7f);
@@ -156,7 +188,6 @@ std::vector<SolidBox> bodyParts(Entry& car, const CarSpec& s, Color paint, float
     float roofT = 0.07f;
     float gh = sh.cabinH - roofT + 0.01f, gy = top + gh / 2;
     float g0 = c0 + sh.rearScreen, g1 = c1 - sh.screen;
-    Color roofColor = s.shape == CarShape::Police ? Color{0.95f, 0.95f, 0.95f, 1} : paint;
     Look glass = look({1, 1, 1, 1}, "car_glass");
     texturedPart(car, "glass", "taperbox", {0, gy, (g0 + g1) / 2}, {cw, gh, g1 - g0}, glass, isStatic);
     // The screens: on the player's and the showroom's cars a painted frame (its sides are the
@@ -167,8 +198,7 @@ std::vector<SolidBox> bodyParts(Entry& car, const CarSpec& s, Color paint, float
             texturedPart(car, name, "taperwedge", {0, gy, z}, {cw, gh, len}, glass, isStatic, euler);
             return;
         }
-        part(car, std::string(name) + "Frame", "taperwedge", {0, gy, z}, {cw, gh, len}, roofColor, isStatic,
-             {0, 0, 0, 1}, euler);
+        painted(std::string(name) + "Frame", "taperwedge", {0, gy, z}, {cw, gh, len}, roofColor, euler);
         float n = std::sqrt(len * len + gh * gh);
         Vec3 lift{0, len / n * 0.012f, (front ? 1 : -1) * gh / n * 0.012f};
         texturedPart(car, name, "taperwedge", Vec3{0, gy, z} + lift, {cw - 0.13f, gh, len}, glass, isStatic,
@@ -179,15 +209,12 @@ std::vector<SolidBox> bodyParts(Entry& car, const CarSpec& s, Color paint, float
     // Pillars between the side windows: slices of the cabin's tapered shape a hair wider than
     // the glass, so they follow its lean. Four-door cars have a middle pillar, and one stands at
     // each end of the side glass.
-    bool fourDoors = s.shape == CarShape::Hatch || s.shape == CarShape::Sedan || s.shape == CarShape::Suv ||
-                     s.shape == CarShape::Taxi || s.shape == CarShape::Police || s.shape == CarShape::Van;
     // A side window too short for them (the supercar's) keeps its glass.
     std::vector<std::pair<const char*, float>> pillars;
     if (g1 - g0 > 0.6f) pillars = {{"pillarA", g1 - 0.04f}, {"pillarC", g0 + 0.06f}};
     if (fourDoors) pillars.push_back({"pillarB", g0 + (g1 - g0) * 0.52f});
     for (auto [name, z] : pillars)
-        part(car, name, "taperbox", {0, gy, z}, {cw + 0.02f, gh, name[6] == 'C' ? 0.12f : 0.08f}, roofColor,
-             isStatic);
+        painted(name, "taperbox", {0, gy, z}, {cw + 0.02f, gh, name[6] == 'C' ? 0.12f : 0.08f}, roofColor);
     // The doors: their seams and handles. Each is one thin block right through the car, a few
     // millimetres proud of both flanks, so one part draws the line on both sides.
     if (detail) {
@@ -210,8 +237,8 @@ std::vector<SolidBox> bodyParts(Entry& car, const CarSpec& s, Color paint, float
     }
     float roofW = cw * 0.8f + 0.04f;
     float r0 = std::max(c0, g0 - 0.04f), r1 = std::min(c1, g1 + 0.04f);
-    part(car, "roof", "bevelbox", {0, top + sh.cabinH - roofT / 2, (r0 + r1) / 2}, {roofW, roofT, r1 - r0},
-         roofColor, isStatic);
+    painted("roof", "bevelbox", {0, top + sh.cabinH - roofT / 2, (r0 + r1) / 2}, {roofW, roofT, r1 - r0},
+            roofColor);
     // Solid to the roof under the roof, to the glass's upper edge over the screens.
     solids.push_back({{0, top + sh.cabinH / 2, (r0 + r1) / 2}, {cw, sh.cabinH, r1 - r0}});
     for (auto [a, b] : {std::pair{c0, r0}, std::pair{r1, c1}})
@@ -252,8 +279,8 @@ std::vector<SolidBox> bodyParts(Entry& car, const CarSpec& s, Color paint, float
     float mirrorOut = std::min(cw / 2 + 0.13f, w / 2 + 0.04f);
     for (int side = -1; side <= 1; side += 2) {
         const char* n = side < 0 ? "mirrorL" : "mirrorR";
-        part(car, n, "bevelbox", {side * (mirrorOut - 0.07f), top + 0.1f, c1 - sh.screen * 0.6f},
-             {0.14f, 0.1f, 0.1f}, body, isStatic);
+        painted(n, "bevelbox", {side * (mirrorOut - 0.07f), top + 0.1f, c1 - sh.screen * 0.6f},
+                {0.14f, 0.1f, 0.1f}, body);
     }
     switch (s.shape) {
     case CarShape::Pickup: {
@@ -568,7 +595,8 @@ json playerCarEntry(int index, const std::string& name, Vec3 position, float yaw
         car.child(shape);
     }
     wheels(car, s, wy, false);
-    // The hit effects: a glowing shell the size of the struck obstacle and a dust puff.
+    // The hit effects: a glowing shell the size of the struck obstacle, a dust puff, a short
+    // flash of light and a burst of sparks.
     Look flashLook = look({1, 1, 1, 0.5f});
     flashLook.emission = {0.9f, 0.9f, 0.85f, 1};
     flashLook.transparent = true;
@@ -591,7 +619,26 @@ json playerCarEntry(int index, const std::string& name, Vec3 position, float yaw
     Entry spark("HitSpark");
     spark.active(false).component(
         {{"type", "LensFlare"}, {"brightness", 0}, {"color", toJson(Color{1, 0.86f, 0.6f, 1})}, {"size", 3}});
-    car.child(flash).child(puff).child(spark);
+    // The burst: hot streaks and a few dark chips thrown off the point struck.
+    Entry burst("HitSparks");
+    burst.active(false);
+    Look hot = look({1, 0.55f, 0.15f, 1});
+    hot.emission = {0.4f, 0.22f, 0, 1};
+    hot.unlit = true;
+    hot.castShadows = false;
+    Look chipLook = look(rgb(0x3a3d42));
+    chipLook.castShadows = false;
+    for (int i = 0; i < 8; ++i) {
+        Entry piece("spark" + std::to_string(i + 1));
+        piece.scale({0.04f, 0.04f, 0.3f}).mesh("box", hot, false);
+        burst.child(piece);
+    }
+    for (int i = 0; i < 3; ++i) {
+        Entry piece("chip" + std::to_string(i + 1));
+        piece.scale({0.09f, 0.02f, 0.07f}).mesh("box", chipLook, false);
+        burst.child(piece);
+    }
+    car.child(flash).child(puff).child(spark).child(burst);
     car.component({{"type", "HitFeedback"}});
     float l = s.bodySize.z;
     // The spot's two triggers cover one half of its width. A car standing in it the right way

@@ -38,6 +38,8 @@ struct District {
     bool lit;
     bool darkTrees;
     float treeEvery; ///< metres between kerbside trees (0: none)
+    Color ground;    ///< tint of the road, the pavements and the kerbs
+    Color paintGlow; ///< light the road paint gives back (headlights on reflective paint)
 };
 
 District district(int variant) {
@@ -54,7 +56,9 @@ District district(int variant) {
                 7,
                 false,
                 false,
-                12};
+                12,
+                rgb(0xffffff),
+                {0, 0, 0, 1}};
     return {2,
             "pavement_dark",
             "roof_dark",
@@ -67,7 +71,11 @@ District district(int variant) {
             5,
             true,
             true,
-            30};
+            30,
+            // An evening: the road and pavements darker than the daylight textures, so the
+            // lamps' and the headlights' pools read as lit patches; the paint still shows.
+            rgb(0x9a9aa6),
+            {0.1f, 0.1f, 0.11f, 1}};
 }
 
 bool onBounds(float v) {
@@ -126,6 +134,12 @@ class CityBuilder {
   private:
     std::string id(const std::string& base) { return base + std::to_string(++m_counter); }
     void add(json e) { m_children.push_back(std::move(e)); }
+    /// The look of road paint: white, glowing a little where the district is dark.
+    Look paint(const std::string& texture, Vec2 tiling) const {
+        Look l = look(rgb(0xffffff), texture, tiling);
+        l.emission = m_d.paintGlow;
+        return l;
+    }
 
     bool standsClear(const Rect& r, float margin = 0) const {
         for (auto& z : clearZones())
@@ -144,7 +158,7 @@ class CityBuilder {
         Entry road("Road");
         road.position({(x0 + x1) / 2, kRoadY, (z0 + z1) / 2})
             .scale({w, 1, d})
-            .mesh("plane", look(rgb(0xffffff), m_d.variant == 1 ? "asphalt" : "asphalt_worn", {w / 4, d / 4}),
+            .mesh("plane", look(m_d.ground, m_d.variant == 1 ? "asphalt" : "asphalt_worn", {w / 4, d / 4}),
                   true)
             .collider({1, 0.5f, 1}, {0, -0.25f, 0});
         add(road.get());
@@ -188,7 +202,7 @@ class CityBuilder {
                     float mid = (seg.x + seg.y) / 2;
                     float x = s.eastWest ? mid : s.center, z = s.eastWest ? s.center : mid;
                     add(groundQuad(id("LaneLine"), x, kPaintY, z, {0.15f, len}, yaw,
-                                   look(rgb(0xffffff), "road_dash", {1, len / 6})));
+                                   paint("road_dash", {1, len / 6})));
                 }
             }
             // Zebra crossings and stop lines at both sides of every crossing.
@@ -202,7 +216,7 @@ class CityBuilder {
                     if (!pointClear(zebraPos.x, zebraPos.y, s.halfWidth - 1)) continue;
                     float across = s.halfWidth * 2 - 1.2f;
                     add(groundQuad(id("Zebra"), zebraPos.x, kPaintY + 0.002f, zebraPos.y, {across, 3}, yaw,
-                                   look(rgb(0xffffff), "road_crosswalk", {across, 1})));
+                                   paint("road_crosswalk", {across, 1})));
                 }
         }
     }
@@ -223,7 +237,7 @@ class CityBuilder {
                 float h = kKerbTopY - kRoadY;
                 pave.position({p.cx(), kRoadY + h / 2, p.cz()})
                     .scale({p.width(), h, p.depth()})
-                    .mesh("box", look(rgb(0xffffff), m_d.pavement, {p.width() / 2, p.depth() / 2}), true)
+                    .mesh("box", look(m_d.ground, m_d.pavement, {p.width() / 2, p.depth() / 2}), true)
                     .collider();
                 add(pave.get());
                 kerbs(p, pieces);
@@ -264,7 +278,7 @@ class CityBuilder {
                 Vec3 pos = e.alongX ? Vec3{mid, -0.165f, c} : Vec3{c, -0.165f, mid};
                 Vec3 size = e.alongX ? Vec3{len, 0.17f, 0.2f} : Vec3{0.2f, 0.17f, len};
                 Entry kerb(id("Kerb"));
-                kerb.position(pos).scale(size).mesh("box", look(rgb(0xffffff), "kerb", {len, 1}), true);
+                kerb.position(pos).scale(size).mesh("box", look(m_d.ground, "kerb", {len, 1}), true);
                 add(kerb.get());
                 if (len > 6) m_kerbRuns.push_back({e.alongX, e.at + e.inward * 0.1f, run, e.roadYaw});
             }
@@ -287,7 +301,7 @@ class CityBuilder {
             float across = a.alongX ? r.cz() : r.cx();
             add(groundQuad(id("BayPaint"), a.alongX ? r.cx() : across, kPaintY, a.alongX ? across : r.cz(),
                            {len, std::min(depth + 0.3f, 2.3f)}, paintYaw,
-                           look(rgb(0xffffff), "kerbside_bays", {len / 6, 1})));
+                           paint("kerbside_bays", {len / 6, 1})));
             // Right-hand traffic: parked cars face the way the near lane runs.
             float carYaw = a.alongX ? (roadOnPlus ? 90.0f : 270.0f) : (roadOnPlus ? 180.0f : 0.0f);
             int slots = int(len / 6);
@@ -338,7 +352,7 @@ class CityBuilder {
                 float yaw = bayPaintYaw(areaAlongX, roadOnPlusSide(r, areaAlongX));
                 add(groundQuad(id("BayPaint"), areaAlongX ? cAlong : across, kPaintY,
                                areaAlongX ? across : cAlong, {len, 2.3f}, yaw,
-                               look(rgb(0xffffff), "kerbside_bays", {len / 6, 1})));
+                               paint("kerbside_bays", {len / 6, 1})));
             } else {
                 // Perpendicular bays 2.8 m apart, one of them the spot itself.
                 float lo = areaAlongX ? r.x0 : r.z0, hi = areaAlongX ? r.x1 : r.z1;
@@ -352,8 +366,7 @@ class CityBuilder {
                 float across = areaAlongX ? a.y : a.x;
                 float yaw = areaAlongX ? 0.0f : 90.0f;
                 add(groundQuad(id("BayPaint"), areaAlongX ? mid : across, kPaintY, areaAlongX ? across : mid,
-                               {to - from, kSpotLength}, yaw,
-                               look(rgb(0xffffff), "lot_bays", {float(n), 1})));
+                               {to - from, kSpotLength}, yaw, paint("lot_bays", {float(n), 1})));
             }
             return;
         }

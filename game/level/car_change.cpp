@@ -23,7 +23,9 @@ ENG_REGISTER_COMPONENT(CarChange);
 ENG_REGISTER_COMPONENT(TopSpeedRecord);
 
 namespace {
-bool firstRunRoad() { return tutorialPending() || !startapp::frommenuscene; }
+bool firstRunRoad() {
+    return tutorialPending() || !startapp::frommenuscene;
+}
 } // namespace
 
 void CarChange::bindFields(eng::FieldBinder& b) {
@@ -101,10 +103,25 @@ void TopSpeedRecord::update() {
     auto* car = object().getComponent<eng::CarController>();
     if (!car || !car->canControl || !eng::Dashboard::current()) return;
     float v = car->speed();
+    auto& store = eng::Runtime::get().prefs();
     if (v > savespeed) {
+        // Every read sees the new record at once; the file gets it once the speed stops
+        // rising, not in each frame of the run-up.
         savespeed = v;
-        eng::Runtime::get().prefs().setFloat(GameEnum::TopSpeed, v);
+        store.setFloatLater(GameEnum::TopSpeed, v);
+        m_unsaved = true;
+    } else if (m_unsaved) {
+        saveRecord();
     }
+}
+
+void TopSpeedRecord::onDisable() {
+    if (m_unsaved) saveRecord();
+}
+
+void TopSpeedRecord::saveRecord() {
+    m_unsaved = false;
+    eng::Runtime::get().prefs().flush();
 }
 
 } // namespace curbside

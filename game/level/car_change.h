@@ -27,11 +27,18 @@ class CarChange : public eng::Component {
     void gamestart();
 };
 
-/// Keeps the top-speed record of a player car in "TopSpeed" while the car is driven.
+/// Keeps the top-speed record of a player car in "TopSpeed" while the car is driven. The
+/// saved game's file gets a new record when the speed stops rising (and when the car goes:
+/// the scene ends, the game quits); reads in the game see it from its first frame.
 class TopSpeedRecord : public eng::Component {
   public:
     float savespeed = 0;
     void update() override;
+    void onDisable() override;
+
+  private:
+    void saveRecord();
+    bool m_unsaved = false; ///< a record kept in memory that the file does not hold yet
 };
 
 } // namespace curbside

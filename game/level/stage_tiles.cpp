@@ -9,6 +9,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "game/menu/menu.h"
+#include "game/results/result_facts.h"
 #include "game/results/star_record.h"
 #include "game/startup/game_enum.h"
 #include "game/startup/game_services.h"
@@ -19,8 +20,19 @@ ENG_REGISTER_COMPONENT(StageTiles);
 
 void StageTiles::update() {
     if (!object().activeInHierarchy()) return;
-    int highest = std::clamp(prefs().getInt(GameEnum::levelnumber), 1, kLevels);
     int chosen = Menu::mee ? Menu::mee->currentlevel : 1;
+    // Reading sixteen values from the saved game in every frame cost more than the rest of
+    // the level's frame logic; they change at a park or a menu visit.
+    if (m_keys[0].empty()) {
+        m_keys[0] = GameEnum::levelnumber;
+        for (int n = 1; n <= kLevels; ++n)
+            m_keys[n] = bestStarsKey(n);
+    }
+    Shown now{&prefs(), prefs().revision(m_keys), Menu::mee, chosen};
+    if (m_drawn && now == m_shown) return;
+    m_shown = now;
+    m_drawn = true;
+    int highest = std::clamp(prefs().getInt(GameEnum::levelnumber), 1, kLevels);
     for (int n = 1; n <= kLevels; ++n) {
         eng::SceneObject* tile = object().child("Tile" + std::to_string(n));
         if (!tile) continue;

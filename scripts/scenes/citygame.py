@@ -86,9 +86,9 @@ def world():
         {"type": "DistrictLighting", "light": "Sun", "color": [1, 0.96, 0.88, 1], "ambient": [0.42, 0.45, 0.52, 1]},
     ], children=[{"generate": "citySet", "variant": 1, "name": "Downtown"}]))
     objs.append(obj("CitySet2", [
-        {"type": "RenderSettings", "fog": True, "fogStart": 60, "fogEnd": 280, "fogColor": [0.42, 0.36, 0.42, 1],
-         "skyTop": [0.12, 0.16, 0.35, 1], "skyHorizon": [0.95, 0.55, 0.35, 1]},
-        {"type": "DistrictLighting", "light": "Sun", "color": [1, 0.75, 0.55, 1], "ambient": [0.2, 0.22, 0.32, 1],
+        {"type": "RenderSettings", "fog": True, "fogStart": 60, "fogEnd": 280, "fogColor": [0.2, 0.17, 0.24, 1],
+         "skyTop": [0.04, 0.06, 0.16, 1], "skyHorizon": [0.62, 0.32, 0.24, 1]},
+        {"type": "DistrictLighting", "light": "Sun", "color": [0.42, 0.34, 0.34, 1], "ambient": [0.11, 0.12, 0.19, 1],
          "headlights": True},
     ], children=[{"generate": "citySet", "variant": 2, "name": "Harbour"}], active=False))
     objs.append(obj("Anchors", children=[

@@ -79,6 +79,59 @@ TEST(SceneFile, ReadsObjectsTransformsAndFields) {
     EXPECT_EQ(probe->list.size(), 2u);
 }
 
+TEST(SceneFile, EveryBuildOfADocumentIsFreshAndAsTheFileSays) {
+    // A level restart builds again from the document read before: what the last attempt did
+    // to its objects must not show, and a bad file must fail every build the same way.
+    Runtime rt;
+    auto doc = parseSceneText(R"({"objects": [
+      {"name": "Root", "position": [1, 2, 3], "euler": [0, 90, 0],
+       "children": [{"name": "Kid", "active": false}],
+       "components": [{"type": "Probe", "count": 7, "speed": 2.5, "flag": true, "label": "hi",
+                       "offset": [1, 0, -2], "other": "Root/Kid"},
+                      {"type": "Probe", "enabled": false}]}]})",
+                              "scenes/test.json");
+    auto first = instantiateScene(*doc, "t");
+    Probe* played = first->findPath("Root")->getComponent<Probe>();
+    played->count = 99;
+    played->speed = 0;
+    played->flag = false;
+    played->offset = {};
+    played->label = "changed";
+    first->findPath("Root")->setLocalPosition({9, 9, 9});
+    first->findPath("Root/Kid")->setActive(true);
+
+    auto second = instantiateScene(*doc, "t");
+    SceneObject* root = second->findPath("Root");
+    ASSERT_NE(root, nullptr);
+    ASSERT_EQ(root->components().size(), 2u);
+    auto* probe = static_cast<Probe*>(root->components()[0].get());
+    EXPECT_NE(probe, played);
+    EXPECT_EQ(probe->count, 7);
+    EXPECT_FLOAT_EQ(probe->speed, 2.5f);
+    EXPECT_TRUE(probe->flag);
+    EXPECT_FLOAT_EQ(probe->offset.z, -2.0f);
+    EXPECT_EQ(probe->label, "hi");
+    EXPECT_EQ(probe->other, second->findPath("Root/Kid"));
+    EXPECT_FALSE(second->findPath("Root/Kid")->activeSelf());
+    EXPECT_FLOAT_EQ(root->position().z, 3.0f);
+    EXPECT_NEAR(root->euler().y, 90.0f, 1e-3f);
+    EXPECT_FALSE(root->components()[1]->enabled());
+
+    const char* bad =
+        R"({"objects": [{"name": "A", "components": [{"type": "Probe", "count": 1, "speeed": 1}]}]})";
+    auto badDoc = parseSceneText(bad, "scenes/test.json");
+    std::string messages[2];
+    for (std::string& m : messages) {
+        try {
+            instantiateScene(*badDoc, "t");
+        } catch (const SceneFileError& e) {
+            m = e.what();
+        }
+    }
+    EXPECT_NE(messages[0].find("component 'Probe' has no field 'speeed'"), std::string::npos) << messages[0];
+    EXPECT_EQ(messages[0], messages[1]);
+}
+
 TEST(SceneFile, ErrorsNameTheFileAndTheCulprit) {
     struct Case {
         const char* text;
@@ -86,10 +139,12 @@ TEST(SceneFile, ErrorsNameTheFileAndTheCulprit) {
     };
     const Case cases[] = {
         {R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})", "unknown component 'Nope'"},
-        {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "speeed": 1}]}]})", "no field 'speeed'"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "speeed": 1}]}]})",
+         "no field 'speeed'"},
         {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "other": "A/Missing"}]}]})",
          "missing object 'A/Missing'"},
-        {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "count": "seven"}]}]})", "field 'count'"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "count": "seven"}]}]})",
+         "field 'count'"},
         {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "peer": "B"}]}, {"name": "B"}]})",
          "field 'peer'"},
         {R"({"objects": [{"generate": "noSuchGenerator"}]})", "unknown generator 'noSuchGenerator'"},
@@ -98,10 +153,12 @@ TEST(SceneFile, ErrorsNameTheFileAndTheCulprit) {
         // Values of the wrong kind name the key and the object, not the JSON library's words.
         {R"({"objects": [{"name": "A", "tag": 5}]})", "object 'A': 'tag' must be a text, not a number"},
         {R"({"objects": [{"name": "A", "active": "yes"}]})", "object 'A': 'active' must be true or false"},
-        {R"({"objects": [{"name": "A", "position": [0, "up", 0]}]})", "object 'A' position must hold numbers"},
+        {R"({"objects": [{"name": "A", "position": [0, "up", 0]}]})",
+         "object 'A' position must hold numbers"},
         {R"({"objects": [{"name": 7}]})", "'name' must be a text"},
         {R"({"objects": [{"name": "A", "components": [{"type": 3}]}]})", "'type' must be a text"},
-        {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "enabled": 1}]}]})", "'enabled' must be"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "enabled": 1}]}]})",
+         "'enabled' must be"},
         {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "offset": [1, null, 0]}]}]})",
          "field 'offset' must be a list of three numbers"},
         {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "count": 99999999999}]}]})",
@@ -124,7 +181,8 @@ TEST(SceneFile, GeneratorsExpandIntoObjects) {
     });
     Runtime rt;
     auto scene = instantiateScene(
-        *parseSceneText(R"({"objects": [{"name": "Street", "children": [{"generate": "row", "count": 3}]}]})", "x"),
+        *parseSceneText(R"({"objects": [{"name": "Street", "children": [{"generate": "row", "count": 3}]}]})",
+                        "x"),
         "t");
     ASSERT_NE(scene->findPath("Street/Box2"), nullptr);
     EXPECT_FLOAT_EQ(scene->findPath("Street/Box2")->position().x, 4.0f);
@@ -150,8 +208,10 @@ TEST(SceneFile, TextsNameWhatTheExpandedSceneMentions) {
 TEST(SceneFile, NestingIsLimitedWithAClearError) {
     auto nested = [](int levels) {
         std::string text = R"({"objects": [)";
-        for (int i = 0; i < levels; ++i) text += R"({"name": "n", "children": [)";
-        for (int i = 0; i < levels; ++i) text += "]}";
+        for (int i = 0; i < levels; ++i)
+            text += R"({"name": "n", "children": [)";
+        for (int i = 0; i < levels; ++i)
+            text += "]}";
         return text + "]}";
     };
     Runtime rt;
@@ -180,13 +240,16 @@ ENG_REGISTER_COMPONENT(NeedsItsObjects);
 
 TEST(SceneFile, ReferencesAComponentNeedsMustBeThere) {
     Runtime rt;
-    EXPECT_NO_THROW(instantiateScene(*parseSceneText(R"({"objects": [{"name": "P", "components": [{"type": "Probe"}]},
+    EXPECT_NO_THROW(
+        instantiateScene(*parseSceneText(R"({"objects": [{"name": "P", "components": [{"type": "Probe"}]},
         {"name": "A", "components": [{"type": "NeedsItsObjects", "target": "P", "probe": "P"}]}]})",
-                                                     "scenes/test.json"),
-                                     "t"));
+                                         "scenes/test.json"),
+                         "t"));
     for (const char* fields : {R"("probe": "P")", R"("target": "P")", R"("target": null, "probe": "P")"}) {
-        std::string msg = expectLoadError(std::string(R"({"objects": [{"name": "P", "components": [{"type": "Probe"}]},
-            {"name": "A", "components": [{"type": "NeedsItsObjects", )") + fields + "}]}]}");
+        std::string msg =
+            expectLoadError(std::string(R"({"objects": [{"name": "P", "components": [{"type": "Probe"}]},
+            {"name": "A", "components": [{"type": "NeedsItsObjects", )") +
+                            fields + "}]}]}");
         EXPECT_NE(msg.find("component 'NeedsItsObjects': field '"), std::string::npos) << msg;
         EXPECT_NE(msg.find("is missing"), std::string::npos) << msg;
     }

@@ -5,6 +5,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -52,6 +53,56 @@ TEST(PreferenceStore, KindsMissingValuesAndOneKindPerKey) {
     s.setString("TopSpeed", "fast");
     EXPECT_EQ(s.getFloat("TopSpeed"), 0.0f);
     EXPECT_EQ(s.entry("TopSpeed")->kind, PreferenceStore::Kind::String);
+}
+
+TEST(PreferenceStore, AValueKeptForLaterIsReadAtOnceAndSavedAtTheNextCommit) {
+    struct Case {
+        const char* commit;
+        void (*run)(std::unique_ptr<PreferenceStore>&);
+    };
+    const Case cases[] = {
+        {"flush", [](std::unique_ptr<PreferenceStore>& s) { EXPECT_TRUE(s->flush()); }},
+        {"another write", [](std::unique_ptr<PreferenceStore>& s) { s->setInt("TotalCoins", 5); }},
+        {"checkpoint", [](std::unique_ptr<PreferenceStore>& s) { s->checkpoint(); }},
+        {"the store closing", [](std::unique_ptr<PreferenceStore>& s) { s.reset(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.commit);
+        TempStore t;
+        auto s = std::make_unique<PreferenceStore>(t.path);
+        s->setFloat("TopSpeed", 3.0f);
+        s->setFloatLater("TopSpeed", 41.5f);
+        s->setFloatLater("TopSpeed", 42.5f);
+        EXPECT_EQ(s->getFloat("TopSpeed"), 42.5f);
+        ASSERT_EQ(s->all().size(), 1u);
+        EXPECT_EQ(s->all()[0].floatValue, 42.5f);
+        c.run(s);
+        EXPECT_EQ(PreferenceStore(t.path).getFloat("TopSpeed"), 42.5f);
+        if (s) EXPECT_EQ(s->unsavedCount(), 0u);
+    }
+}
+
+TEST(PreferenceStore, AKeysRevisionMovesWithItsChangesHereAndAnyCommitFromAnotherConnection) {
+    TempStore t;
+    PreferenceStore s(t.path);
+    const std::string coins[] = {"TotalCoins"}, speed[] = {"TopSpeed"}, both[] = {"TotalCoins", "TopSpeed"};
+    s.setInt("TotalCoins", 1);
+    std::uint64_t r = s.revision(coins), rs = s.revision(speed), rb = s.revision(both);
+    s.getInt("TotalCoins");
+    s.all();
+    s.setInt("LevelNumber", 2);
+    EXPECT_EQ(s.revision(coins), r) << "reads, and writes of other keys, change nothing";
+    s.setInt("TotalCoins", 2);
+    EXPECT_NE(s.revision(coins), r) << "a write of the key here";
+    EXPECT_EQ(s.revision(speed), rs);
+    s.setFloatLater("TopSpeed", 4.0f);
+    EXPECT_NE(s.revision(speed), rs) << "a value kept for later";
+    EXPECT_NE(s.revision(both), rb);
+    r = s.revision(coins);
+    PreferenceStore(t.path).setInt("LevelNumber", 3); // the prefs command beside the game
+    EXPECT_NE(s.revision(coins), r) << "another connection's commit";
+    r = s.revision(coins);
+    EXPECT_EQ(s.revision(coins), r);
 }
 
 TEST(PreferenceStore, ValuesSurviveAReopen) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/runtime.h"
+#include "engine/prefs/preference_store.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "tests/support/level_harness.h"
@@ -47,4 +48,15 @@ TEST(StageTiles, ShowBestStarsLocksAndTheChosenLevel) {
     game.frames(1);
     EXPECT_GT(tile(game, 3)->localScale().x, 1.1f);
     EXPECT_EQ(tile(game, 4)->localScale().x, 1.0f);
+
+    // The page follows the saved game while it is up: a change in the game, or one the prefs
+    // command makes beside it, shows in the next frame.
+    game.prefs().setInt("BestStarsLevel3", 1);
+    game.frames(1);
+    EXPECT_EQ(stars(game, 3), "*..");
+    eng::PreferenceStore(game.prefsPath()).setInt("LevelNumber", 7);
+    game.frames(1);
+    EXPECT_EQ(stars(game, 7), "***");
+    EXPECT_FALSE(tile(game, 6)->child("Lock")->activeSelf());
+    EXPECT_TRUE(tile(game, 8)->child("Lock")->activeSelf());
 }
