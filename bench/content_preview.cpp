@@ -157,7 +157,7 @@ int writeSpectrogram(const std::string& name, const char* path) {
         return 1;
     }
     const int N = 2048, hop = 512, H = 300;
-    int frames = std::max(1, int((c->samples.size() - N) / hop));
+    int frames = std::max(1, int((c->size() - N) / hop));
     int W = std::min(frames, 1600);
     curbside::content::Raster r(W, H, {0, 0, 0, 1});
     std::vector<std::complex<double>> buf(N);
@@ -165,7 +165,7 @@ int writeSpectrogram(const std::string& name, const char* path) {
         size_t start = size_t(double(col) * frames / W) * hop;
         for (int i = 0; i < N; ++i) {
             double w = 0.5 - 0.5 * std::cos(6.283185307 * i / (N - 1));
-            buf[i] = start + i < c->samples.size() ? c->samples[start + i] * w : 0.0;
+            buf[i] = start + i < c->size() ? c->sample(start + i) * w : 0.0;
         }
         // In-place radix-2 FFT.
         for (int i = 1, j = 0; i < N; ++i) {
@@ -205,18 +205,18 @@ int writeWav(const std::string& name, const char* path) {
     std::ofstream out(path, std::ios::binary);
     auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
     auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-    uint32_t bytes = uint32_t(c->samples.size() * 2);
+    uint32_t bytes = uint32_t(c->size() * 2);
     out.write("RIFF", 4), u32(36 + bytes), out.write("WAVEfmt ", 8), u32(16), u16(1), u16(1);
     u32(uint32_t(c->sampleRate)), u32(uint32_t(c->sampleRate * 2)), u16(2), u16(16), out.write("data", 4),
         u32(bytes);
-    for (float s : c->samples)
-        u16(uint16_t(int16_t(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767))));
+    for (int16_t s : c->pcm)
+        u16(uint16_t(s));
     return out ? 0 : 1;
 }
 
 void BM_MakeSound(benchmark::State& state, curbside::content::SoundMaker make) {
     for (auto _ : state)
-        benchmark::DoNotOptimize(make().samples.size());
+        benchmark::DoNotOptimize(make().size());
 }
 
 void BM_PaintAllTextures(benchmark::State& state) {

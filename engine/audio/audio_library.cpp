@@ -1,5 +1,6 @@
 #include "engine/audio/audio_library.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdio>
@@ -51,8 +52,6 @@ std::unique_ptr<AudioClip> make(const std::string& name, const AudioLibrary::Gen
                          name.c_str(), clip->sampleRate);
             return nullptr;
         }
-        for (float& s : clip->samples)
-            if (!std::isfinite(s)) s = 0;
         return clip;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "[engine] audio: making clip '%s' failed: %s\n", name.c_str(), e.what());
@@ -63,6 +62,25 @@ std::unique_ptr<AudioClip> make(const std::string& name, const AudioLibrary::Gen
 }
 
 } // namespace
+
+AudioClip AudioClip::fromSamples(const std::vector<float>& samples, int rate) {
+    AudioClip c;
+    c.sampleRate = rate;
+    c.pcm.resize(samples.size());
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        float s = samples[i];
+        s = std::isfinite(s) ? std::clamp(s, -1.0f, 1.0f) : 0.0f;
+        c.pcm[i] = static_cast<std::int16_t>(std::min(32767L, std::lround(s * kFullScale)));
+    }
+    return c;
+}
+
+std::vector<float> AudioClip::samples() const {
+    std::vector<float> out(pcm.size());
+    for (std::size_t i = 0; i < pcm.size(); ++i)
+        out[i] = sample(i);
+    return out;
+}
 
 void AudioLibrary::add(const std::string& name, Generator gen) {
     Registry& r = registry();

@@ -1,19 +1,34 @@
-// AudioLibrary: sound clips by name, synthesized by code (mono float samples at 44.1 kHz),
-// made on first use. Safe to use from any thread; generators are registered at start-up.
+// AudioLibrary: sound clips by name, synthesized by code (mono, 44.1 kHz), made on first use.
+// Safe to use from any thread; generators are registered at start-up.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
 namespace eng {
 
+/// A mono clip kept as 16-bit samples: half the memory of floats, and its quantisation noise
+/// (96 dB down) is far below anything the game's sounds or a speaker let through.
 struct AudioClip {
+    /// A stored step is 1 / kFullScale, so halves, quarters... are kept exactly; +1 itself is
+    /// kept as the largest value, a step below.
+    static constexpr float kFullScale = 32768.0f;
     int sampleRate = 44100;
-    std::vector<float> samples; ///< mono, -1..1
+    std::vector<std::int16_t> pcm; ///< sample * kFullScale, rounded
 
+    /// A clip of SAMPLES (-1..1; louder ones are limited, not-a-number ones silent) at RATE.
+    static AudioClip fromSamples(const std::vector<float>& samples, int rate = 44100);
+    std::size_t size() const { return pcm.size(); }
+    bool empty() const { return pcm.empty(); }
+    /// Sample I as -1..1.
+    float sample(std::size_t i) const { return pcm[i] * (1.0f / kFullScale); }
+    /// Every sample as -1..1 (a copy).
+    std::vector<float> samples() const;
     /// Length in seconds.
-    double seconds() const { return sampleRate > 0 ? double(samples.size()) / sampleRate : 0.0; }
+    double seconds() const { return sampleRate > 0 ? double(pcm.size()) / sampleRate : 0.0; }
 };
 
 class AudioLibrary {

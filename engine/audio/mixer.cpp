@@ -24,7 +24,7 @@ double Mixer::rateFor(const AudioClip& clip, float pitch) {
 }
 
 unsigned Mixer::start(const AudioClip& clip, const VoiceDef& def) {
-    if (clip.samples.empty() || clip.sampleRate <= 0) return 0;
+    if (clip.empty() || clip.sampleRate <= 0) return 0;
     std::lock_guard lock(m_mutex);
     if (int(m_voices.size()) >= kMaxVoices) {
         auto victim = std::find_if(m_voices.begin(), m_voices.end(), [](const Voice& v) { return !v.loop; });
@@ -81,8 +81,9 @@ int Mixer::voiceCount(unsigned long long owner) const {
 }
 
 bool Mixer::render(Voice& v, float* out, int frames, float gain) {
-    const std::vector<float>& s = v.clip->samples;
+    const std::vector<std::int16_t>& s = v.clip->pcm;
     const double n = double(s.size());
+    const float unit = 1.0f / AudioClip::kFullScale;
     for (int i = 0; i < frames; ++i) {
         if (v.pos >= n) {
             if (!v.loop) return false;
@@ -91,9 +92,10 @@ bool Mixer::render(Voice& v, float* out, int frames, float gain) {
         size_t i0 = size_t(v.pos);
         size_t i1 = i0 + 1;
         // Linear interpolation; a loop reads its first sample after its last.
+        float here = s[i0];
         float next = i1 < s.size() ? s[i1] : (v.loop ? s[0] : 0.0f);
         float frac = float(v.pos - double(i0));
-        float x = (s[i0] + (next - s[i0]) * frac) * v.volume * gain;
+        float x = (here + (next - here) * frac) * unit * v.volume * gain;
         out[2 * i] += x;
         out[2 * i + 1] += x;
         v.pos += v.rate;
@@ -105,7 +107,7 @@ void Mixer::advance(int frames) {
     if (frames <= 0) return;
     std::lock_guard lock(m_mutex);
     std::erase_if(m_voices, [&](Voice& v) {
-        const double n = double(v.clip->samples.size());
+        const double n = double(v.clip->size());
         v.pos += v.rate * frames;
         if (!v.loop) return v.pos >= n;
         v.pos = std::fmod(v.pos, n);

@@ -163,12 +163,7 @@ Buffer silence(float seconds, int rate) {
 }
 
 AudioClip toClip(Buffer buf, int rate) {
-    for (float& s : buf)
-        s = std::isfinite(s) ? std::clamp(s, -1.0f, 1.0f) : 0.0f;
-    AudioClip c;
-    c.sampleRate = rate;
-    c.samples = std::move(buf);
-    return c;
+    return AudioClip::fromSamples(buf, rate);
 }
 
 } // namespace eng::synth

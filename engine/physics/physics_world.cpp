@@ -178,10 +178,20 @@ struct SweepStart {
     btTransform from;
 };
 
+/// Bullet's default pools hold 4,096 contact manifolds and 4,096 collision algorithms made up
+/// front (about 4 MiB); a level touches a few dozen at once. Past the pools Bullet allocates
+/// each one from the heap, so smaller pools only change where the rare extra ones live.
+btDefaultCollisionConstructionInfo poolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+}
+
 } // namespace
 
 struct PhysicsWorld::Impl {
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{poolSizes()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

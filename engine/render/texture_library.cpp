@@ -6,16 +6,48 @@
 #include <mutex>
 
 #include "engine/core/background_work.h"
+#include "engine/render/pixel_runs.h"
 
 namespace eng {
 
 namespace {
+/// Pixels made ahead, packed as runs until someone asks for them.
+struct PackedImage {
+    int width = 0, height = 0;
+    bool glowInAlpha = false;
+    std::vector<uint8_t> runs;
+};
+
+/// IMG packed, or null where packing would not halve it.
+std::unique_ptr<PackedImage> pack(const TextureImage& img) {
+    size_t texels = static_cast<size_t>(img.width) * img.height;
+    if (img.width <= 0 || img.height <= 0 || img.rgba.size() != texels * 4) return nullptr;
+    auto p = std::make_unique<PackedImage>();
+    p->runs = packPixelRuns(img.rgba.data(), texels);
+    if (!worthPacking(p->runs.size(), img.rgba.size())) return nullptr;
+    p->runs.shrink_to_fit();
+    p->width = img.width;
+    p->height = img.height;
+    p->glowInAlpha = img.glowInAlpha;
+    return p;
+}
+
+std::unique_ptr<TextureImage> unpack(const PackedImage& p) {
+    auto img = std::make_unique<TextureImage>();
+    if (!unpackPixelRuns(p.runs, static_cast<size_t>(p.width) * p.height, img->rgba)) return nullptr;
+    img->width = p.width;
+    img->height = p.height;
+    img->glowInAlpha = p.glowInAlpha;
+    return img;
+}
+
 struct Slot {
     TextureLibrary::Generator gen;
     std::unique_ptr<TextureImage> image;
-    bool making = false;    ///< a thread is running the generator (without the lock)
-    bool released = false;  ///< its pixels were freed after an upload
-    bool madeAhead = false; ///< its pixels came from the worker, not from a use
+    std::unique_ptr<PackedImage> packed; ///< instead of image, until asked for
+    bool making = false;                 ///< a thread is running the generator (without the lock)
+    bool released = false;               ///< its pixels were freed after an upload
+    bool madeAhead = false;              ///< its pixels came from the worker, not from a use
     bool namedByCode = false;
     unsigned version = 0;
 };
@@ -42,6 +74,7 @@ void TextureLibrary::add(const std::string& name, Generator gen) {
     g_made.wait(lock, [&] { return !s.making; });
     s.gen = std::move(gen);
     s.image.reset();
+    s.packed.reset();
     s.released = false;
     s.version = ++g_nextVersion;
 }
@@ -61,10 +94,25 @@ const TextureImage* make(const std::string& name, bool ahead) {
     Slot& s = it->second; // map nodes stay put while others are added
     g_made.wait(lock, [&] { return !s.making; });
     if (s.image) return s.image.get();
+    if (s.packed) {
+        if (ahead) return nullptr; // made; it waits packed
+        s.making = true;
+        std::unique_ptr<PackedImage> packed = std::move(s.packed);
+        lock.unlock();
+        std::unique_ptr<TextureImage> img = unpack(*packed);
+        lock.lock();
+        s.making = false;
+        g_made.notify_all();
+        if (img) {
+            s.image = std::move(img);
+            return s.image.get();
+        }
+        // Runs that do not unpack are a fault of the packing: paint the picture again.
+    }
     if (ahead && (s.released || (g_wanted && !s.namedByCode && !g_wanted->count(name)))) return nullptr;
     s.released = false;
-    // Generate without the lock, so that other textures can be asked for (and made on
-    // another thread) meanwhile.
+    // Generate (and pack) without the lock, so that other textures can be asked for (and
+    // made on another thread) meanwhile.
     s.making = true;
     TextureLibrary::Generator gen = s.gen;
     lock.unlock();
@@ -74,8 +122,11 @@ const TextureImage* make(const std::string& name, bool ahead) {
     } catch (...) {
         img = std::make_unique<TextureImage>();
     }
+    std::unique_ptr<PackedImage> packed = ahead ? pack(*img) : nullptr;
+    if (packed) img.reset();
     lock.lock();
     s.image = std::move(img);
+    s.packed = std::move(packed);
     s.madeAhead = ahead;
     if (!ahead) ++g_madeOnDemand;
     s.making = false;
@@ -101,6 +152,7 @@ void TextureLibrary::releasePixels(const std::string& name) {
     Slot& s = it->second;
     g_made.wait(lock, [&] { return !s.making; });
     s.image.reset();
+    s.packed.reset();
     s.released = true;
 }
 
@@ -121,7 +173,10 @@ void keepOnlyWanted() {
     auto wanted = std::make_shared<std::set<std::string>>(*g_lastPrepared);
     if (g_sceneTexts) wanted->insert(g_sceneTexts->begin(), g_sceneTexts->end());
     for (auto& [name, s] : table())
-        if (s.image && s.madeAhead && !s.namedByCode && !wanted->count(name)) s.image.reset();
+        if ((s.image || s.packed) && s.madeAhead && !s.namedByCode && !wanted->count(name)) {
+            s.image.reset();
+            s.packed.reset();
+        }
     g_wanted = std::move(wanted);
 }
 
@@ -173,7 +228,8 @@ void TextureLibrary::sceneStarted(const std::set<std::string>& mentioned) {
     {
         std::lock_guard lock(g_mutex);
         for (auto& [name, s] : table())
-            if (!s.image && !s.released && !s.making && mentioned.count(name)) missing.push_back(name);
+            if (!s.image && !s.packed && !s.released && !s.making && mentioned.count(name))
+                missing.push_back(name);
         g_sceneTexts = std::make_shared<const std::set<std::string>>(mentioned);
         keepOnlyWanted();
     }
@@ -191,6 +247,14 @@ void TextureLibrary::stopPreparing() {
 int TextureLibrary::madeOnDemand() {
     std::lock_guard lock(g_mutex);
     return g_madeOnDemand;
+}
+
+size_t TextureLibrary::heldBytes() {
+    std::lock_guard lock(g_mutex);
+    size_t n = 0;
+    for (auto& [name, s] : table())
+        n += (s.image ? s.image->rgba.size() : 0) + (s.packed ? s.packed->runs.size() : 0);
+    return n;
 }
 
 } // namespace eng

@@ -1,8 +1,11 @@
 // TextureLibrary: textures and sprites by name, made by code (procedural art). A generator
 // fills RGBA8 pixels on first use (or ahead of it, on a worker thread); the renderer uploads
-// them. Headless runs only ask has(). Safe to use from any thread.
+// them. Headless runs only ask has(). Safe to use from any thread. Pixels made ahead wait
+// packed as runs where that halves them (interface pictures, mostly flat colour, can wait a
+// whole level for the pause or result page) and are unpacked when asked for.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <set>
@@ -57,6 +60,8 @@ class TextureLibrary {
     static void stopPreparing();
     /// How many textures were made outside the worker (on first use, by the game thread).
     static int madeOnDemand();
+    /// Bytes of pixels the library holds now, packed or not.
+    static std::size_t heldBytes();
 };
 
 } // namespace eng

@@ -12,18 +12,15 @@ using namespace tone;
 
 constexpr double kTau = 6.283185307179586;
 
-eng::AudioClip clip(Buffer b) {
-    eng::AudioClip c;
-    c.sampleRate = kRate;
-    c.samples = std::move(b);
-    return c;
+eng::AudioClip clip(const Buffer& b) {
+    return eng::AudioClip::fromSamples(b, kRate);
 }
 
 eng::AudioClip oneShot(Buffer b, float peak = 0.8f) {
     removeDc(b);
     normalize(b, peak);
     fadeEnds(b, 0.002f, 0.012f);
-    return clip(std::move(b));
+    return clip(b);
 }
 
 float n(const char* name) {
@@ -131,7 +128,7 @@ eng::AudioClip musicIngame() {
     foldLoop(out, size_t(bars * 4 * beat * kRate + 0.5));
     removeDc(out);
     normalize(out, 0.7f);
-    return clip(std::move(out));
+    return clip(out);
 }
 
 eng::AudioClip musicMenu() {
@@ -172,7 +169,7 @@ eng::AudioClip musicMenu() {
     foldLoop(out, size_t(bars * 4 * beat * kRate + 0.5));
     removeDc(out);
     normalize(out, 0.6f);
-    return clip(std::move(out));
+    return clip(out);
 }
 
 eng::AudioClip musicGarage() {
@@ -180,15 +177,17 @@ eng::AudioClip musicGarage() {
     const double bpm = 104, beat = 60 / bpm;
     const int bars = 8;
     const Chord prog[bars] = {
-        {"D2", {"F4", "A4", "C5", "E5"}}, {"G2", {"F4", "A4", "B4", "D5"}}, {"C2", {"E4", "G4", "B4", "D5"}},
-        {"A1", {"E4", "G4", "C5", "E5"}}, {"D2", {"F4", "A4", "C5", "E5"}}, {"G2", {"F4", "A4", "B4", "D5"}},
+        {"D2", {"F4", "A4", "C5", "E5"}},  {"G2", {"F4", "A4", "B4", "D5"}},
+        {"C2", {"E4", "G4", "B4", "D5"}},  {"A1", {"E4", "G4", "C5", "E5"}},
+        {"D2", {"F4", "A4", "C5", "E5"}},  {"G2", {"F4", "A4", "B4", "D5"}},
         {"Bb1", {"D4", "F4", "A4", "C5"}}, {"A1", {"C#4", "E4", "G4", "B4"}},
     };
     Buffer out;
     Voice bass = bassVoice();
     bass.lowPassHz = 700;
     Voice keys;
-    keys.wave = Wave::Triangle, keys.attack = 0.005f, keys.decay = 0.25f, keys.sustain = 0.2f, keys.release = 0.1f;
+    keys.wave = Wave::Triangle, keys.attack = 0.005f, keys.decay = 0.25f, keys.sustain = 0.2f,
+    keys.release = 0.1f;
     keys.harmonic2 = 0.3f, keys.gain = 0.07f;
     const int pattern[8] = {1, 0, 0, 1, 0, 1, 0, 0}; // syncopated bass hits
     for (int bar = 0; bar < bars; ++bar) {
@@ -196,7 +195,8 @@ eng::AudioClip musicGarage() {
         const Chord& c = prog[bar];
         float root = n(c.root);
         for (int e = 0; e < 8; ++e)
-            if (pattern[e] || e == 7) note(out, t0 + e * beat / 2, beat / 2 * 0.7, e == 7 ? root * 2 : root, bass);
+            if (pattern[e] || e == 7)
+                note(out, t0 + e * beat / 2, beat / 2 * 0.7, e == 7 ? root * 2 : root, bass);
         for (int b = 1; b < 4; b += 2)
             for (const char* tn : c.tones)
                 note(out, t0 + b * beat, beat * 0.6, n(tn), keys);
@@ -205,7 +205,7 @@ eng::AudioClip musicGarage() {
     foldLoop(out, size_t(bars * 4 * beat * kRate + 0.5));
     removeDc(out);
     normalize(out, 0.6f);
-    return clip(std::move(out));
+    return clip(out);
 }
 
 // ---- effects ----
@@ -339,7 +339,7 @@ eng::AudioClip coin() {
 eng::AudioClip engineLoop() {
     const size_t len = kRate;
     Buffer out(len, 0.0f);
-    if (eng::AudioLibrary::sizingOnly()) return clip(std::move(out)); // unheard: the length will do
+    if (eng::AudioLibrary::sizingOnly()) return clip(out); // unheard: the length will do
     const double firing = 36;
     uint32_t rng = 12345;
     Buffer rumble(len);
@@ -361,25 +361,17 @@ eng::AudioClip engineLoop() {
     }
     removeDc(out);
     normalize(out, 0.6f);
-    return clip(std::move(out));
+    return clip(out);
 }
 
 } // namespace
 
 const std::vector<std::pair<std::string, SoundMaker>>& soundMakers() {
     static const std::vector<std::pair<std::string, SoundMaker>> m{
-        {"music_ingame", musicIngame},
-        {"music_menu", musicMenu},
-        {"music_garage", musicGarage},
-        {"sfx_crash", crash},
-        {"sfx_hint", hint},
-        {"sfx_sensor", sensorBeep},
-        {"sfx_popup", popup},
-        {"sfx_levelfail", levelFail},
-        {"sfx_levelcomplete", levelComplete},
-        {"sfx_click", click},
-        {"sfx_coin", coin},
-        {"engine_loop", engineLoop},
+        {"music_ingame", musicIngame}, {"music_menu", musicMenu},    {"music_garage", musicGarage},
+        {"sfx_crash", crash},          {"sfx_hint", hint},           {"sfx_sensor", sensorBeep},
+        {"sfx_popup", popup},          {"sfx_levelfail", levelFail}, {"sfx_levelcomplete", levelComplete},
+        {"sfx_click", click},          {"sfx_coin", coin},           {"engine_loop", engineLoop},
     };
     return m;
 }

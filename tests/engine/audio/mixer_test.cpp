@@ -16,9 +16,7 @@ using namespace eng;
 namespace {
 
 AudioClip constantClip(float value, size_t n) {
-    AudioClip c;
-    c.samples.assign(n, value);
-    return c;
+    return AudioClip::fromSamples(std::vector<float>(n, value));
 }
 
 struct Measure {
@@ -46,10 +44,10 @@ const int kRegistered = [] {
     AudioLibrary::add("test.half", [] { return constantClip(0.5f, 44100); });
     AudioLibrary::add("test.short", [] { return constantClip(0.5f, 100); });
     AudioLibrary::add("test.sine", [] {
-        AudioClip c;
+        std::vector<float> s;
         for (int i = 0; i < 4410; ++i)
-            c.samples.push_back(float(std::sin(2 * 3.14159265 * 441 * i / 44100.0)));
-        return c;
+            s.push_back(float(std::sin(2 * 3.14159265 * 441 * i / 44100.0)));
+        return AudioClip::fromSamples(s);
     });
     return 0;
 }();

@@ -94,7 +94,7 @@ TEST(Synth, MixConcatNormalizeAndClip) {
     normalize(c, 0.9f);
     EXPECT_FLOAT_EQ(*std::max_element(c.begin(), c.end()), 0.9f);
     AudioClip clip = toClip({2.0f, -3.0f, std::nanf("")});
-    EXPECT_EQ(clip.samples, (std::vector<float>{1, -1, 0}));
+    EXPECT_EQ(clip.samples(), (std::vector<float>{32767.0f / 32768.0f, -1, 0})); // limited, +1 a step short
     Buffer n1 = noise(0.01f, 1, 7), n2 = noise(0.01f, 1, 7);
     EXPECT_EQ(n1, n2);
     EXPECT_GT(rms(n1), 0.4);

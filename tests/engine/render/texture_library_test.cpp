@@ -8,6 +8,7 @@
 #include <string>
 #include <thread>
 
+#include "engine/render/pixel_runs.h"
 #include "engine/render/texture_library.h"
 
 namespace {
@@ -88,6 +89,58 @@ TEST(TextureLibraryAhead, ComingSceneIsMadeAheadAndWhatNoSceneNamesComesBackWhen
     EXPECT_EQ(level->rgba[3], 10);
     EXPECT_EQ(painted()["ahead-level"].calls, 2);
     EXPECT_EQ(TextureLibrary::madeOnDemand(), onDemand + 1);
+    TextureLibrary::stopPreparing();
+}
+
+TEST(TextureLibraryAhead, FlatPicturesWaitPackedAndComeBackExactWithoutPaintingAgain) {
+    // A panel of two flat halves packs to almost nothing; noise would not shrink, so it waits
+    // as it is.
+    std::vector<uint8_t> panel, grain;
+    for (int i = 0; i < 64 * 64; ++i) {
+        uint8_t shade = i < 64 * 32 ? 40 : 200;
+        panel.insert(panel.end(), {shade, shade, 90, 255});
+    }
+    uint32_t seed = 11;
+    for (int i = 0; i < 64 * 64 * 4; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        grain.push_back(static_cast<uint8_t>(seed >> 24));
+    }
+    static std::atomic<int> panelPainted{0};
+    auto picture = [](const std::vector<uint8_t>& px, bool glow) {
+        return [px, glow] {
+            TextureImage img;
+            img.width = img.height = 64;
+            img.rgba = px;
+            img.glowInAlpha = glow;
+            return img;
+        };
+    };
+    TextureLibrary::add("packed-panel", [make = picture(panel, true)] {
+        ++panelPainted;
+        return make();
+    });
+    TextureLibrary::add("packed-grain", picture(grain, false));
+    TextureLibrary::prepareInBackground();
+    TextureLibrary::waitUntilPrepared();
+    int onDemand = TextureLibrary::madeOnDemand();
+
+    size_t held = TextureLibrary::heldBytes();
+    TextureLibrary::releasePixels("packed-grain");
+    EXPECT_EQ(held - TextureLibrary::heldBytes(), grain.size()) << "noise is kept as it is";
+
+    held = TextureLibrary::heldBytes();
+    const TextureImage* img = TextureLibrary::image("packed-panel");
+    ASSERT_NE(img, nullptr);
+    EXPECT_EQ(img->width, 64);
+    EXPECT_EQ(img->height, 64);
+    EXPECT_TRUE(img->glowInAlpha);
+    EXPECT_EQ(img->rgba, panel);
+    EXPECT_EQ(panelPainted.load(), 1) << "painted again instead of unpacked";
+    EXPECT_EQ(TextureLibrary::madeOnDemand(), onDemand);
+    size_t packedSize = eng::packPixelRuns(panel.data(), 64 * 64).size();
+    EXPECT_LT(packedSize * 100, panel.size());
+    EXPECT_EQ(TextureLibrary::heldBytes() - held, panel.size() - packedSize)
+        << "unpacked in place of the runs";
     TextureLibrary::stopPreparing();
 }
 

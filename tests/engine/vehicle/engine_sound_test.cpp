@@ -12,11 +12,8 @@
 using namespace eng;
 
 TEST(EngineSound, HumsWhileTheEngineRunsAndRisesWithSpeed) {
-    AudioLibrary::add("test_engine_hum", [] {
-        AudioClip c;
-        c.samples.assign(4410, 0.1f);
-        return c;
-    });
+    AudioLibrary::add("test_engine_hum",
+                      [] { return AudioClip::fromSamples(std::vector<float>(4410, 0.1f)); });
     AudioSystem audio(true);
     PhysicsWorld world;
     Runtime rt;

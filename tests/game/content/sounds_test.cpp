@@ -21,15 +21,15 @@ const eng::AudioClip& sound(const std::string& name) {
 }
 
 float seconds(const eng::AudioClip& c) {
-    return float(c.samples.size()) / float(c.sampleRate);
+    return float(c.size()) / float(c.sampleRate);
 }
 
 /// Zero crossings per second over [t0, t1) seconds: a rough pitch.
 float crossingRate(const eng::AudioClip& c, float t0, float t1) {
-    size_t a = size_t(t0 * c.sampleRate), b = std::min(c.samples.size(), size_t(t1 * c.sampleRate));
+    size_t a = size_t(t0 * c.sampleRate), b = std::min(c.size(), size_t(t1 * c.sampleRate));
     int n = 0;
     for (size_t i = a + 1; i < b; ++i)
-        n += (c.samples[i - 1] < 0) != (c.samples[i] < 0);
+        n += (c.pcm[i - 1] < 0) != (c.pcm[i] < 0);
     return float(n) / (t1 - t0);
 }
 
@@ -40,17 +40,17 @@ TEST(Sounds, EveryClipIsAudibleAndWithinPeak) {
         const eng::AudioClip& c = sound(name);
         SCOPED_TRACE(name);
         EXPECT_EQ(c.sampleRate, 44100);
-        ASSERT_FALSE(c.samples.empty());
+        ASSERT_FALSE(c.empty());
         float peak = 0;
         double sq = 0;
-        for (float s : c.samples) {
+        for (float s : c.samples()) {
             ASSERT_TRUE(std::isfinite(s));
             peak = std::max(peak, std::fabs(s));
             sq += double(s) * s;
         }
         EXPECT_LE(peak, 0.8f + 1e-4f);
         EXPECT_GE(peak, 0.3f);
-        EXPECT_GT(std::sqrt(sq / double(c.samples.size())), 0.01) << "too quiet";
+        EXPECT_GT(std::sqrt(sq / double(c.size())), 0.01) << "too quiet";
     }
 }
 
@@ -59,8 +59,8 @@ TEST(Sounds, OneShotsStartAndEndInSilence) {
         if (soundLoops(name)) continue;
         const eng::AudioClip& c = sound(name);
         SCOPED_TRACE(name);
-        EXPECT_LT(std::fabs(c.samples.front()), 0.01f);
-        EXPECT_LT(std::fabs(c.samples.back()), 0.01f);
+        EXPECT_LT(std::fabs(c.sample(0)), 0.01f);
+        EXPECT_LT(std::fabs(c.sample(c.size() - 1)), 0.01f);
         EXPECT_GT(seconds(c), 0.03f);
         EXPECT_LT(seconds(c), 3.0f);
     }
@@ -71,13 +71,12 @@ TEST(Sounds, LoopsJoinWithoutAClick) {
         if (!soundLoops(name)) continue;
         const eng::AudioClip& c = sound(name);
         SCOPED_TRACE(name);
-        std::vector<float> steps;
-        for (size_t i = 1; i < c.samples.size(); ++i)
-            steps.push_back(std::fabs(c.samples[i] - c.samples[i - 1]));
+        std::vector<float> s = c.samples(), steps;
+        for (size_t i = 1; i < s.size(); ++i)
+            steps.push_back(std::fabs(s[i] - s[i - 1]));
         std::sort(steps.begin(), steps.end());
         float typicalLarge = steps[size_t(steps.size() * 0.999)];
-        EXPECT_LE(std::fabs(c.samples.front() - c.samples.back()), typicalLarge)
-            << "a jump at the loop point";
+        EXPECT_LE(std::fabs(s.front() - s.back()), typicalLarge) << "a jump at the loop point";
     }
     EXPECT_GE(seconds(sound("music_ingame")), 16.0f);
     EXPECT_LE(seconds(sound("music_ingame")), 32.0f);
@@ -96,9 +95,9 @@ TEST(Sounds, ShapesMatchTheirNames) {
     EXPECT_GT(crossingRate(hint, 0.02f, 0.14f), crossingRate(hint, 0.24f, 0.4f) * 1.2f);
     auto transients = [](const eng::AudioClip& c) {
         int n = 0;
-        for (size_t i = 1; i < c.samples.size(); ++i)
-            n += std::fabs(c.samples[i] - c.samples[i - 1]) > 0.08f;
-        return double(n) / c.samples.size();
+        for (size_t i = 1; i < c.size(); ++i)
+            n += std::fabs(c.sample(i) - c.sample(i - 1)) > 0.08f;
+        return double(n) / c.size();
     };
     EXPECT_LT(transients(sound("music_menu")), transients(sound("music_ingame")));
 }
@@ -114,9 +113,9 @@ TEST(Sounds, MadeForNobodyTheyKeepTheirLengths) {
         eng::AudioLibrary::setHeard(true);
         ASSERT_NE(unheard, nullptr);
         eng::AudioClip heard = make();
-        EXPECT_EQ(unheard->samples.size(), heard.samples.size());
+        EXPECT_EQ(unheard->size(), heard.size());
         EXPECT_EQ(unheard->sampleRate, heard.sampleRate);
-        EXPECT_TRUE(std::all_of(unheard->samples.begin(), unheard->samples.end(), [](float s) {
+        EXPECT_TRUE(std::all_of(unheard->pcm.begin(), unheard->pcm.end(), [](std::int16_t s) {
             return s == 0;
         })) << "synthesized although nobody hears it";
     }
