@@ -242,6 +242,9 @@ void TextureLibrary::waitUntilPrepared() {
 
 void TextureLibrary::stopPreparing() {
     worker().stop();
+    // The renderer that drew is gone: until another one starts, nothing is made ahead.
+    std::lock_guard lock(g_mutex);
+    g_drawing = false;
 }
 
 int TextureLibrary::madeOnDemand() {

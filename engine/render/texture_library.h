@@ -57,6 +57,7 @@ class TextureLibrary {
     /// Returns once the worker has made everything queued (tests, benchmarks).
     static void waitUntilPrepared();
     /// Stops the worker (after the texture in hand) and drops its queue; what it made stays.
+    /// Nothing is made ahead again until the next prepareInBackground() without a list.
     static void stopPreparing();
     /// How many textures were made outside the worker (on first use, by the game thread).
     static int madeOnDemand();
