@@ -2,6 +2,7 @@
 //   0: half resolution, no shadows, nearest filtering      3: full resolution, shadow map
 //   1: three-quarter resolution                             4: MSAA 2x, larger shadow map
 //   2: full resolution, no shadows                          5: MSAA 4x, anisotropic filtering
+// On a software rasterizer level 4 keeps level 3's shadow map (5 has the finer one).
 // Smooth edges come from MSAA or the post-process edge filter (see Renderer::setEdgeFilterForMsaa).
 #pragma once
 
@@ -11,6 +12,7 @@ struct QualityLevel {
     float resolutionScale;
     bool shadows;
     int shadowMapSize;
+    int softwareShadowMapSize; ///< the size a software rasterizer draws instead (see the renderer)
     int msaaSamples;
     bool linearFiltering;
     bool anisotropic;

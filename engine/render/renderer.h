@@ -44,6 +44,7 @@ struct RenderStats {
     int uiQuads = 0;                     ///< quads of UI, text and flares
     int sceneWidth = 0, sceneHeight = 0; ///< size the 3D scene was drawn at
     int samples = 0;                     ///< MSAA samples of the 3D scene
+    int shadowMapSize = 0;               ///< texels across the shadow map (0: none)
     bool edgeFilter = false;             ///< the 3D scene went through the edge filter
     bool shadows = false;                ///< a shadow map was drawn
     bool shadowStaticDrawn = false;      ///< ...and the static casters' depth in it drawn again

@@ -245,12 +245,13 @@ TEST_F(OffscreenRender, QualityLevelsSetResolutionAndAntiAliasingAtOnce) {
         int level, width, samples;
         bool filter;   // anti-aliased by the edge filter
         bool software; // the case as a software rasterizer runs it (else as a GPU)
+        int shadowMap; // texels across
     };
-    for (Case c :
-         {Case{0, kW / 2, 0, false, true}, Case{1, kW * 3 / 4, 0, false, true}, Case{2, kW, 0, false, true},
-          Case{3, kW, 0, false, true}, Case{4, kW, 0, true, true}, Case{5, kW, 0, true, true},
-          Case{1, kW * 3 / 4, 0, false, false}, Case{2, kW, 0, true, false}, Case{3, kW, 0, true, false},
-          Case{4, kW, 2, false, false}, Case{5, kW, 4, false, false}}) {
+    for (Case c : {Case{0, kW / 2, 0, false, true, 0}, Case{1, kW * 3 / 4, 0, false, true, 0},
+                   Case{2, kW, 0, false, true, 0}, Case{3, kW, 0, false, true, 1024}, Case{4, kW, 0, true, true, 1024},
+                   Case{5, kW, 0, true, true, 2048}, Case{1, kW * 3 / 4, 0, false, false, 0},
+                   Case{2, kW, 0, true, false, 0}, Case{3, kW, 0, true, false, 1024}, Case{4, kW, 2, false, false, 2048},
+                   Case{5, kW, 4, false, false, 2048}}) {
         renderer->setEdgeFilterForMsaa(c.software);
         Quality::setLevel(c.level);
         FrameImage img = frame();
@@ -258,6 +259,7 @@ TEST_F(OffscreenRender, QualityLevelsSetResolutionAndAntiAliasingAtOnce) {
         EXPECT_EQ(renderer->stats().sceneWidth, c.width);
         EXPECT_EQ(renderer->stats().samples, c.samples);
         EXPECT_EQ(renderer->stats().edgeFilter, c.filter);
+        EXPECT_EQ(renderer->stats().shadowMapSize, c.shadowMap);
         EXPECT_EQ(img.width, kW) << "the frame itself stays at the window size";
         EXPECT_NEAR(channel(img, kCx, kCy, 0), 143, 4);
     }
