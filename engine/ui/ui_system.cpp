@@ -27,6 +27,13 @@ bool hits(const SceneObject& o, Vec2 px, int w, int h) {
         if (UiLayout::place(o, lbl->size, w, h).contains(px)) return true;
     return false;
 }
+
+/// Calls VISIT on every UI object, in the order they are drawn (the topmost last).
+template <class Visit> void inDrawOrder(Visit visit) {
+    for (Canvas* c : UiLayout::canvasesInDrawOrder(uiScenes()))
+        for (SceneObject* o : UiLayout::objectsInDrawOrder(*c))
+            visit(*o);
+}
 } // namespace
 
 void UiSystem::setScreenSize(int w, int h) {
@@ -37,11 +44,10 @@ Button* UiSystem::buttonAt(Vec2 px) {
     if (!Runtime::exists()) return nullptr;
     int w = UiLayout::screenWidth(), h = UiLayout::screenHeight();
     Button* top = nullptr;
-    for (Canvas* c : UiLayout::canvasesInDrawOrder(uiScenes()))
-        for (SceneObject* o : UiLayout::objectsInDrawOrder(*c)) {
-            Button* b = o->getComponent<Button>();
-            if (b && b->enabled() && hits(*o, px, w, h)) top = b;
-        }
+    inDrawOrder([&](SceneObject& o) {
+        Button* b = o.getComponent<Button>();
+        if (b && b->enabled() && hits(o, px, w, h)) top = b;
+    });
     return top;
 }
 
@@ -66,13 +72,12 @@ Slider* UiSystem::sliderAt(Vec2 px) {
     if (!Runtime::exists()) return nullptr;
     int w = UiLayout::screenWidth(), h = UiLayout::screenHeight();
     Slider* top = nullptr;
-    for (Canvas* c : UiLayout::canvasesInDrawOrder(uiScenes()))
-        for (SceneObject* o : UiLayout::objectsInDrawOrder(*c)) {
-            if (Button* b = o->getComponent<Button>(); b && b->enabled() && hits(*o, px, w, h)) top = nullptr;
-            Slider* s = o->getComponent<Slider>();
-            if (!s || !s->enabled()) continue;
-            if (auto track = trackOf(*s); track && track->contains(px)) top = s;
-        }
+    inDrawOrder([&](SceneObject& o) {
+        if (Button* b = o.getComponent<Button>(); b && b->enabled() && hits(o, px, w, h)) top = nullptr;
+        Slider* s = o.getComponent<Slider>();
+        if (!s || !s->enabled()) return;
+        if (auto track = trackOf(*s); track && track->contains(px)) top = s;
+    });
     return top;
 }
 

@@ -29,9 +29,8 @@ void StageTiles::update() {
             m_keys[n] = bestStarsKey(n);
     }
     Shown now{&prefs(), prefs().revision(m_keys), Menu::mee, chosen};
-    if (m_drawn && now == m_shown) return;
+    if (now == m_shown) return; // never true before the first drawing: no store is null
     m_shown = now;
-    m_drawn = true;
     int highest = std::clamp(prefs().getInt(GameEnum::levelnumber), 1, kLevels);
     for (int n = 1; n <= kLevels; ++n) {
         eng::SceneObject* tile = object().child("Tile" + std::to_string(n));

@@ -32,7 +32,6 @@ class StageTiles : public eng::Component {
         bool operator==(const Shown&) const = default;
     };
     Shown m_shown;
-    bool m_drawn = false;
     std::array<std::string, kLevels + 1> m_keys; ///< the saved game's keys the tiles show
 };
 
