@@ -75,6 +75,13 @@ AudioClip AudioClip::fromSamples(const std::vector<float>& samples, int rate) {
     return c;
 }
 
+AudioClip AudioClip::silence(std::size_t count, int rate) {
+    AudioClip c;
+    c.sampleRate = rate;
+    c.pcm.assign(count, 0);
+    return c;
+}
+
 std::vector<float> AudioClip::samples() const {
     std::vector<float> out(pcm.size());
     for (std::size_t i = 0; i < pcm.size(); ++i)

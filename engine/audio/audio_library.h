@@ -21,6 +21,8 @@ struct AudioClip {
 
     /// A clip of SAMPLES (-1..1; louder ones are limited, not-a-number ones silent) at RATE.
     static AudioClip fromSamples(const std::vector<float>& samples, int rate = 44100);
+    /// COUNT silent samples at RATE.
+    static AudioClip silence(std::size_t count, int rate = 44100);
     std::size_t size() const { return pcm.size(); }
     bool empty() const { return pcm.empty(); }
     /// Sample I as -1..1.

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -136,9 +137,14 @@ void AudioSystem::sceneUnloading(Scene& s) {
     // Roots marked to outlive the active scene keep their sound; the persistent scene itself
     // unloading ends everything.
     bool keepPersistent = Runtime::exists() && &s != &Runtime::get().persistentScene();
+    // A level holds thousands of components and a few voices: only the owners of those
+    // voices need a look.
+    std::vector<unsigned long long> owners = m_mixer.owners();
+    if (owners.empty()) return;
     for (Component* c : s.allComponents())
-        if (auto* src = dynamic_cast<AudioSource*>(c))
-            if (!(keepPersistent && underPersistentRoot(src->object()))) m_mixer.stopOwner(src->id());
+        if (std::find(owners.begin(), owners.end(), c->id()) != owners.end())
+            if (auto* src = dynamic_cast<AudioSource*>(c))
+                if (!(keepPersistent && underPersistentRoot(src->object()))) m_mixer.stopOwner(src->id());
 }
 
 } // namespace eng

@@ -80,6 +80,14 @@ int Mixer::voiceCount(unsigned long long owner) const {
         std::count_if(m_voices.begin(), m_voices.end(), [&](const Voice& v) { return v.owner == owner; }));
 }
 
+std::vector<unsigned long long> Mixer::owners() const {
+    std::lock_guard lock(m_mutex);
+    std::vector<unsigned long long> out;
+    for (const Voice& v : m_voices)
+        if (std::find(out.begin(), out.end(), v.owner) == out.end()) out.push_back(v.owner);
+    return out;
+}
+
 bool Mixer::render(Voice& v, float* out, int frames, float gain) {
     const std::vector<std::int16_t>& s = v.clip->pcm;
     const double n = double(s.size());

@@ -45,6 +45,8 @@ class Mixer {
     int voiceCount() const;
     /// Voices playing for OWNER.
     int voiceCount(unsigned long long owner) const;
+    /// The owners of the voices playing (each once, 0 included when a voice has none).
+    std::vector<unsigned long long> owners() const;
 
     /// Mixes FRAMES stereo frames (2 * FRAMES floats, interleaved left/right) into STEREOOUT,
     /// overwriting it, and advances every voice. Each voice is scaled by its bus's volume and

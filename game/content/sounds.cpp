@@ -13,6 +13,8 @@ using namespace tone;
 constexpr double kTau = 6.283185307179586;
 
 eng::AudioClip clip(const Buffer& b) {
+    // A clip only sized is silence of its length (note() wrote nothing into it).
+    if (eng::AudioLibrary::sizingOnly()) return eng::AudioClip::silence(b.size(), kRate);
     return eng::AudioClip::fromSamples(b, kRate);
 }
 

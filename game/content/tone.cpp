@@ -110,14 +110,22 @@ void note(Buffer& out, double start, double hold, float hz, const Voice& v, floa
     }
 }
 
+// While a clip is only sized, note() writes nothing: its buffer is silence, which the
+// helpers below would leave as it is, so they only keep its length.
+
 void foldLoop(Buffer& b, size_t length) {
     if (b.size() < length) b.resize(length, 0.0f);
+    if (eng::AudioLibrary::sizingOnly()) {
+        b.resize(length);
+        return;
+    }
     for (size_t i = length; i < b.size(); ++i)
         b[i % length] += b[i];
     b.resize(length);
 }
 
 void normalize(Buffer& b, float peak) {
+    if (eng::AudioLibrary::sizingOnly()) return;
     float m = 0;
     for (float s : b)
         m = std::max(m, std::fabs(s));
@@ -127,6 +135,7 @@ void normalize(Buffer& b, float peak) {
 }
 
 void fadeEnds(Buffer& b, float inSeconds, float outSeconds) {
+    if (eng::AudioLibrary::sizingOnly()) return;
     size_t in = std::min(b.size(), size_t(inSeconds * kRate)),
            out = std::min(b.size(), size_t(outSeconds * kRate));
     for (size_t i = 0; i < in; ++i)
@@ -136,7 +145,7 @@ void fadeEnds(Buffer& b, float inSeconds, float outSeconds) {
 }
 
 void removeDc(Buffer& b) {
-    if (b.empty()) return;
+    if (b.empty() || eng::AudioLibrary::sizingOnly()) return;
     double sum = 0;
     for (float s : b)
         sum += s;
@@ -146,6 +155,7 @@ void removeDc(Buffer& b) {
 }
 
 void lowPass(Buffer& b, float hz, bool looped) {
+    if (eng::AudioLibrary::sizingOnly()) return;
     TwoPole lp(hz);
     if (looped)
         for (float s : b)
