@@ -28,6 +28,7 @@ namespace curbside {
 namespace {
 /// The scenes of the build, in order; the first is the splash.
 const char* const kScenes[] = {"splash", "start", "Menu", "Loading", "CityGame"};
+const char* const kLevelScene = "CityGame";
 } // namespace
 
 /// The engine systems that touch the outside world (window, GL, sound, devices).
@@ -139,12 +140,17 @@ GameSession::~GameSession() {
     eng::UrlOpener::setLaunchAllowed(true);
 }
 
-bool GameSession::running() const { return m_running && !eng::QuitRequest::requested(); }
+bool GameSession::running() const {
+    return m_running && !eng::QuitRequest::requested();
+}
 
 void GameSession::start() {
     eng::Input::reset();
     eng::QuitRequest::clear();
     m_rt.replaceScene(m_rt.sceneLoader().build(kScenes[0]));
+    // The level is the largest file by far: it is read while the splash and the menu run, so
+    // that the loading screen finds it read (a windowed run shows its splash meanwhile).
+    m_rt.sceneLoader().prefetch(kLevelScene);
 }
 
 void GameSession::stepFrame() {

@@ -584,17 +584,28 @@ std::vector<std::string> componentTexts(const SceneDocument& doc, std::string_vi
     return out;
 }
 
+namespace {
+std::shared_ptr<const ScenePlan> planOf(const SceneDocument& doc) {
+    // The document is shared and read-only but for its plan, made here once.
+    std::lock_guard lock(doc.planMutex);
+    if (!doc.plan) doc.plan = planScene(doc);
+    return doc.plan;
+}
+} // namespace
+
+void planSceneBuild(const SceneDocument& doc) {
+    try {
+        planOf(doc);
+    } catch (const json::exception& e) {
+        fail(doc.label, std::string("bad value: ") + e.what());
+    }
+}
+
 std::unique_ptr<Scene> instantiateScene(const SceneDocument& doc, const std::string& sceneName) {
     auto scene = std::make_unique<Scene>(sceneName);
     std::vector<PendingBind> binds;
     try {
-        std::shared_ptr<const ScenePlan> plan;
-        {
-            // The document is shared and read-only but for its plan, made here once.
-            std::lock_guard lock(doc.planMutex);
-            if (!doc.plan) doc.plan = planScene(doc);
-            plan = doc.plan;
-        }
+        std::shared_ptr<const ScenePlan> plan = planOf(doc);
         binds.reserve(plan->components);
         for (const ObjectPlan& root : plan->roots)
             buildObject(root, scene->createObject(*root.name), binds);

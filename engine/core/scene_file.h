@@ -46,6 +46,10 @@ std::shared_ptr<SceneDocument> parseSceneText(const std::string& text, const std
 /// Every text value in a parsed scene (names, sprites, textures, labels...) with its generators
 /// expanded: what the scene may ask the content libraries for. Any thread.
 std::shared_ptr<const std::set<std::string>> textsOf(const SceneDocument& doc);
+/// Works out once how DOC is built (each object's keys checked, each component class found),
+/// as its first build would, so that this build only makes the objects. Any thread; throws
+/// SceneFileError for a document the build would refuse.
+void planSceneBuild(const SceneDocument& doc);
 /// Builds the objects and components of a parsed scene (game thread).
 std::unique_ptr<Scene> instantiateScene(const SceneDocument& doc, const std::string& sceneName);
 /// Every distinct text that FIELD has in the components of TYPE in DOC, in first-seen order

@@ -54,7 +54,7 @@ bool SceneLoader::loadAsync(const std::string& name) {
     } else if (!e.path.empty()) {
         std::string path = e.path;
         m_background = std::async(std::launch::async, [this, path]() -> std::shared_ptr<void> {
-                           return document(path);
+                           return plannedDocument(path);
                        }).share();
     } else {
         m_background = {};
@@ -65,11 +65,16 @@ bool SceneLoader::loadAsync(const std::string& name) {
 void SceneLoader::prefetch(const std::string& name) {
     auto it = m_scenes.find(name);
     if (it == m_scenes.end() || it->second.path.empty()) return;
+    // Asked again while it is still being read: that reading will do (once read, the file is
+    // looked at again, in case it changed since).
+    if (name == m_prefetchName && m_prefetch.valid() &&
+        m_prefetch.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        return;
     std::string path = it->second.path;
     m_prefetchName = name;
     m_prefetch = std::async(std::launch::async, [this, path]() -> std::shared_ptr<void> {
                      try {
-                         return document(path);
+                         return plannedDocument(path);
                      } catch (const std::exception&) {
                          return nullptr; // the load says what is wrong with the file
                      }
@@ -122,6 +127,16 @@ std::shared_ptr<void> SceneLoader::document(const std::string& path) const {
         Cached& c = m_cache[path];
         replaced = std::move(c.doc); // freed outside the lock
         c = {doc, written, size};
+    }
+    return doc;
+}
+
+std::shared_ptr<void> SceneLoader::plannedDocument(const std::string& path) const {
+    std::shared_ptr<void> doc = document(path);
+    try {
+        planSceneBuild(*std::static_pointer_cast<SceneDocument>(doc));
+    } catch (const SceneFileError&) {
+        // The build says what is wrong, as it would without this reading ahead.
     }
     return doc;
 }

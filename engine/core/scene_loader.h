@@ -62,6 +62,8 @@ class SceneLoader {
     /// The parsed document of scene file PATH: the one read before while the file is unchanged
     /// (a level restart builds from it without reading or expanding the file again). Any thread.
     std::shared_ptr<void> document(const std::string& path) const;
+    /// document(PATH) with its build worked out (see planSceneBuild), for reading ahead.
+    std::shared_ptr<void> plannedDocument(const std::string& path) const;
 
     struct Cached {
         std::shared_ptr<void> doc;
