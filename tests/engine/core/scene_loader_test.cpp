@@ -234,5 +234,16 @@ TEST(SceneLoader, ALoadAfterAReadAheadUsesItOrSaysWhyTheFileIsBad) {
     EXPECT_EQ(rt.activeScene()->name(), "level") << "the running scene stays";
     EXPECT_NE(rt.find("Ahead"), nullptr);
     EXPECT_NE(said.find("cannot load scene 'level'"), std::string::npos) << said;
+
+    // Read well but not buildable: the read ahead works the build out, and the load says why.
+    std::ofstream(path) << R"({"objects": [{"name": "Odd", "components": [{"type": "NoSuchPart"}]}]})";
+    std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) + std::chrono::seconds(4));
+    rt.sceneLoader().prefetch("level");
+    ASSERT_TRUE(rt.sceneLoader().loadAsync("level"));
+    testing::internal::CaptureStderr();
+    rt.step();
+    said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(rt.find("Ahead"), nullptr);
+    EXPECT_NE(said.find("unknown component 'NoSuchPart'"), std::string::npos) << said;
     std::filesystem::remove(path);
 }
