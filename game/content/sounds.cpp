@@ -83,6 +83,8 @@ void drums(Buffer& out, double beat, int beats) {
 eng::AudioClip musicIngame() {
     const double bpm = 120, beat = 60 / bpm;
     const int bars = 8;
+    const size_t loopLength = size_t(bars * 4 * beat * kRate + 0.5);
+    if (eng::AudioLibrary::sizingOnly()) return eng::AudioClip::silence(loopLength, kRate); // unheard
     const Chord prog[bars] = {
         {"C2", {"C4", "E4", "G4", nullptr}}, {"G2", {"B3", "D4", "G4", nullptr}},
         {"A2", {"C4", "E4", "A4", nullptr}}, {"F2", {"C4", "F4", "A4", nullptr}},
@@ -127,7 +129,7 @@ eng::AudioClip musicIngame() {
         }
     }
     drums(out, beat, bars * 4);
-    foldLoop(out, size_t(bars * 4 * beat * kRate + 0.5));
+    foldLoop(out, loopLength);
     removeDc(out);
     normalize(out, 0.7f);
     return clip(out);
@@ -136,6 +138,8 @@ eng::AudioClip musicIngame() {
 eng::AudioClip musicMenu() {
     const double bpm = 84, beat = 60 / bpm;
     const int bars = 8;
+    const size_t loopLength = size_t(bars * 4 * beat * kRate + 0.5);
+    if (eng::AudioLibrary::sizingOnly()) return eng::AudioClip::silence(loopLength, kRate); // unheard
     const Chord prog[bars] = {
         {"C2", {"E4", "G4", "B4", "D5"}}, {"A1", {"E4", "G4", "C5", "E5"}}, {"F2", {"E4", "A4", "C5", "F5"}},
         {"G2", {"D4", "G4", "B4", "E5"}}, {"C2", {"E4", "G4", "B4", "D5"}}, {"A1", {"E4", "G4", "C5", "E5"}},
@@ -168,7 +172,7 @@ eng::AudioClip musicMenu() {
         for (int b = 0; b < 4; ++b)
             note(out, t0 + b * beat + beat / 2, 0.05, 0, shaker);
     }
-    foldLoop(out, size_t(bars * 4 * beat * kRate + 0.5));
+    foldLoop(out, loopLength);
     removeDc(out);
     normalize(out, 0.6f);
     return clip(out);
@@ -178,6 +182,8 @@ eng::AudioClip musicGarage() {
     // The garage: a brighter, busier groove than the menu, to shop cars to.
     const double bpm = 104, beat = 60 / bpm;
     const int bars = 8;
+    const size_t loopLength = size_t(bars * 4 * beat * kRate + 0.5);
+    if (eng::AudioLibrary::sizingOnly()) return eng::AudioClip::silence(loopLength, kRate); // unheard
     const Chord prog[bars] = {
         {"D2", {"F4", "A4", "C5", "E5"}},  {"G2", {"F4", "A4", "B4", "D5"}},
         {"C2", {"E4", "G4", "B4", "D5"}},  {"A1", {"E4", "G4", "C5", "E5"}},
@@ -204,7 +210,7 @@ eng::AudioClip musicGarage() {
                 note(out, t0 + b * beat, beat * 0.6, n(tn), keys);
     }
     drums(out, beat, bars * 4);
-    foldLoop(out, size_t(bars * 4 * beat * kRate + 0.5));
+    foldLoop(out, loopLength);
     removeDc(out);
     normalize(out, 0.6f);
     return clip(out);
