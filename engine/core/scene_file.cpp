@@ -281,7 +281,8 @@ class JsonFieldBinder final : public FieldBinder {
         }
     }
     void field(const char* name, std::string& v) override {
-        if (auto* j = take(name)) v = convert<std::string>(*j, name, j->is_string());
+        // Copied straight into V (no text made in between: a level binds thousands).
+        if (auto* j = take(name)) v = textRef(*j, name);
     }
     void field(const char* name, Vec2& v) override {
         if (const EntryKey* k = takeKey(name)) {
@@ -326,7 +327,7 @@ class JsonFieldBinder final : public FieldBinder {
             if (!j->is_array()) fail(name, "must be a list of texts");
             v.clear();
             for (auto& x : *j)
-                v.push_back(convert<std::string>(x, name, x.is_string()));
+                v.push_back(textRef(x, name));
         }
     }
     void field(const char* name, std::vector<float>& v) override {
@@ -386,6 +387,10 @@ class JsonFieldBinder final : public FieldBinder {
             }
         }
         return nullptr;
+    }
+    const std::string& textRef(const json& j, const char* name) {
+        if (!j.is_string()) fail(name, std::string("has the wrong kind of value: ") + kindOf(j));
+        return j.get_ref<const std::string&>();
     }
     template <class T> T convert(const json& j, const char* name, bool ok) {
         if (!ok) fail(name, std::string("has the wrong kind of value: ") + kindOf(j));

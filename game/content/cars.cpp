@@ -61,7 +61,7 @@ void part(Entry& car, const std::string& name, const std::string& mesh, Vec3 pos
     l.emission = emission;
     Entry e(name);
     e.position(pos).euler(euler).scale(size).mesh(mesh, l, isStatic);
-    car.child(e);
+    car.child(std::move(e));
 }
 
 /// Adds a textured mesh child.
@@ -69,7 +69,7 @@ void texturedPart(Entry& car, const std::string& name, const std::string& mesh, 
                   bool isStatic, Vec3 euler = {0, 0, 0}) {
     Entry e(name);
     e.position(pos).euler(euler).scale(size).mesh(mesh, l, isStatic);
-    car.child(e);
+    car.child(std::move(e));
 }
 
 /// A solid block of the car's collision shape, in the car's frame.
@@ -376,7 +376,11 @@ void wheelParts(Entry& wheel, const CarSpec& s, bool isStatic) {
     spoke1.scale({0.258f, 0.06f, r * 1.2f}).mesh("box", look(rgb(0x8a9098)), isStatic);
     Entry spoke2("spoke2");
     spoke2.scale({0.258f, r * 1.2f, 0.06f}).mesh("box", look(rgb(0x8a9098)), isStatic);
-    wheel.child(tyre).child(rim).child(hub).child(spoke1).child(spoke2);
+    wheel.child(std::move(tyre))
+        .child(std::move(rim))
+        .child(std::move(hub))
+        .child(std::move(spoke1))
+        .child(std::move(spoke2));
 }
 
 /// The car's four wheels as pivots at their rest places (wheel centres at height WY).
@@ -388,7 +392,7 @@ void wheels(Entry& car, const CarSpec& s, float wy, bool isStatic) {
         Entry wheel(names[i]);
         wheel.position({x, wy, z});
         wheelParts(wheel, s, isStatic);
-        car.child(wheel);
+        car.child(std::move(wheel));
     }
 }
 
@@ -591,7 +595,7 @@ json playerCarEntry(int index, const std::string& name, Vec3 position, float yaw
     for (size_t i = 1; i < solids.size(); ++i) {
         Entry shape("solid" + std::to_string(i));
         shape.position(solids[i].centre).collider(solids[i].size);
-        car.child(shape);
+        car.child(std::move(shape));
     }
     wheels(car, s, wy, false);
     // The hit effects: a glowing shell the size of the struck obstacle, a dust puff, a short
@@ -612,7 +616,7 @@ json playerCarEntry(int index, const std::string& name, Vec3 position, float yaw
         Entry blob("dust" + std::to_string(i + 1));
         float k = i == 0 ? 1.0f : 0.65f;
         blob.position(blobs[i]).scale({k, k * 0.8f, k}).mesh("sphere", dust, false);
-        puff.child(blob);
+        puff.child(std::move(blob));
     }
     // A warm white burst of light at the point struck, so a hit shows from the chase camera.
     Entry spark("HitSpark");
@@ -630,14 +634,14 @@ json playerCarEntry(int index, const std::string& name, Vec3 position, float yaw
     for (int i = 0; i < 8; ++i) {
         Entry piece("spark" + std::to_string(i + 1));
         piece.scale({0.04f, 0.04f, 0.3f}).mesh("box", hot, false);
-        burst.child(piece);
+        burst.child(std::move(piece));
     }
     for (int i = 0; i < 3; ++i) {
         Entry piece("chip" + std::to_string(i + 1));
         piece.scale({0.09f, 0.02f, 0.07f}).mesh("box", chipLook, false);
-        burst.child(piece);
+        burst.child(std::move(piece));
     }
-    car.child(flash).child(puff).child(spark).child(burst);
+    car.child(std::move(flash)).child(std::move(puff)).child(std::move(spark)).child(std::move(burst));
     car.component({{"type", "HitFeedback"}});
     float l = s.bodySize.z;
     // The spot's two triggers cover one half of its width. A car standing in it the right way
@@ -649,14 +653,14 @@ json playerCarEntry(int index, const std::string& name, Vec3 position, float yaw
     auto marker = [&](const char* n, float x, float z) {
         Entry m(n);
         m.position({x, 0, z}).collider({0.2f, 0.4f, 0.2f}, {0, 0, 0}, true);
-        car.child(m);
+        car.child(std::move(m));
     };
     const float side = 0.7f;
     marker("front", side, l / 2 - 0.15f);
     marker("backwrong", -side, l / 2 - 0.15f);
     marker("back", side, -l / 2 + 0.15f);
     marker("frontwrong", -side, -l / 2 + 0.15f);
-    return car.get();
+    return std::move(car).get();
 }
 
 json parkedCarEntry(const std::string& name, Vec3 ground, float yaw, int model, Color paint,
@@ -678,7 +682,7 @@ json parkedCarEntry(const std::string& name, Vec3 ground, float yaw, int model, 
         Entry shape("solid" + std::to_string(i));
         shape.position(solids[i].centre).collider(solids[i].size);
         if (!tag.empty()) shape.tag(tag);
-        car.child(shape);
+        car.child(std::move(shape));
     }
     // Each axle's two tyres are one cylinder through the car, and so are its two rims (their
     // ends show, the middles hide under the body): rims for no more triangles than four tyres.
@@ -690,7 +694,7 @@ json parkedCarEntry(const std::string& name, Vec3 ground, float yaw, int model, 
         part(car, "rims" + n, "cylinder", {0, wy, z}, {r * 1.3f, s.trackWidth + 0.25f, r * 1.3f}, kRim, true,
              {0, 0, 0, 1}, {0, 0, 90});
     }
-    return car.get();
+    return std::move(car).get();
 }
 
 } // namespace curbside::content
@@ -713,7 +717,7 @@ json displayCarEntry(int index, const std::string& name, const std::string& pare
         Entry g(n);
         g.position({x, ly, z})
             .component({{"type", "LensFlare"}, {"brightness", 0}, {"color", toJson(c)}, {"size", size}});
-        car.child(g);
+        car.child(std::move(g));
     };
     glow("FrontLight1", -w * 0.33f, l / 2 + 0.02f, {1, 0.95f, 0.8f, 1}, 1.6f);
     glow("FrontLight2", w * 0.33f, l / 2 + 0.02f, {1, 0.95f, 0.8f, 1}, 1.6f);
@@ -724,7 +728,7 @@ json displayCarEntry(int index, const std::string& name, const std::string& pare
                    {"FrontLight2", path + "FrontLight2"},
                    {"BackLight1", path + "BackLight1"},
                    {"BackLight2", path + "BackLight2"}});
-    return car.get();
+    return std::move(car).get();
 }
 
 } // namespace curbside::content

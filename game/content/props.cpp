@@ -20,7 +20,7 @@ void piece(Entry& parent, const std::string& name, const std::string& mesh, Vec3
            const Look& l, Vec3 euler = {0, 0, 0}, bool isStatic = true) {
     Entry e(name);
     e.position(pos).euler(euler).scale(size).mesh(mesh, l, isStatic);
-    parent.child(e);
+    parent.child(std::move(e));
 }
 
 /// A piece of something that moves (its visuals follow its body).
@@ -51,7 +51,7 @@ json coneEntry(const std::string& name, Vec3 ground, const std::string& tag) {
     movingPiece(e, "band", "cylinder", {0, 0.42f, 0}, {0.23f, 0.14f, 0.23f},
                 glow(rgb(0xf4f4f0), {0.1f, 0.1f, 0.1f, 1}));
     movingPiece(e, "tip", "cylinder", {0, 0.61f, 0}, {0.15f, 0.26f, 0.15f}, look(orange));
-    return e.get();
+    return std::move(e).get();
 }
 
 json barrierEntry(const std::string& name, Vec3 ground, float yaw, float length, const std::string& tag) {
@@ -68,7 +68,7 @@ json barrierEntry(const std::string& name, Vec3 ground, float yaw, float length,
           look(rgb(0xffffff), "barrier_stripes", {length / 1.5f, 1}));
     piece(e, "lamp", "box", {-length / 2 + 0.15f, 1.03f, 0}, {0.12f, 0.08f, 0.08f},
           glow(rgb(0xffa726), {0.6f, 0.3f, 0.02f, 1}));
-    return e.get();
+    return std::move(e).get();
 }
 
 json bollardEntry(const std::string& name, Vec3 ground, const std::string& tag) {
@@ -78,7 +78,7 @@ json bollardEntry(const std::string& name, Vec3 ground, const std::string& tag) 
     piece(e, "band", "cylinder", {0, 0.74f, 0}, {0.21f, 0.08f, 0.21f},
           glow(rgb(0xf2f2f2), {0.12f, 0.12f, 0.12f, 1}));
     piece(e, "cap", "cylinder", {0, 0.92f, 0}, {0.16f, 0.04f, 0.16f}, look(rgb(0x2d3136)));
-    return e.get();
+    return std::move(e).get();
 }
 
 json planterEntry(const std::string& name, Vec3 ground, float size, const std::string& tag) {
@@ -88,7 +88,7 @@ json planterEntry(const std::string& name, Vec3 ground, float size, const std::s
     piece(e, "soil", "box", {0, 0.6f, 0}, {size * 0.86f, 0.04f, size * 0.86f}, look(rgb(0x4a3526)));
     piece(e, "shrub", "sphere", {0, 0.6f + size * 0.3f, 0}, {size * 0.85f, size * 0.7f, size * 0.85f},
           look(rgb(0xffffff), "foliage"));
-    return e.get();
+    return std::move(e).get();
 }
 
 json roadBlockEntry(const std::string& name, Vec3 ground, float yaw, float length, const std::string& tag) {
@@ -98,7 +98,7 @@ json roadBlockEntry(const std::string& name, Vec3 ground, float yaw, float lengt
           look(rgb(0xc9c5bd), "wall", {length / 2, 0.2f}));
     piece(e, "top", "box", {0, 0.55f, 0}, {length, 0.5f, 0.3f},
           look(rgb(0xffffff), "barrier_stripes", {length / 1.2f, 1}));
-    return e.get();
+    return std::move(e).get();
 }
 
 json lampEntry(const std::string& name, Vec3 ground, float yaw, bool lit) {
@@ -117,8 +117,8 @@ json lampEntry(const std::string& name, Vec3 ground, float yaw, bool lit) {
                         {"brightness", 0.8},
                         {"color", toJson(Color{1, 0.82f, 0.55f, 1})},
                         {"size", 2.2}});
-    e.child(head);
-    return e.get();
+    e.child(std::move(head));
+    return std::move(e).get();
 }
 
 json parkLampEntry(const std::string& name, Vec3 ground, float yaw) {
@@ -136,8 +136,8 @@ json parkLampEntry(const std::string& name, Vec3 ground, float yaw) {
                     {"brightness", 0.8},
                     {"color", toJson(Color{1, 0.85f, 0.6f, 1})},
                     {"size", 2.0}});
-    e.child(head);
-    return e.get();
+    e.child(std::move(head));
+    return std::move(e).get();
 }
 
 json treeEntry(const std::string& name, Vec3 ground, float height, bool dark) {
@@ -154,7 +154,7 @@ json treeEntry(const std::string& name, Vec3 ground, float height, bool dark) {
     float crown = height * 0.6f;
     piece(e, "crown", "sphere", {0, trunkH + crown * 0.4f, 0}, {crown, crown * 0.9f, crown},
           look(rgb(0xffffff), leaves));
-    return e.get();
+    return std::move(e).get();
 }
 
 json benchEntry(const std::string& name, Vec3 ground, float yaw) {
@@ -164,7 +164,7 @@ json benchEntry(const std::string& name, Vec3 ground, float yaw) {
     piece(e, "seat", "box", {0, 0.45f, 0}, {1.8f, 0.06f, 0.45f}, wood);
     piece(e, "back", "box", {0, 0.75f, -0.22f}, {1.8f, 0.3f, 0.05f}, wood);
     piece(e, "frame", "box", {0, 0.21f, 0}, {1.5f, 0.42f, 0.3f}, look(rgb(0x30343a)));
-    return e.get();
+    return std::move(e).get();
 }
 
 json busStopEntry(const std::string& name, Vec3 ground, float yaw) {
@@ -185,7 +185,7 @@ json busStopEntry(const std::string& name, Vec3 ground, float yaw) {
     piece(e, "poster", "box", {-1.78f, 1.3f, -0.3f}, {0.06f, 1.8f, 0.9f}, ad);
     piece(e, "sign", "box", {1.95f, 2.0f, 0.4f}, {0.06f, 0.5f, 0.5f},
           glow(rgb(0x2f8fe0), {0.05f, 0.12f, 0.3f, 1}));
-    return e.get();
+    return std::move(e).get();
 }
 
 json trafficLightEntry(const std::string& name, Vec3 ground, float yaw, int phase) {
@@ -200,14 +200,14 @@ json trafficLightEntry(const std::string& name, Vec3 ground, float yaw, int phas
     Look l = look(lamps[i]);
     l.emission = {lamps[i].r * 0.9f, lamps[i].g * 0.9f, lamps[i].b * 0.9f, 1};
     piece(e, names[i], "box", {0, 3.28f - i * 0.28f, 0.24f}, {0.18f, 0.18f, 0.03f}, l);
-    return e.get();
+    return std::move(e).get();
 }
 
 json containerEntry(const std::string& name, Vec3 ground, float yaw, Color paint) {
     Entry e = root(name, ground, yaw, "");
     e.collider({2.44f, 2.6f, 6.1f}, {0, 1.3f, 0});
     piece(e, "box", "box", {0, 1.3f, 0}, {2.44f, 2.6f, 6.1f}, look(paint, "container", {3, 1}));
-    return e.get();
+    return std::move(e).get();
 }
 
 json binEntry(const std::string& name, Vec3 ground) {
@@ -215,7 +215,7 @@ json binEntry(const std::string& name, Vec3 ground) {
     e.collider({0.5f, 0.9f, 0.5f}, {0, 0.45f, 0});
     piece(e, "can", "cylinder", {0, 0.42f, 0}, {0.46f, 0.84f, 0.46f}, look(rgb(0x2f6b3f)));
     piece(e, "lid", "box", {0, 0.87f, 0}, {0.48f, 0.06f, 0.48f}, look(rgb(0x24292e)));
-    return e.get();
+    return std::move(e).get();
 }
 
 } // namespace curbside::content

@@ -79,6 +79,9 @@ Entry& Entry::component(json c) {
 Entry& Entry::child(const Entry& e) {
     return child(e.get());
 }
+Entry& Entry::child(Entry&& e) {
+    return child(std::move(e).get());
+}
 Entry& Entry::child(json e) {
     m_j["children"].push_back(std::move(e));
     return *this;

@@ -48,10 +48,13 @@ class Entry {
     /// Adds any component entry ({"type": ..., fields...}).
     Entry& component(json c);
     Entry& child(const Entry& e);
+    Entry& child(Entry&& e);
     Entry& child(json e);
 
-    const json& get() const { return m_j; }
-    json& get() { return m_j; }
+    const json& get() const& { return m_j; }
+    json& get() & { return m_j; }
+    /// The entry itself handed on (a city is tens of thousands of values: none is copied).
+    json&& get() && { return std::move(m_j); }
     operator const json&() const { return m_j; }
 
   private:

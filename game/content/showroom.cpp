@@ -19,13 +19,13 @@ json showroomEntries(Vec3 c) {
     rim.castShadows = false;
     Entry ring("PlatformRim");
     ring.position({c.x, 0.05f, c.z}).scale({7.0f, 0.1f, 7.0f}).mesh("cylinder", rim, true);
-    out.push_back(ring.get());
+    out.push_back(std::move(ring).get());
     Entry disc("Platform");
     // Its top is lit from above: a soft pool of light under the car with turntable grooves.
     disc.position({c.x, 0.07f, c.z})
         .scale({6.7f, 0.12f, 6.7f})
         .mesh("cylinder", look({1, 1, 1, 1}, "showroom_pool"), true);
-    out.push_back(disc.get());
+    out.push_back(std::move(disc).get());
     // A round wall of panels all about the platform (the camera circles the car), a warm light
     // strip between each pair.
     Look wall = look(rgb(0x2a2f3a));
@@ -39,14 +39,14 @@ json showroomEntries(Vec3 c) {
         float yaw = a * 180 / eng::kPi;
         Entry panel("Wall" + std::to_string(i + 1));
         panel.position(p).euler({0, yaw, 0}).scale({4.0f, height, 0.3f}).mesh("box", wall, true);
-        out.push_back(panel.get());
+        out.push_back(std::move(panel).get());
         float b = a + 9 * eng::kPi / 180;
         Entry light("WallLight" + std::to_string(i + 1));
         light.position({c.x + (radius - 0.3f) * std::sin(b), height / 2, c.z + (radius - 0.3f) * std::cos(b)})
             .euler({0, yaw + 9, 0})
             .scale({0.18f, height - 1.2f, 0.1f})
             .mesh("box", strip, true);
-        out.push_back(light.get());
+        out.push_back(std::move(light).get());
     }
     // A light band along the foot of the wall.
     Look band = strip;
@@ -58,7 +58,7 @@ json showroomEntries(Vec3 c) {
             .euler({0, a * 180 / eng::kPi, 0})
             .scale({4.0f, 0.06f, 0.06f})
             .mesh("box", band, true);
-        out.push_back(foot.get());
+        out.push_back(std::move(foot).get());
     }
     return out;
 }
