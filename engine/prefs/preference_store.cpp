@@ -458,8 +458,24 @@ std::optional<PreferenceStore::Entry> PreferenceStore::readRow(const std::string
     return e;
 }
 
+namespace {
+std::string floatText(float v) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(v));
+    return buf;
+}
+
+PreferenceStore::Entry floatEntry(const std::string& key, float v) {
+    return {key, PrefKind::Float, floatText(v), 0, v};
+}
+} // namespace
+
 std::optional<PreferenceStore::Entry> PreferenceStore::entry(const std::string& key) const {
-    if (auto it = m_pending.find(key); it != m_pending.end()) return it->second;
+    if (auto it = m_pending.find(key); it != m_pending.end()) {
+        Entry e = it->second;
+        if (e.kind == Kind::Float && e.text.empty()) e.text = floatText(e.floatValue);
+        return e;
+    }
     return readRow(key);
 }
 
@@ -486,21 +502,14 @@ void PreferenceStore::setInt(const std::string& key, int32_t v) {
     write({key, Kind::Int, std::to_string(v), v, 0.0f});
 }
 
-namespace {
-PreferenceStore::Entry floatEntry(const std::string& key, float v) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(v));
-    return {key, PrefKind::Float, buf, 0, v};
-}
-} // namespace
-
 void PreferenceStore::setFloat(const std::string& key, float v) {
     write(floatEntry(key, v));
 }
 
 void PreferenceStore::setFloatLater(const std::string& key, float v) {
     m_keyRevision[key] = ++m_revision;
-    m_pending[key] = floatEntry(key, v);
+    // Set in every frame of a run-up: the text is made when read (a float's is never empty).
+    m_pending[key] = {key, Kind::Float, "", 0, v};
 }
 
 bool PreferenceStore::flush() {

@@ -76,7 +76,9 @@ TEST(PreferenceStore, AValueKeptForLaterIsReadAtOnceAndSavedAtTheNextCommit) {
         EXPECT_EQ(s->getFloat("TopSpeed"), 42.5f);
         ASSERT_EQ(s->all().size(), 1u);
         EXPECT_EQ(s->all()[0].floatValue, 42.5f);
+        EXPECT_EQ(s->all()[0].text, "42.5") << "a value kept for later reads as the same text";
         c.run(s);
+        if (s) EXPECT_EQ(s->all()[0].text, "42.5");
         EXPECT_EQ(PreferenceStore(t.path).getFloat("TopSpeed"), 42.5f);
         if (s) EXPECT_EQ(s->unsavedCount(), 0u);
     }
