@@ -1,10 +1,13 @@
 #include "engine/core/scene_file.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <fstream>
+#include <future>
 #include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -12,6 +15,8 @@
 #include <set>
 #include <span>
 #include <sstream>
+#include <system_error>
+#include <thread>
 #include <type_traits>
 
 #include "engine/core/component_registry.h"
@@ -173,13 +178,95 @@ float numberIn(const json& v, const std::string& label, const std::string& what)
     return v.get<float>();
 }
 
+/// The generator entries written in a file (not those a generator makes), each run on one of a
+/// few threads as soon as the file is parsed: a level's city districts and props are made side
+/// by side. The expansion then takes their results in the order it meets the entries, and a
+/// generator's failure is reported there, as if it had run in its turn.
+class GeneratorRuns {
+  public:
+    explicit GeneratorRuns(const json& objects) { collect(objects); }
+    ~GeneratorRuns() {
+        m_next.store(m_runs.size()); // nothing more is started
+        for (auto& t : m_threads)
+            t.join();
+    }
+    GeneratorRuns(const GeneratorRuns&) = delete;
+    GeneratorRuns& operator=(const GeneratorRuns&) = delete;
+
+    void start() {
+        if (m_runs.size() < 2) return; // one runs as well in its turn
+        size_t threads = std::min<size_t>(kThreads, m_runs.size());
+        try {
+            for (size_t i = 0; i < threads; ++i)
+                m_threads.emplace_back([this] { work(); });
+        } catch (const std::system_error&) {
+            // Fewer threads (or none: each entry then runs in its turn) will do.
+        }
+    }
+    /// What the next written generator entry made (its failure rethrown); false when it was
+    /// not run ahead (then the expansion runs it itself).
+    bool takeNext(json& made) {
+        size_t i = m_taken++;
+        if (i >= m_runs.size() || !m_runs[i].gen || m_threads.empty()) return false;
+        made = m_runs[i].result.get();
+        return true;
+    }
+
+  private:
+    static constexpr size_t kThreads = 3;
+    struct Run {
+        json entry;
+        SceneGenerator gen; ///< empty for a name the expansion will refuse
+        std::promise<json> done;
+        std::future<json> result;
+    };
+
+    /// The same walk as expandList/expandEntry over what the file itself holds.
+    void collect(const json& list) {
+        if (!list.is_array()) return;
+        for (const json& e : list) {
+            if (!e.is_object()) continue;
+            if (auto g = e.find("generate"); g != e.end()) {
+                Run& r = m_runs.emplace_back();
+                r.result = r.done.get_future();
+                if (g->is_string()) {
+                    std::lock_guard lock(g_generatorMutex);
+                    auto it = generators().find(g->get<std::string>());
+                    if (it != generators().end()) {
+                        r.gen = it->second;
+                        r.entry = e;
+                    }
+                }
+                continue;
+            }
+            if (auto kids = e.find("children"); kids != e.end()) collect(*kids);
+        }
+    }
+    void work() {
+        for (size_t i; (i = m_next.fetch_add(1)) < m_runs.size();) {
+            Run& r = m_runs[i];
+            if (!r.gen) continue;
+            try {
+                r.done.set_value(r.gen(r.entry));
+            } catch (...) {
+                r.done.set_exception(std::current_exception());
+            }
+        }
+    }
+
+    std::deque<Run> m_runs;
+    std::atomic<size_t> m_next{0};
+    size_t m_taken = 0;
+    std::vector<std::thread> m_threads;
+};
+
 void expandList(json list, const std::string& label, const std::string& where, int depth, int level,
-                json& out);
+                json& out, GeneratorRuns* runs = nullptr);
 
 /// Appends entry E, or what its generator makes, to OUT. Entries are moved, never copied: a
 /// level's expanded document holds tens of thousands of values.
-void expandEntry(json e, const std::string& label, const std::string& where, int depth, int level,
-                 json& out) {
+void expandEntry(json e, const std::string& label, const std::string& where, int depth, int level, json& out,
+                 GeneratorRuns* runs) {
     if (depth > 32) fail(label, "generators nest too deeply at " + where);
     if (level > kMaxObjectDepth)
         fail(label, "objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels at " + where);
@@ -195,7 +282,7 @@ void expandEntry(json e, const std::string& label, const std::string& where, int
         }
         json made;
         try {
-            made = g(e);
+            if (!runs || !runs->takeNext(made)) made = g(e);
         } catch (const SceneFileError&) {
             throw;
         } catch (const std::exception& ex) {
@@ -210,17 +297,17 @@ void expandEntry(json e, const std::string& label, const std::string& where, int
         auto nameIt = e.find("name");
         std::string name = nameIt != e.end() && nameIt->is_string() ? nameIt->get<std::string>() : "?";
         json expanded = json::array();
-        expandList(std::move(*kids), label, where + "/" + name, depth, level + 1, expanded);
+        expandList(std::move(*kids), label, where + "/" + name, depth, level + 1, expanded, runs);
         *kids = std::move(expanded);
     }
     out.push_back(std::move(e));
 }
 
 void expandList(json list, const std::string& label, const std::string& where, int depth, int level,
-                json& out) {
+                json& out, GeneratorRuns* runs) {
     if (!list.is_array()) fail(label, "'objects' or 'children' at " + where + " is not a list");
     for (auto& e : list)
-        expandEntry(std::move(e), label, where, depth, level, out);
+        expandEntry(std::move(e), label, where, depth, level, out, runs);
 }
 
 Vec3 readVec3(const json& v, const std::string& label, const std::string& what) {
@@ -542,7 +629,9 @@ std::shared_ptr<SceneDocument> parseSceneText(const std::string& text, const std
     doc->label = label;
     try {
         doc->objects = json::array();
-        expandList(std::move(root["objects"]), label, "objects", 0, 1, doc->objects);
+        GeneratorRuns runs(root["objects"]);
+        runs.start();
+        expandList(std::move(root["objects"]), label, "objects", 0, 1, doc->objects, &runs);
     } catch (const json::exception& e) {
         fail(label, std::string("bad value: ") + e.what());
     }

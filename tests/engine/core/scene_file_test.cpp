@@ -4,6 +4,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
+#include <thread>
+
 #include "engine/core/component_registry.h"
 #include "engine/core/fields.h"
 #include "engine/core/runtime.h"
@@ -186,6 +189,47 @@ TEST(SceneFile, GeneratorsExpandIntoObjects) {
         "t");
     ASSERT_NE(scene->findPath("Street/Box2"), nullptr);
     EXPECT_FLOAT_EQ(scene->findPath("Street/Box2")->position().x, 4.0f);
+}
+
+TEST(SceneFile, GeneratorsMadeSideBySideKeepTheFilesOrderAndItsFirstError) {
+    // A slow first generator must still come first, and of two failing generators the one
+    // earlier in the file is reported.
+    registerSceneGenerator("named", [](const nlohmann::json& e) {
+        if (e.value("slow", false)) std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        if (e.contains("fail")) throw std::runtime_error(e["fail"].get<std::string>());
+        nlohmann::json inner = {{"generate", "row"}, {"count", 1}}; // made by a generator: in its turn
+        return nlohmann::json::array({{{"name", e["name"]}, {"children", {inner}}}});
+    });
+    registerSceneGenerator("row", [](const nlohmann::json& e) {
+        nlohmann::json out = nlohmann::json::array();
+        for (int i = 0; i < e.value("count", 0); ++i)
+            out.push_back({{"name", "Box" + std::to_string(i)}});
+        return out;
+    });
+    auto doc = parseSceneText(R"({"objects": [
+        {"generate": "named", "name": "A", "slow": true},
+        {"name": "Mid", "children": [{"generate": "named", "name": "B"}, {"name": "Plain"}]},
+        {"generate": "named", "name": "C"}]})",
+                              "x");
+    Runtime rt;
+    auto scene = instantiateScene(*doc, "t");
+    std::vector<std::string> roots;
+    for (auto& r : scene->roots())
+        roots.push_back(r->name());
+    EXPECT_EQ(roots, (std::vector<std::string>{"A", "Mid", "C"}));
+    ASSERT_EQ(scene->findPath("Mid")->children().size(), 2u);
+    EXPECT_EQ(scene->findPath("Mid")->children()[0]->name(), "B");
+    EXPECT_NE(scene->findPath("A/Box0"), nullptr);
+
+    try {
+        parseSceneText(R"({"objects": [{"generate": "named", "name": "A", "slow": true, "fail": "first"},
+                                       {"generate": "named", "name": "B", "fail": "second"}]})",
+                       "bad.json");
+        FAIL() << "no error";
+    } catch (const SceneFileError& e) {
+        EXPECT_NE(std::string(e.what()).find("first"), std::string::npos) << e.what();
+        EXPECT_EQ(std::string(e.what()).find("second"), std::string::npos) << e.what();
+    }
 }
 
 TEST(SceneFile, TextsNameWhatTheExpandedSceneMentions) {
