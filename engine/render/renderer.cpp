@@ -242,7 +242,7 @@ struct Renderer::Impl {
             if (!q.shadows)
                 shadowMap.reset();
             else if (!shadowMap || shadowMap->size() != mapSize)
-                shadowMap = std::make_unique<ShadowCache>(mapSize, filterForMsaa ? 3 : 1);
+                shadowMap = std::make_unique<ShadowCache>(mapSize, filterForMsaa ? 2 : 1);
             aheadDrawn = false;
             sceneTarget.reset();
         }

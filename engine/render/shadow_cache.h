@@ -6,9 +6,9 @@
 //
 // With one live map the lit pass reads the map drawn in the same frame. A software rasterizer
 // must then finish every pixel queued before the map (the whole previous frame) before the
-// frame can be built, so there the cache keeps three: each frame draws a map for the next
-// one, which the lit pass reads once it has been drawn (the previous frame's reads of the
-// map being drawn over are long finished by then). Needs a current GL context.
+// frame can be built, so there the cache keeps two: each frame draws the map the next frame
+// reads, over the one the last frame read (the driver runs its queue in order, so those reads
+// are done before the drawing starts, and nothing waits). Needs a current GL context.
 #pragma once
 
 #include <memory>
