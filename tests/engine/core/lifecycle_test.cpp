@@ -58,10 +58,9 @@ TEST_F(LifecycleTest, FirstStageRunsOnEveryComponentBeforeAnySecondStage) {
     b.addComponent<Recorder>("b");
     scene->createObject("C").addComponent<Recorder>("c");
     rt.replaceScene(std::move(scene));
-    std::vector<std::string> want = {"a1.loaded", "a2.loaded", "b.loaded",  "c.loaded",  "a1.awake",
-                                     "a1.enable", "a2.awake",  "a2.enable", "b.awake",   "b.enable",
-                                     "c.awake",   "c.enable",  "a1.start",  "a2.start", "b.start",
-                                     "c.start"};
+    std::vector<std::string> want = {
+        "a1.loaded", "a2.loaded", "b.loaded", "c.loaded", "a1.awake", "a1.enable", "a2.awake", "a2.enable",
+        "b.awake",   "b.enable",  "c.awake",  "c.enable", "a1.start", "a2.start",  "b.start",  "c.start"};
     EXPECT_EQ(g_log, want);
 }
 
@@ -100,8 +99,8 @@ TEST_F(LifecycleTest, ObjectActivatedDuringFirstStageStartsInTheSameSceneStart) 
     car.setActive(false);
     scene->createObject("Chooser").addComponent<Activator>("chooser", &car);
     rt.replaceScene(std::move(scene));
-    std::vector<std::string> want = {"car.loaded",  "chooser.loaded", "chooser.awake", "car.awake",
-                                     "car.enable",  "chooser.enable", "car.start",     "chooser.start"};
+    std::vector<std::string> want = {"car.loaded", "chooser.loaded", "chooser.awake", "car.awake",
+                                     "car.enable", "chooser.enable", "car.start",     "chooser.start"};
     EXPECT_EQ(g_log, want);
 }
 
@@ -124,4 +123,28 @@ TEST_F(LifecycleTest, UnloadDisablesThenDestroys) {
     g_log.clear();
     rt.replaceScene(std::make_unique<Scene>("next"));
     EXPECT_EQ(g_log, (std::vector<std::string>{"a.disable", "a.destroy"}));
+}
+
+TEST(Lifecycle, ALiveComponentIsFoundByItsIdUntilItIsGone) {
+    // Thousands made and freed together, as a level restart does, across many pages of ids;
+    // one kept from the first batch must still be found, the freed ones never.
+    auto keeper = std::make_unique<Component>();
+    std::vector<unsigned long long> freed;
+    for (int round = 0; round < 3; ++round) {
+        std::vector<std::unique_ptr<Component>> batch;
+        for (int i = 0; i < 9000; ++i)
+            batch.push_back(std::make_unique<Component>());
+        for (auto& c : batch)
+            ASSERT_EQ(findLiveComponent(c->id()), c.get());
+        for (auto& c : batch)
+            freed.push_back(c->id());
+    }
+    for (unsigned long long id : freed)
+        ASSERT_EQ(findLiveComponent(id), nullptr) << id;
+    EXPECT_EQ(findLiveComponent(keeper->id()), keeper.get());
+    EXPECT_EQ(findLiveComponent(0), nullptr);
+    EXPECT_EQ(findLiveComponent(~0ull), nullptr);
+    unsigned long long id = keeper->id();
+    keeper.reset();
+    EXPECT_EQ(findLiveComponent(id), nullptr);
 }
