@@ -58,9 +58,10 @@ TEST_F(LifecycleTest, FirstStageRunsOnEveryComponentBeforeAnySecondStage) {
     b.addComponent<Recorder>("b");
     scene->createObject("C").addComponent<Recorder>("c");
     rt.replaceScene(std::move(scene));
-    std::vector<std::string> want = {
-        "a1.loaded", "a2.loaded", "b.loaded", "c.loaded", "a1.awake", "a1.enable", "a2.awake", "a2.enable",
-        "b.awake",   "b.enable",  "c.awake",  "c.enable", "a1.start", "a2.start",  "b.start",  "c.start"};
+    std::vector<std::string> want = {"a1.loaded", "a2.loaded", "b.loaded",  "c.loaded",  "a1.awake",
+                                     "a1.enable", "a2.awake",  "a2.enable", "b.awake",   "b.enable",
+                                     "c.awake",   "c.enable",  "a1.start",  "a2.start", "b.start",
+                                     "c.start"};
     EXPECT_EQ(g_log, want);
 }
 
@@ -99,8 +100,8 @@ TEST_F(LifecycleTest, ObjectActivatedDuringFirstStageStartsInTheSameSceneStart) 
     car.setActive(false);
     scene->createObject("Chooser").addComponent<Activator>("chooser", &car);
     rt.replaceScene(std::move(scene));
-    std::vector<std::string> want = {"car.loaded", "chooser.loaded", "chooser.awake", "car.awake",
-                                     "car.enable", "chooser.enable", "car.start",     "chooser.start"};
+    std::vector<std::string> want = {"car.loaded",  "chooser.loaded", "chooser.awake", "car.awake",
+                                     "car.enable",  "chooser.enable", "car.start",     "chooser.start"};
     EXPECT_EQ(g_log, want);
 }
 
