@@ -8,7 +8,8 @@
 //
 //   LP_NUM_THREADS=2 build/frame_table            the whole table (several minutes)
 //   build/frame_table --levels 1,12 --qualities 2 a part of it
-//   build/frame_table --shot 12 2 FILE.png        a screenshot of level 12 at quality 2
+//   build/frame_table --shot 12 2 FILE.png [N]    a screenshot of level 12 at quality 2 (after N
+//                                                 frames of driving)
 //   build/frame_table --load 1                    only the "CityGame" load of level 1
 #include <benchmark/benchmark.h> // linked with every bench; this one prints its own table
 
@@ -282,8 +283,9 @@ int runLoad(int level) {
     return 0;
 }
 
-/// A screenshot of LEVEL (0: the menu) at QUALITY once the help cards are gone, to FILE.
-int runShot(int level, int quality, const char* file) {
+/// A screenshot of LEVEL (0: the menu) at QUALITY once the help cards are gone, to FILE, after
+/// DRIVING frames of driving as the table's cases drive.
+int runShot(int level, int quality, const char* file, int driving) {
     auto g = makeSession(false);
     if (!reachMenu(*g, std::max(level, 1))) return 3;
     double loadMs = 0;
@@ -291,6 +293,11 @@ int runShot(int level, int quality, const char* file) {
     eng::Quality::setLevel(quality);
     for (int i = 0; i < 60 * 11; ++i)
         g->stepFrame();
+    if (level > 0 && driving > 0) {
+        drive(0.6f, 0.15f);
+        for (int i = 0; i < driving; ++i)
+            g->stepFrame();
+    }
     return g->screenshot(file) ? 0 : 5;
 }
 
@@ -378,7 +385,7 @@ int main(int argc, char** argv) {
         return runCase(std::atoi(argv[2]), std::atoi(argv[3]));
     if (argc >= 3 && std::strcmp(argv[1], "--load") == 0) return runLoad(std::atoi(argv[2]));
     if (argc >= 5 && std::strcmp(argv[1], "--shot") == 0)
-        return runShot(std::atoi(argv[2]), std::atoi(argv[3]), argv[4]);
+        return runShot(std::atoi(argv[2]), std::atoi(argv[3]), argv[4], argc >= 6 ? std::atoi(argv[5]) : 0);
     if (argc >= 3 && std::strcmp(argv[1], "--first-frame") == 0) return runFirstFrame(std::atof(argv[2]));
     if (argc >= 3 && std::strcmp(argv[1], "--headless") == 0) return runHeadless(std::atof(argv[2]));
 

@@ -9,6 +9,7 @@
 #include "engine/core/runtime.h"
 #include "engine/core/scene_file.h"
 #include "engine/render/camera.h"
+#include "engine/render/caster_forecast.h"
 #include "engine/render/display.h"
 #include "engine/render/edge_filter.h"
 #include "engine/render/frustum.h"
@@ -120,6 +121,10 @@ struct Renderer::Impl {
     std::unique_ptr<RenderTarget> resolveTarget; ///< single-sampled copy of a multisampled scene
     std::unique_ptr<ShadowCache> shadowMap;
     ShadowRegion shadowRegion;
+    CasterForecast casterForecast;
+    std::vector<PlacedCaster> aheadCasters; ///< what the map drawn ahead holds, where
+    unsigned aheadRegion = 0;
+    bool aheadDrawn = false;
     GLuint worldSampler = 0, uiSampler = 0, flatSampler = 0, textSampler = 0;
     GLuint emptyVao = 0;
     std::unique_ptr<UiRenderer> ui;
@@ -244,7 +249,8 @@ struct Renderer::Impl {
             if (!q.shadows)
                 shadowMap.reset();
             else if (!shadowMap || shadowMap->size() != mapSize)
-                shadowMap = std::make_unique<ShadowCache>(mapSize);
+                shadowMap = std::make_unique<ShadowCache>(mapSize, filterForMsaa ? 2 : 1);
+            aheadDrawn = false;
             sceneTarget.reset();
         }
         // Smooth edges on a GPU: MSAA where the level has it, else the edge filter. A software
@@ -299,16 +305,25 @@ struct Renderer::Impl {
         bool shadows = false;
     };
 
-    /// Draws the shadow map for view V and returns the light's view-projection. The static
+    struct ShadowRead {
+        GLuint texture = 0;
+        Mat4 lightVp; ///< the light's view-projection the map was drawn under
+    };
+
+    /// Draws the shadow map for view V and says which map the lit pass reads. The static
     /// casters' depth is kept from frame to frame while the region stays put; the moving
-    /// casters (CASTERS) are drawn over it every frame.
-    Mat4 drawShadowMap(const ViewSetup& v, Vec3 lightDir, const std::vector<DrawItem>& casters) {
+    /// casters (CASTERS) are drawn over it every frame. Where the cache keeps several maps
+    /// (a software rasterizer) they are drawn where they will be next frame, into a map the
+    /// next frame reads, unless the forecast drawn for this frame has not held.
+    ShadowRead drawShadowMap(const ViewSetup& v, Vec3 lightDir, const std::vector<DrawItem>& casters) {
         Mat4 lightVp = shadowRegion.update(v, lightDir, shadowMap->size());
         Frustum fr(lightVp);
+        shadowMap->resetCounts();
         depth.use();
         glUniformMatrix4fv(depth.loc("uViewProj"), 1, GL_FALSE, lightVp.data());
         Mat4 id;
         glUniformMatrix4fv(depth.loc("uModel"), 1, GL_FALSE, id.data());
+        bool staticDrawn = false;
         if (shadowMap->staticStale(shadowRegion.version(), batcher.generation())) {
             shadowMap->beginStatic(shadowRegion.version(), batcher.generation());
             beginCasters();
@@ -328,24 +343,76 @@ struct Renderer::Impl {
                 ++stats.drawCalls;
             }
             stats.shadowStaticDrawn = true;
+            staticDrawn = true;
         }
+        placedNow.clear();
+        for (const DrawItem& d : casters)
+            if (fr.intersects(d.box)) placedNow.push_back({d.renderer, d.box, d.mesh, d.world});
+
+        ShadowRead read;
+        bool ahead = shadowMap->liveMaps() > 1;
+        // A texel and a half: a shadow that close to its place for one frame cannot be told
+        // from the exact one (a wheel's bounce on its spring is about that much).
+        float tolerance = shadowRegion.step() * 24.0f / static_cast<float>(shadowMap->size());
+        if (!ahead || !aheadDrawn || staticDrawn || aheadRegion != shadowRegion.version() ||
+            !forecastHolds(aheadCasters, placedCasters(placedNow), tolerance)) {
+            stats.shadowForecastMissed = ahead;
+            drawLive(placedNow, lightVp);
+        }
+        read = {shadowMap->texture(), shadowMap->lightViewProjection()};
+        if (ahead) {
+            placedNext.clear();
+            for (const DrawItem& d : casters) {
+                Mat4 next = casterForecast.advance(d.renderer, d.world);
+                const PrimitiveMesh* pm = primitiveMesh(d.renderer->mesh);
+                Aabb box = Aabb::transformed(next, pm->boundsMin, pm->boundsMax);
+                if (fr.intersects(box)) placedNext.push_back({d.renderer, box, d.mesh, next});
+            }
+            casterForecast.endFrame();
+            drawLive(placedNext, lightVp);
+            aheadCasters = placedCasters(placedNext);
+            aheadRegion = shadowRegion.version();
+            aheadDrawn = true;
+        }
+        stats.shadows = true;
+        stats.shadowTexelsCopied = shadowMap->texelsCopied();
+        return read;
+    }
+
+    struct LiveCaster {
+        const MeshRenderer* renderer;
+        Aabb box;
+        const GpuMesh* mesh;
+        Mat4 world;
+    };
+    std::vector<LiveCaster> placedNow, placedNext;
+
+    static std::vector<PlacedCaster> placedCasters(const std::vector<LiveCaster>& casters) {
+        std::vector<PlacedCaster> out;
+        out.reserve(casters.size());
+        for (const LiveCaster& c : casters)
+            out.push_back({c.renderer, c.box});
+        return out;
+    }
+
+    /// Draws a live map: the static depth under CASTERS, then CASTERS (all inside the light's
+    /// LIGHTVP), and makes it the map the cache names.
+    void drawLive(const std::vector<LiveCaster>& casters, const Mat4& lightVp) {
         shadowMap->beginLive();
         depth.use();
         beginCasters();
-        for (const DrawItem& d : casters) {
-            if (!fr.intersects(d.box)) continue;
-            glUniformMatrix4fv(depth.loc("uModel"), 1, GL_FALSE, d.world.data());
-            d.mesh->bind();
-            glDrawArrays(GL_TRIANGLES, 0, d.mesh->vertexCount());
-            shadowMap->noteCaster(d.box, lightVp);
+        stats.shadowCasters = 0;
+        for (const LiveCaster& c : casters) {
+            glUniformMatrix4fv(depth.loc("uModel"), 1, GL_FALSE, c.world.data());
+            c.mesh->bind();
+            glDrawArrays(GL_TRIANGLES, 0, c.mesh->vertexCount());
+            shadowMap->noteCaster(c.box, lightVp);
             ++stats.drawCalls;
             ++stats.shadowCasters;
         }
         glDisable(GL_POLYGON_OFFSET_FILL);
         glEnable(GL_CULL_FACE);
-        stats.shadows = true;
-        stats.shadowTexelsCopied = shadowMap->texelsCopied();
-        return lightVp;
+        shadowMap->endLive(lightVp);
     }
 
     /// State for drawing casters into a bound shadow map: both faces, pushed back a little.
@@ -474,8 +541,8 @@ struct Renderer::Impl {
         std::sort(transparent.begin(), transparent.end(),
                   [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
 
-        Mat4 lightVp;
-        if (ls.shadows) lightVp = drawShadowMap(v, ls.direction, casters);
+        ShadowRead shadow;
+        if (ls.shadows) shadow = drawShadowMap(v, ls.direction, casters);
 
         glBindFramebuffer(GL_FRAMEBUFFER, sceneTarget ? sceneTarget->fbo() : 0);
         glViewport(0, 0, tw, th);
@@ -490,11 +557,11 @@ struct Renderer::Impl {
         glDisable(GL_BLEND);
 
         for (GlProgram& p : litPrograms[ls.shadows ? 1 : 0])
-            setFrameUniforms(p, v, ls, rs, lightVp);
+            setFrameUniforms(p, v, ls, rs, shadow.lightVp);
         current = nullptr;
         if (ls.shadows) {
             glActiveTexture(GL_TEXTURE1);
-            glBindTexture(GL_TEXTURE_2D, shadowMap->texture());
+            glBindTexture(GL_TEXTURE_2D, shadow.texture);
         }
         glActiveTexture(GL_TEXTURE0);
         glBindSampler(0, worldSampler);
@@ -761,6 +828,8 @@ void Renderer::draw() {
 void Renderer::sceneStarted(Scene& s) {
     if (!Runtime::exists() || Runtime::get().activeScene() != &s) return;
     m->batcher.build(s);
+    m->casterForecast.clear();
+    m->aheadDrawn = false;
     if (auto texts = Runtime::get().sceneLoader().texts(s.name())) TextureLibrary::sceneStarted(*texts);
 }
 

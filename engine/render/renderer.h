@@ -49,6 +49,7 @@ struct RenderStats {
     bool shadows = false;                ///< a shadow map was drawn
     bool shadowStaticDrawn = false;      ///< ...and the static casters' depth in it drawn again
     int shadowCasters = 0;               ///< moving casters drawn into it
+    bool shadowForecastMissed = false;   ///< the map drawn ahead did not hold: the frame drew its own
     long long shadowTexelsCopied = 0;    ///< texels of static depth put back under them
 };
 

@@ -14,9 +14,11 @@ bool overlaps(int a0, int a1, int b0, int b1) {
 }
 } // namespace
 
-ShadowCache::ShadowCache(int size)
-    : m_static(size, /*comparison=*/false), m_live(size),
+ShadowCache::ShadowCache(int size, int liveMaps)
+    : m_static(size, /*comparison=*/false), m_live(static_cast<size_t>(std::clamp(liveMaps, 1, 3))),
       m_copy("shadow depth copy", shaders::kDepthCopyVertex, shaders::kDepthCopyFragment) {
+    for (Live& l : m_live)
+        l.map = std::make_unique<ShadowMap>(size);
     glGenVertexArrays(1, &m_vao);
     m_copy.use();
     glUniform1i(m_copy.loc("uDepth"), 0);
@@ -34,7 +36,8 @@ void ShadowCache::beginStatic(unsigned region, unsigned staticSet) {
     m_haveStatic = true;
     m_region = region;
     m_staticSet = staticSet;
-    m_liveStale = true;
+    for (Live& l : m_live)
+        l.stale = true;
     glBindFramebuffer(GL_FRAMEBUFFER, m_static.fbo());
     glViewport(0, 0, size(), size());
     glEnable(GL_DEPTH_TEST);
@@ -44,29 +47,39 @@ void ShadowCache::beginStatic(unsigned region, unsigned staticSet) {
 }
 
 void ShadowCache::beginLive() {
-    glBindFramebuffer(GL_FRAMEBUFFER, m_live.fbo());
+    // The map finished longest ago: its readers are the furthest back in the driver's queue.
+    m_drawing = 0;
+    if (m_live.size() > 1) {
+        m_drawing = -1;
+        for (int i = 0; i < liveMaps(); ++i) {
+            if (m_finishes > 0 && i == m_finished) continue;
+            if (m_drawing < 0 || m_live[i].finishedAt < m_live[m_drawing].finishedAt) m_drawing = i;
+        }
+    }
+    Live& live = m_live[m_drawing];
+    glBindFramebuffer(GL_FRAMEBUFFER, live.map->fbo());
     glViewport(0, 0, size(), size());
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
-    m_copied = 0;
     int n = size();
+    std::vector<Rect>& dirty = live.dirty;
     // Overlapping rectangles (a car's body and wheels) are put back once.
     for (bool merged = true; merged;) {
         merged = false;
-        for (size_t i = 0; i < m_dirty.size() && !merged; ++i)
-            for (size_t j = i + 1; j < m_dirty.size() && !merged; ++j) {
-                Rect &a = m_dirty[i], &b = m_dirty[j];
+        for (size_t i = 0; i < dirty.size() && !merged; ++i)
+            for (size_t j = i + 1; j < dirty.size() && !merged; ++j) {
+                Rect &a = dirty[i], &b = dirty[j];
                 if (!overlaps(a.x0, a.x1, b.x0, b.x1) || !overlaps(a.y0, a.y1, b.y0, b.y1)) continue;
                 a = {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
-                m_dirty.erase(m_dirty.begin() + static_cast<long>(j));
+                dirty.erase(dirty.begin() + static_cast<long>(j));
                 merged = true;
             }
     }
     long long area = 0;
-    for (const Rect& r : m_dirty)
+    for (const Rect& r : dirty)
         area += static_cast<long long>(r.x1 - r.x0) * (r.y1 - r.y0);
-    if (m_liveStale || area * 2 > static_cast<long long>(n) * n) m_dirty = {{0, 0, n, n}};
-    if (!m_dirty.empty()) {
+    if (live.stale || area * 2 > static_cast<long long>(n) * n) dirty = {{0, 0, n, n}};
+    if (!dirty.empty()) {
         glDepthFunc(GL_ALWAYS);
         glDisable(GL_CULL_FACE);
         glDisable(GL_POLYGON_OFFSET_FILL);
@@ -75,13 +88,24 @@ void ShadowCache::beginLive() {
         glBindSampler(0, 0);
         glBindTexture(GL_TEXTURE_2D, m_static.texture());
         glBindVertexArray(m_vao);
-        for (const Rect& r : m_dirty)
+        for (const Rect& r : dirty)
             copy(r);
         glBindVertexArray(0);
     }
     glDepthFunc(GL_LESS);
-    m_dirty.clear();
-    m_liveStale = false;
+    dirty.clear();
+    live.stale = false;
+}
+
+void ShadowCache::endLive(const Mat4& lightVp) {
+    Live& live = m_live[m_drawing];
+    live.lightVp = lightVp;
+    live.finishedAt = m_finishes++;
+    m_finished = m_drawing;
+}
+
+GLuint ShadowCache::texture() const {
+    return m_live[m_finished].map->texture();
 }
 
 void ShadowCache::copy(const Rect& r) {
@@ -103,7 +127,7 @@ void ShadowCache::noteCaster(const Aabb& box, const Mat4& lightVp) {
     Rect r{static_cast<int>(std::floor(texel(lo[0]))) - 1, static_cast<int>(std::floor(texel(lo[1]))) - 1,
            static_cast<int>(std::ceil(texel(hi[0]))) + 1, static_cast<int>(std::ceil(texel(hi[1]))) + 1};
     r = {std::max(r.x0, 0), std::max(r.y0, 0), std::min(r.x1, n), std::min(r.y1, n)};
-    if (r.x0 < r.x1 && r.y0 < r.y1) m_dirty.push_back(r);
+    if (r.x0 < r.x1 && r.y0 < r.y1) m_live[m_drawing].dirty.push_back(r);
 }
 
 } // namespace eng

@@ -224,6 +224,37 @@ TEST_F(OffscreenRender, KeptShadowDepthMatchesAFreshDrawAfterCarsMoveAndStaticsH
         << "no shadow left behind where the car or the roof was";
 }
 
+// A software rasterizer draws the moving casters' depth a frame ahead, where they will be
+// then: a car driving steadily must still cast its shadow where it is in every frame, and a
+// car that jumps must not leave its shadow behind for a frame.
+TEST_F(OffscreenRender, ShadowsDrawnAheadFollowACarDrivingAndOneThatJumps) {
+    Quality::setLevel(3);
+    const std::string cam = "[4, 10, -4]", camEuler = "[60, -30, 0]", down = "[90, 0, 0]";
+    auto objects = [](const std::string& carAt) {
+        return box("Ground", "[0, -1, 0]", "[1, 1, 1]", true, "box", "[0, 0, 0]", "[40, 0.5, 40]") + "," +
+               box("Car", carAt, "[1, 1, 1]", false, "box", "[0, 0, 0]", "[2, 0.5, 4]");
+    };
+    auto fresh = [&](const std::string& carAt) {
+        load(scene(objects(carAt), cam, camEuler, down));
+        return frame();
+    };
+    FrameImage expected = fresh("[0, 1, 1.5]");
+    load(scene(objects("[0, 1, -3]"), cam, camEuler, down));
+    FrameImage driven;
+    for (int i = 0; i <= 9; ++i) {
+        rt.find("Car")->setPosition({0, 1, -3 + 0.5f * static_cast<float>(i)});
+        driven = frame();
+        if (i >= 2 && renderer->stats().shadowCasters > 0)
+            EXPECT_FALSE(renderer->stats().shadowForecastMissed)
+                << "frame " << i << ": a steady drive is forecast";
+    }
+    EXPECT_LT(pixelsApart(expected, driven), 20) << "the shadow is under the car, not a frame behind it";
+
+    rt.find("Car")->setPosition({-2, 1, -4});
+    FrameImage jumped = frame();
+    EXPECT_EQ(pixelsApart(jumped, fresh("[-2, 1, -4]")), 0) << "no shadow left where the car was";
+}
+
 TEST_F(OffscreenRender, ShadowDepthIsDrawnAgainOnlyWhenTheCameraHasTravelledAStep) {
     Quality::setLevel(3);
     load(scene(box("Ground", "[0, -1, 0]", "[1, 1, 1]", true, "box", "[0, 0, 0]", "[200, 0.5, 200]"),
@@ -247,11 +278,12 @@ TEST_F(OffscreenRender, QualityLevelsSetResolutionAndAntiAliasingAtOnce) {
         bool software; // the case as a software rasterizer runs it (else as a GPU)
         int shadowMap; // texels across
     };
-    for (Case c : {Case{0, kW / 2, 0, false, true, 0}, Case{1, kW * 3 / 4, 0, false, true, 0},
-                   Case{2, kW, 0, false, true, 0}, Case{3, kW, 0, false, true, 1024}, Case{4, kW, 0, true, true, 1024},
-                   Case{5, kW, 0, true, true, 2048}, Case{1, kW * 3 / 4, 0, false, false, 0},
-                   Case{2, kW, 0, true, false, 0}, Case{3, kW, 0, true, false, 1024}, Case{4, kW, 2, false, false, 2048},
-                   Case{5, kW, 4, false, false, 2048}}) {
+    for (Case c :
+         {Case{0, kW / 2, 0, false, true, 0}, Case{1, kW * 3 / 4, 0, false, true, 0},
+          Case{2, kW, 0, false, true, 0}, Case{3, kW, 0, false, true, 1024}, Case{4, kW, 0, true, true, 1024},
+          Case{5, kW, 0, true, true, 2048}, Case{1, kW * 3 / 4, 0, false, false, 0},
+          Case{2, kW, 0, true, false, 0}, Case{3, kW, 0, true, false, 1024},
+          Case{4, kW, 2, false, false, 2048}, Case{5, kW, 4, false, false, 2048}}) {
         renderer->setEdgeFilterForMsaa(c.software);
         Quality::setLevel(c.level);
         FrameImage img = frame();
