@@ -5,9 +5,9 @@
 namespace eng {
 
 EdgeFilter::EdgeFilter()
-    : m_program("edge filter", shaders::kEdgeFilterVertex, shaders::kEdgeFilterFragment) {
-    m_program.use();
-    glUniform1i(m_program.loc("uScene"), 0);
+    // Linked on the first filtered frame: most quality levels never filter.
+    : m_program(GlProgram::deferred("edge filter", shaders::kEdgeFilterVertex, shaders::kEdgeFilterFragment,
+                                    "", [](GlProgram& p) { glUniform1i(p.loc("uScene"), 0); })) {
     glGenVertexArrays(1, &m_vao);
 }
 

@@ -1,6 +1,8 @@
 // A linked GLSL program with cached uniform locations. Needs a current GL 3.3 context.
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -16,6 +18,12 @@ class GlProgram {
     /// std::runtime_error naming LABEL and quoting the compiler log on failure.
     GlProgram(const std::string& label, std::string_view vertex, std::string_view fragment,
               std::string_view defines = "");
+    /// A program compiled and linked on its first use() or loc() rather than now: one a run
+    /// may never draw with (the shadowed variants at levels without shadows) costs no memory
+    /// for its compiled code. SETUP runs once, right after linking, with the program in use.
+    /// The sources must outlive the program. A compile error throws from that first use.
+    static GlProgram deferred(std::string label, std::string_view vertex, std::string_view fragment,
+                              std::string_view defines = "", std::function<void(GlProgram&)> setup = {});
     ~GlProgram();
     GlProgram(GlProgram&& o) noexcept;
     GlProgram& operator=(GlProgram&& o) noexcept;
@@ -23,14 +31,32 @@ class GlProgram {
     GlProgram& operator=(const GlProgram&) = delete;
 
     /// Makes the program current.
-    void use() const { glUseProgram(m_id); }
+    void use() {
+        if (m_pending) link();
+        glUseProgram(m_id);
+    }
     /// The location of uniform NAME (-1 when the program has none of that name).
     GLint loc(const char* name);
-    GLuint id() const { return m_id; }
+    /// Links a deferred program now (keeping the program in use as it was).
+    GLuint id() {
+        if (m_pending) linkKeepingCurrent();
+        return m_id;
+    }
+    /// False for a deferred program not used yet.
+    bool linked() const { return m_id != 0; }
 
   private:
+    struct Pending {
+        std::string label;
+        std::string_view vertex, fragment, defines;
+        std::function<void(GlProgram&)> setup;
+    };
+    void link();
+    void linkKeepingCurrent();
+
     GLuint m_id = 0;
     std::unordered_map<std::string, GLint> m_locs;
+    std::unique_ptr<Pending> m_pending;
 };
 
 } // namespace eng

@@ -158,12 +158,16 @@ struct Renderer::Impl {
                GlProgram("lit+texture", shaders::kLitVertex, shaders::kLitFragment, "#define TEXTURED 1\n"),
                GlProgram("lit+glow", shaders::kLitVertex, shaders::kLitFragment,
                          "#define TEXTURED 1\n#define GLOW 1\n")},
-              {GlProgram("lit+shadows", shaders::kLitVertex, shaders::kLitFragment, "#define SHADOWS 1\n"),
-               GlProgram("lit+shadows+texture", shaders::kLitVertex, shaders::kLitFragment,
-                         "#define SHADOWS 1\n#define TEXTURED 1\n"),
-               GlProgram("lit+shadows+glow", shaders::kLitVertex, shaders::kLitFragment,
-                         "#define SHADOWS 1\n#define TEXTURED 1\n#define GLOW 1\n")}},
-          depth("depth", shaders::kDepthVertex, shaders::kDepthFragment),
+              // Linked on the first frame with shadows: a run at the levels without them
+              // never pays for their compiled code.
+              {GlProgram::deferred("lit+shadows", shaders::kLitVertex, shaders::kLitFragment,
+                                   "#define SHADOWS 1\n", bindTextureUnits),
+               GlProgram::deferred("lit+shadows+texture", shaders::kLitVertex, shaders::kLitFragment,
+                                   "#define SHADOWS 1\n#define TEXTURED 1\n", bindTextureUnits),
+               GlProgram::deferred("lit+shadows+glow", shaders::kLitVertex, shaders::kLitFragment,
+                                   "#define SHADOWS 1\n#define TEXTURED 1\n#define GLOW 1\n",
+                                   bindTextureUnits)}},
+          depth(GlProgram::deferred("depth", shaders::kDepthVertex, shaders::kDepthFragment)),
           sky("sky", shaders::kSkyVertex, shaders::kSkyFragment) {
         const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
         std::string rendererName = name ? name : "";
@@ -196,12 +200,15 @@ struct Renderer::Impl {
         } // drivers without anisotropy say so here; it is then simply not used
         glGenVertexArrays(1, &emptyVao);
         ui = std::make_unique<UiRenderer>(textures, sprites, uiSampler, flatSampler, textSampler);
-        for (auto& row : litPrograms)
-            for (GlProgram& p : row) {
-                p.use();
-                glUniform1i(p.loc("uTex"), 0);
-                glUniform1i(p.loc("uShadowMap"), 1);
-            }
+        for (GlProgram& p : litPrograms[0]) {
+            p.use();
+            bindTextureUnits(p);
+        }
+    }
+
+    static void bindTextureUnits(GlProgram& p) {
+        glUniform1i(p.loc("uTex"), 0);
+        glUniform1i(p.loc("uShadowMap"), 1);
     }
 
     ~Impl() {

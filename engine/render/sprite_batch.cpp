@@ -8,7 +8,9 @@ namespace eng {
 
 namespace {
 constexpr size_t kMaxQuads = 16384;
-uint8_t toByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+uint8_t toByte(float v) {
+    return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
 } // namespace
 
 SpriteBatch::SpriteBatch()
@@ -80,14 +82,12 @@ void SpriteBatch::flush() {
     glBindSampler(0, m_sampler);
     glBindVertexArray(m_vao);
     glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
-    size_t bytes = m_verts.size() * sizeof(Vertex);
-    if (bytes > m_capacity) {
-        m_capacity = std::max(bytes, static_cast<size_t>(64 * 1024));
-        glBufferData(GL_ARRAY_BUFFER, m_capacity, nullptr, GL_STREAM_DRAW);
-    } else {
-        glBufferData(GL_ARRAY_BUFFER, m_capacity, nullptr, GL_STREAM_DRAW); // orphan the old storage
-    }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, m_verts.data());
+    // Fresh storage of just this run's size: the storage the frames still being drawn read is
+    // kept by the driver until they are done, and a software rasterizer keeps one block per
+    // run (dozens a frame: every texture change of the interface starts one), so a block
+    // sized for the largest run would hold megabytes for a few quads each.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_verts.size() * sizeof(Vertex)), m_verts.data(),
+                 GL_STREAM_DRAW);
     GLsizei quads = static_cast<GLsizei>(m_verts.size() / 4);
     glDrawElements(GL_TRIANGLES, quads * 6, GL_UNSIGNED_INT, nullptr);
     m_quads += quads;

@@ -45,7 +45,6 @@ class SpriteBatch {
     GLuint m_texture = 0, m_sampler = 0;
     Mode m_mode = Mode::Texture;
     int m_quads = 0;
-    size_t m_capacity = 0;
 };
 
 } // namespace eng
