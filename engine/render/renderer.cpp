@@ -112,6 +112,7 @@ struct Renderer::Impl {
     Display& display;
     GlProgram litPrograms[2][3]; ///< [shadows][plain, textured, textured with glow in alpha]
     GlProgram depth, sky;
+    GlProgram shadowCopy = ShadowCache::makeCopyProgram(); ///< shared by every shadow cache made
     EdgeFilter edgeFilter;
     std::map<std::string, std::unique_ptr<GpuMesh>, std::less<>> meshes;
     TextureCache textures;
@@ -249,7 +250,7 @@ struct Renderer::Impl {
             if (!q.shadows)
                 shadowMap.reset();
             else if (!shadowMap || shadowMap->size() != mapSize)
-                shadowMap = std::make_unique<ShadowCache>(mapSize, filterForMsaa ? 2 : 1);
+                shadowMap = std::make_unique<ShadowCache>(mapSize, filterForMsaa ? 2 : 1, shadowCopy);
             aheadDrawn = false;
             sceneTarget.reset();
         }

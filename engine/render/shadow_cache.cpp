@@ -14,14 +14,17 @@ bool overlaps(int a0, int a1, int b0, int b1) {
 }
 } // namespace
 
-ShadowCache::ShadowCache(int size, int liveMaps)
+GlProgram ShadowCache::makeCopyProgram() {
+    return GlProgram::deferred("shadow depth copy", shaders::kDepthCopyVertex, shaders::kDepthCopyFragment,
+                               "", [](GlProgram& p) { glUniform1i(p.loc("uDepth"), 0); });
+}
+
+ShadowCache::ShadowCache(int size, int liveMaps, GlProgram& copy)
     : m_static(size, /*comparison=*/false), m_live(static_cast<size_t>(std::clamp(liveMaps, 1, 3))),
-      m_copy("shadow depth copy", shaders::kDepthCopyVertex, shaders::kDepthCopyFragment) {
+      m_copy(copy) {
     for (Live& l : m_live)
         l.map = std::make_unique<ShadowMap>(size);
     glGenVertexArrays(1, &m_vao);
-    m_copy.use();
-    glUniform1i(m_copy.loc("uDepth"), 0);
 }
 
 ShadowCache::~ShadowCache() {

@@ -24,8 +24,12 @@ namespace eng {
 
 class ShadowCache {
   public:
-    /// Maps of SIZE x SIZE texels, LIVEMAPS (1 to 3) of them read by the lit pass.
-    ShadowCache(int size, int liveMaps);
+    /// The program that puts the static depth back, made once and shared by every cache a
+    /// renderer makes (a software rasterizer keeps each program's compiled code for good).
+    static GlProgram makeCopyProgram();
+    /// Maps of SIZE x SIZE texels, LIVEMAPS (1 to 3) of them read by the lit pass; COPY (from
+    /// makeCopyProgram) must outlive the cache.
+    ShadowCache(int size, int liveMaps, GlProgram& copy);
     ~ShadowCache();
     ShadowCache(const ShadowCache&) = delete;
     ShadowCache& operator=(const ShadowCache&) = delete;
@@ -68,7 +72,7 @@ class ShadowCache {
 
     ShadowMap m_static;
     std::vector<Live> m_live;
-    GlProgram m_copy;
+    GlProgram& m_copy;
     GLuint m_vao = 0;
     bool m_haveStatic = false;
     unsigned m_region = 0, m_staticSet = 0;
