@@ -124,7 +124,6 @@ struct Renderer::Impl {
     ShadowRegion shadowRegion;
     CasterForecast casterForecast;
     std::vector<PlacedCaster> aheadCasters; ///< what the map drawn ahead holds, where
-    unsigned aheadRegion = 0;
     bool aheadDrawn = false;
     GLuint worldSampler = 0, uiSampler = 0, flatSampler = 0, textSampler = 0;
     GLuint emptyVao = 0;
@@ -350,17 +349,18 @@ struct Renderer::Impl {
         for (const DrawItem& d : casters)
             if (fr.intersects(d.box)) placedNow.push_back({d.renderer, d.box, d.mesh, d.world});
 
-        ShadowRead read;
         bool ahead = shadowMap->liveMaps() > 1;
         // A texel and a half: a shadow that close to its place for one frame cannot be told
         // from the exact one (a wheel's bounce on its spring is about that much).
         float tolerance = shadowRegion.step() * 24.0f / static_cast<float>(shadowMap->size());
-        if (!ahead || !aheadDrawn || staticDrawn || aheadRegion != shadowRegion.version() ||
+        // A new region or static set has redrawn the static depth: the map drawn ahead holds
+        // the old one.
+        if (!ahead || !aheadDrawn || staticDrawn ||
             !forecastHolds(aheadCasters, placedCasters(placedNow), tolerance)) {
             stats.shadowForecastMissed = ahead;
             drawLive(placedNow, lightVp);
         }
-        read = {shadowMap->texture(), shadowMap->lightViewProjection()};
+        ShadowRead read{shadowMap->texture(), shadowMap->lightViewProjection()};
         if (ahead) {
             placedNext.clear();
             for (const DrawItem& d : casters) {
@@ -372,7 +372,6 @@ struct Renderer::Impl {
             casterForecast.endFrame();
             drawLive(placedNext, lightVp);
             aheadCasters = placedCasters(placedNext);
-            aheadRegion = shadowRegion.version();
             aheadDrawn = true;
         }
         stats.shadows = true;

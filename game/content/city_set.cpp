@@ -165,7 +165,7 @@ class CityBuilder {
             .mesh("plane", look(m_d.ground, m_d.variant == 1 ? "asphalt" : "asphalt_worn", {w / 4, d / 4}),
                   true)
             .collider({1, 0.5f, 1}, {0, -0.25f, 0});
-        add(std::move(road).get());
+        add(std::move(road));
     }
 
     /// Crossing intervals of a street: where the streets of the other direction cross it.
@@ -243,7 +243,7 @@ class CityBuilder {
                     .scale({p.width(), h, p.depth()})
                     .mesh("box", look(m_d.ground, m_d.pavement, {p.width() / 2, p.depth() / 2}), true)
                     .collider();
-                add(std::move(pave).get());
+                add(std::move(pave));
                 kerbs(p, pieces);
             }
         }
@@ -283,7 +283,7 @@ class CityBuilder {
                 Vec3 size = e.alongX ? Vec3{len, 0.17f, 0.2f} : Vec3{0.2f, 0.17f, len};
                 Entry kerb(id("Kerb"));
                 kerb.position(pos).scale(size).mesh("box", look(m_d.ground, "kerb", {len, 1}), true);
-                add(std::move(kerb).get());
+                add(std::move(kerb));
                 if (len > 6) m_kerbRuns.push_back({e.alongX, e.at + e.inward * 0.1f, run, e.roadYaw});
             }
         }
@@ -441,12 +441,12 @@ class CityBuilder {
         // roof is a plane on top (drawing the box as well would paint every wall twice).
         Entry core(name);
         core.position({r.cx(), base + h / 2, r.cz()}).scale({r.width(), h, r.depth()}).collider();
-        add(std::move(core).get());
+        add(std::move(core));
         Entry roof(id("Roof"));
         roof.position({r.cx(), base + h, r.cz()})
             .scale({r.width(), 1, r.depth()})
             .mesh("plane", look(rgb(0xffffff), m_d.roof, {r.width() / 4, r.depth() / 4}), true);
-        add(std::move(roof).get());
+        add(std::move(roof));
         float tint = m_rng.range(0.9f, 1.0f);
         Color wall{tint, tint, tint * m_rng.range(0.96f, 1.02f), 1};
         struct Side {
@@ -475,7 +475,7 @@ class CityBuilder {
                     .euler({0, s.yaw, 0})
                     .scale({s.len, kShopFloor, 1})
                     .mesh("quad", sl, true);
-                add(std::move(shop).get());
+                add(std::move(shop));
                 y0 += kShopFloor;
             }
             float fh = base + h - y0;
@@ -488,7 +488,7 @@ class CityBuilder {
                 .euler({0, s.yaw, 0})
                 .scale({s.len, fh, 1})
                 .mesh("quad", look(wall, wallTex, tiling), true);
-            add(std::move(f).get());
+            add(std::move(f));
         }
         // Rooftop plant on some roofs.
         if (r.width() > 6 && r.depth() > 6 && m_rng.chance(0.6f)) {
@@ -507,7 +507,7 @@ class CityBuilder {
         grass.position({g.cx(), kKerbTopY + 0.01f, g.cz()})
             .scale({g.width(), 1, g.depth()})
             .mesh("plane", look(rgb(0xffffff), "grass", {g.width() / 2, g.depth() / 2}), true);
-        add(std::move(grass).get());
+        add(std::move(grass));
         int trees = std::max(2, int(lot.width() * lot.depth() / 45));
         for (int i = 0; i < trees; ++i) {
             float x = m_rng.range(g.x0 + 1.5f, g.x1 - 1.5f), z = m_rng.range(g.z0 + 1.5f, g.z1 - 1.5f);
@@ -658,7 +658,7 @@ class CityBuilder {
         auto wall = [&](const char* name, Vec3 c, Vec3 size) {
             Entry w(name);
             w.position(c).scale(size).collider();
-            add(std::move(w).get());
+            add(std::move(w));
         };
         wall("WorldEdgeWest", {e.x0 - t / 2, y, e.cz()}, {t, h, e.depth() + 2 * t});
         wall("WorldEdgeEast", {e.x1 + t / 2, y, e.cz()}, {t, h, e.depth() + 2 * t});
@@ -708,7 +708,7 @@ class CityBuilder {
         water.position({b.cx(), -1.6f, qz + 100})
             .scale({b.width() + 160, 1, 200})
             .mesh("plane", look(rgb(0xffffff), "water", {40, 50}), true);
-        add(std::move(water).get());
+        add(std::move(water));
         add(staticBox("QuayWall", {b.cx(), -1.0f, qz + 0.3f}, {b.width() + 120, 1.6f, 0.6f},
                       look(rgb(0x8d8a84), "wall", {60, 1}), true)
                 .get());
