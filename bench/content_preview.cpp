@@ -209,8 +209,8 @@ int writeWav(const std::string& name, const char* path) {
     out.write("RIFF", 4), u32(36 + bytes), out.write("WAVEfmt ", 8), u32(16), u16(1), u16(1);
     u32(uint32_t(c->sampleRate)), u32(uint32_t(c->sampleRate * 2)), u16(2), u16(16), out.write("data", 4),
         u32(bytes);
-    for (int16_t s : c->pcm)
-        u16(uint16_t(s));
+    for (size_t i = 0; i < c->size(); ++i)
+        u16(uint16_t(c->silent() ? 0 : c->pcm[i]));
     return out ? 0 : 1;
 }
 

@@ -78,12 +78,12 @@ AudioClip AudioClip::fromSamples(const std::vector<float>& samples, int rate) {
 AudioClip AudioClip::silence(std::size_t count, int rate) {
     AudioClip c;
     c.sampleRate = rate;
-    c.pcm.assign(count, 0);
+    c.silentLength = count;
     return c;
 }
 
 std::vector<float> AudioClip::samples() const {
-    std::vector<float> out(pcm.size());
+    std::vector<float> out(size());
     for (std::size_t i = 0; i < pcm.size(); ++i)
         out[i] = sample(i);
     return out;

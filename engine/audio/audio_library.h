@@ -18,15 +18,20 @@ struct AudioClip {
     static constexpr float kFullScale = 32768.0f;
     int sampleRate = 44100;
     std::vector<std::int16_t> pcm; ///< sample * kFullScale, rounded
+    /// The length of a clip that is silence throughout and so keeps no samples (pcm empty):
+    /// a run nobody hears holds its music's lengths, not minutes of zeros.
+    std::size_t silentLength = 0;
 
     /// A clip of SAMPLES (-1..1; louder ones are limited, not-a-number ones silent) at RATE.
     static AudioClip fromSamples(const std::vector<float>& samples, int rate = 44100);
-    /// COUNT silent samples at RATE.
+    /// COUNT silent samples at RATE, held as a length only.
     static AudioClip silence(std::size_t count, int rate = 44100);
-    std::size_t size() const { return pcm.size(); }
-    bool empty() const { return pcm.empty(); }
-    /// Sample I as -1..1.
-    float sample(std::size_t i) const { return pcm[i] * (1.0f / kFullScale); }
+    std::size_t size() const { return pcm.empty() ? silentLength : pcm.size(); }
+    bool empty() const { return size() == 0; }
+    /// True when the clip keeps no samples, only a length of silence.
+    bool silent() const { return pcm.empty(); }
+    /// Sample I (below size()) as -1..1.
+    float sample(std::size_t i) const { return pcm.empty() ? 0.0f : pcm[i] * (1.0f / kFullScale); }
     /// Every sample as -1..1 (a copy).
     std::vector<float> samples() const;
     /// Length in seconds.

@@ -51,9 +51,10 @@ bool underPersistentRoot(SceneObject& o) {
 AudioSystem::AudioSystem(bool headless) : m_previous(g_current), m_heardBefore(AudioLibrary::heard()) {
     g_current = this;
     if (!headless) openDevice();
-    // With a device there is someone to hear the sounds: make them while the splash shows.
-    // Without one only the clips' lengths matter (voices still end and loop by them).
-    if (m_device)
+    // With a sound output there is someone to hear the sounds: make them while the splash
+    // shows. Without one (no device, or the dummy driver, which plays into nothing) only the
+    // clips' lengths matter: voices still end and loop by them.
+    if (audible())
         AudioLibrary::prepareInBackground();
     else
         AudioLibrary::setHeard(false);

@@ -88,7 +88,20 @@ std::vector<unsigned long long> Mixer::owners() const {
     return out;
 }
 
+namespace {
+/// Moves voice position POS of a clip of N samples on by RATE * FRAMES; false when a one-shot
+/// reached its end.
+bool skip(double& pos, double n, double rate, int frames, bool loop) {
+    pos += rate * frames;
+    if (!loop) return pos < n;
+    pos = std::fmod(pos, n);
+    return true;
+}
+} // namespace
+
 bool Mixer::render(Voice& v, float* out, int frames, float gain) {
+    // Silence adds nothing: only the position moves.
+    if (v.clip->silent()) return skip(v.pos, double(v.clip->size()), v.rate, frames, v.loop);
     const std::vector<std::int16_t>& s = v.clip->pcm;
     const double n = double(s.size());
     const float unit = 1.0f / AudioClip::kFullScale;
@@ -114,13 +127,8 @@ bool Mixer::render(Voice& v, float* out, int frames, float gain) {
 void Mixer::advance(int frames) {
     if (frames <= 0) return;
     std::lock_guard lock(m_mutex);
-    std::erase_if(m_voices, [&](Voice& v) {
-        const double n = double(v.clip->size());
-        v.pos += v.rate * frames;
-        if (!v.loop) return v.pos >= n;
-        v.pos = std::fmod(v.pos, n);
-        return false;
-    });
+    std::erase_if(m_voices,
+                  [&](Voice& v) { return !skip(v.pos, double(v.clip->size()), v.rate, frames, v.loop); });
 }
 
 void Mixer::mix(float* stereoOut, int frames) {

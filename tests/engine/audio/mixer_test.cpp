@@ -162,6 +162,40 @@ TEST_F(MixerTest, AdvanceMovesVoicesOnAsMixingWould) {
     }
 }
 
+TEST_F(MixerTest, SilenceKeptAsALengthPlaysAsStoredZerosWould) {
+    // A clip made for nobody keeps only its length; voices of it must end and loop exactly as
+    // voices of the same length of stored zeros, and add nothing to what else plays.
+    const AudioClip held = AudioClip::silence(100);
+    const AudioClip stored = AudioClip::fromSamples(std::vector<float>(100, 0.0f));
+    EXPECT_TRUE(held.pcm.empty());
+    EXPECT_EQ(held.size(), stored.size());
+    EXPECT_EQ(held.samples(), stored.samples());
+    const AudioClip* sine = AudioLibrary::clip("test.sine");
+    ASSERT_NE(sine, nullptr);
+    struct Case {
+        float pitch;
+        bool loop;
+        int frames;
+    } cases[] = {{1, false, 99}, {1, false, 100}, {0.7f, false, 150}, {1.3f, true, 1000}, {1, true, 100}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("pitch " + std::to_string(c.pitch) + ", " + std::to_string(c.frames) + " frames");
+        Mixer withHeld, withStored;
+        withHeld.start(*sine, {1, 1, true});
+        withStored.start(*sine, {1, 1, true});
+        unsigned a = withHeld.start(held, {1, c.pitch, c.loop});
+        unsigned b = withStored.start(stored, {1, c.pitch, c.loop});
+        ASSERT_NE(a, 0u);
+        std::vector<float> x(2 * size_t(c.frames)), y(2 * size_t(c.frames));
+        withHeld.mix(x.data(), c.frames);
+        withStored.mix(y.data(), c.frames);
+        EXPECT_EQ(x, y);
+        EXPECT_EQ(withHeld.isPlaying(a), withStored.isPlaying(b));
+        withHeld.advance(c.frames);
+        withStored.advance(c.frames);
+        EXPECT_EQ(withHeld.isPlaying(a), withStored.isPlaying(b));
+    }
+}
+
 TEST_F(MixerTest, PitchResamplesTheClip) {
     const AudioClip* clip = AudioLibrary::clip("test.short");
     ASSERT_NE(clip, nullptr);
@@ -248,6 +282,8 @@ TEST(AudioDevice, FallsBackAndSaysSoOnce) {
     {
         AudioSystem first(false);
         audible = first.audible();
+        // The dummy driver plays into nothing: clips need only their lengths then.
+        EXPECT_EQ(AudioLibrary::heard(), audible);
         AudioSystem second(false);
         audible = audible || second.audible();
         // Whatever opened, the offline path still mixes.
