@@ -30,6 +30,7 @@
 #include "engine/render/sprite_batch.h"
 #include "engine/render/static_batcher.h"
 #include "engine/render/texture_cache.h"
+#include "engine/render/texture_residency.h"
 #include "engine/render/texture_library.h"
 #include "engine/render/view.h"
 #include "engine/ui/canvas.h"
@@ -116,6 +117,7 @@ struct Renderer::Impl {
     EdgeFilter edgeFilter;
     std::map<std::string, std::unique_ptr<GpuMesh>, std::less<>> meshes;
     TextureCache textures;
+    TextureResidency residency;
     SpriteBatch sprites;
     StaticBatcher batcher;
     std::unique_ptr<RenderTarget> sceneTarget;   ///< only when the scene is scaled or multisampled
@@ -808,6 +810,11 @@ struct Renderer::Impl {
         frameW = w;
         frameH = h;
         drawnAtPresent = display.presentCount();
+        residency.frameDrawn(textures, active ? active->id() : 0, [&](std::set<std::string>& keep) {
+            for (auto& b : batcher.batches())
+                if (!b->texture.empty()) keep.insert(b->texture);
+        });
+        stats.textureBytes = static_cast<long long>(textures.residentBytes());
     }
 };
 

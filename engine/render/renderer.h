@@ -51,6 +51,7 @@ struct RenderStats {
     int shadowCasters = 0;               ///< moving casters drawn into it
     bool shadowForecastMissed = false;   ///< the map drawn ahead did not hold: the frame drew its own
     long long shadowTexelsCopied = 0;    ///< texels of static depth put back under them
+    long long textureBytes = 0;          ///< GPU copies of library textures held, mipmaps included
 };
 
 class Renderer : public System {

@@ -95,6 +95,44 @@ TextureCache::Info TextureCache::info(const std::string& name) {
     return e.info;
 }
 
+int TextureCache::evictIdleWhere(const std::function<bool(const std::string&)>& keep, long long idleFrames) {
+    int count = 0;
+    std::vector<uint8_t> px;
+    for (auto it = m_textures.begin(); it != m_textures.end();) {
+        const std::string& name = it->first;
+        Entry& e = it->second;
+        if (!e.info.id || m_frame - e.checkedFrame <= idleFrames || keep(name) ||
+            TextureLibrary::namedByCode(name)) {
+            ++it;
+            continue;
+        }
+        // The copy's top level is what the library made: handed back, the picture need not
+        // be painted again if a later scene draws it. Reading a texture that frames still in
+        // flight only sample does not wait for them.
+        TextureImage img;
+        img.width = e.info.width;
+        img.height = e.info.height;
+        img.glowInAlpha = e.info.glowInAlpha;
+        img.rgba.resize(static_cast<size_t>(img.width) * img.height * 4);
+        glBindTexture(GL_TEXTURE_2D, e.info.id);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());
+        TextureLibrary::evicted(name, e.version, std::move(img));
+        m_retired.push_back(e.info.id); // freed at the next beginFrame(), as a replaced one
+        it = m_textures.erase(it);
+        ++count;
+    }
+    if (count) m_released = true;
+    return count;
+}
+
+size_t TextureCache::residentBytes() const {
+    size_t n = 0;
+    for (auto& [name, e] : m_textures)
+        if (e.info.id) n += static_cast<size_t>(e.info.width) * e.info.height * 4 * 4 / 3;
+    return n;
+}
+
 GLuint TextureCache::coverage(unsigned long long key, int w, int h, const std::vector<uint8_t>& pixels,
                               unsigned version) {
     Coverage& c = m_coverage[key];

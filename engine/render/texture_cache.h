@@ -4,7 +4,9 @@
 // filters nothing itself (the renderer's sampler objects do).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -45,8 +47,18 @@ class TextureCache {
     /// the memory of pixels released after last frame's uploads goes back to the system, and
     /// textures replaced last frame are freed.
     void beginFrame();
+    /// Lets go of the GPU copies of library textures that were not asked for in the last
+    /// IDLEFRAMES frames, unless KEEP holds them or code names them (see
+    /// TextureLibrary::evicted: their pixels go back to the library, packed where that pays).
+    /// Returns how many were let go.
+    template <class Keep> int evictIdle(const Keep& keep, long long idleFrames) {
+        return evictIdleWhere([&](const std::string& n) { return keep.count(n) != 0; }, idleFrames);
+    }
+    /// Bytes the GPU copies of library textures take, their mipmaps included.
+    std::size_t residentBytes() const;
 
   private:
+    int evictIdleWhere(const std::function<bool(const std::string&)>& keep, long long idleFrames);
     /// Gives ID a new texture object; the old one is freed at the next beginFrame().
     void replaceTexture(GLuint& id);
     std::vector<GLuint> m_retired;

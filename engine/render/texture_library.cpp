@@ -47,7 +47,10 @@ struct Slot {
     std::unique_ptr<PackedImage> packed; ///< instead of image, until asked for
     bool making = false;                 ///< a thread is running the generator (without the lock)
     bool released = false;               ///< its pixels were freed after an upload
-    bool madeAhead = false;              ///< its pixels came from the worker, not from a use
+    /// Dropped when the GPU let go of it: only a coming scene's list has it made ahead again,
+    /// not a scene that merely mentions it (the level restarting that never drew it).
+    bool evicted = false;
+    bool madeAhead = false; ///< its pixels came from the worker, not from a use
     bool namedByCode = false;
     unsigned version = 0;
 };
@@ -76,6 +79,7 @@ void TextureLibrary::add(const std::string& name, Generator gen) {
     s.image.reset();
     s.packed.reset();
     s.released = false;
+    s.evicted = false;
     s.version = ++g_nextVersion;
 }
 
@@ -110,7 +114,9 @@ const TextureImage* make(const std::string& name, bool ahead) {
         // Runs that do not unpack are a fault of the packing: paint the picture again.
     }
     if (ahead && (s.released || (g_wanted && !s.namedByCode && !g_wanted->count(name)))) return nullptr;
+    if (ahead && s.evicted && !(g_lastPrepared && g_lastPrepared->count(name))) return nullptr;
     s.released = false;
+    s.evicted = false;
     // Generate (and pack) without the lock, so that other textures can be asked for (and
     // made on another thread) meanwhile.
     s.making = true;
@@ -154,6 +160,27 @@ void TextureLibrary::releasePixels(const std::string& name) {
     s.image.reset();
     s.packed.reset();
     s.released = true;
+}
+
+void TextureLibrary::evicted(const std::string& name, unsigned version, TextureImage img) {
+    std::unique_ptr<PackedImage> packed = pack(img); // outside the lock: other threads go on
+    img = {};
+    std::unique_lock lock(g_mutex);
+    auto it = table().find(name);
+    if (it == table().end()) return;
+    Slot& s = it->second;
+    g_made.wait(lock, [&] { return !s.making; });
+    if (s.version != version || s.image || s.packed) return;
+    s.released = false;
+    s.packed = std::move(packed);
+    s.evicted = !s.packed;
+    s.madeAhead = false; // kept through scene changes, as the GPU's copy was
+}
+
+bool TextureLibrary::namedByCode(const std::string& name) {
+    std::lock_guard lock(g_mutex);
+    auto it = table().find(name);
+    return it != table().end() && it->second.namedByCode;
 }
 
 std::vector<std::string> TextureLibrary::names() {
@@ -228,7 +255,7 @@ void TextureLibrary::sceneStarted(const std::set<std::string>& mentioned) {
     {
         std::lock_guard lock(g_mutex);
         for (auto& [name, s] : table())
-            if (!s.image && !s.packed && !s.released && !s.making && mentioned.count(name))
+            if (!s.image && !s.packed && !s.released && !s.evicted && !s.making && mentioned.count(name))
                 missing.push_back(name);
         g_sceneTexts = std::make_shared<const std::set<std::string>>(mentioned);
         keepOnlyWanted();

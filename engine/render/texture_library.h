@@ -37,6 +37,14 @@ class TextureLibrary {
     /// Frees the cached pixels of NAME once a copy lives elsewhere (uploaded to the GPU): they
     /// are made again only if asked for, and the worker no longer makes them ahead.
     static void releasePixels(const std::string& name);
+    /// The GPU lets go of its copy of NAME (no scene on screen draws it): IMG, read back from
+    /// that copy of VERSION, is kept packed where that halves it, so that drawing NAME again
+    /// only unpacks it. Pixels that do not pack are dropped; they are made ahead again only
+    /// for a coming scene that lists them (or on first use). Nothing happens when NAME has
+    /// been added again since VERSION.
+    static void evicted(const std::string& name, unsigned version, TextureImage img);
+    /// Whether NAME was marked as named by code (such textures are never let go).
+    static bool namedByCode(const std::string& name);
     static std::vector<std::string> names();
     /// Starts making every registered texture on a worker thread, so that the first frames
     /// that need them find them made. A texture asked for while the worker makes it is waited

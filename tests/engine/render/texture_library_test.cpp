@@ -144,6 +144,54 @@ TEST(TextureLibraryAhead, FlatPicturesWaitPackedAndComeBackExactWithoutPaintingA
     TextureLibrary::stopPreparing();
 }
 
+TEST(TextureLibraryAhead, PixelsHandedBackByTheGpuWaitPackedOrAreMadeOnlyForAComingSceneThatListsThem) {
+    std::thread::id game = std::this_thread::get_id();
+    addCounted("evicted-flat", 50, game);  // one grey: packs to almost nothing
+    addCounted("evicted-noisy", 60, game); // handed back as noise below, which does not pack
+    addCounted("evicted-stale", 70, game);
+    TextureLibrary::prepareInBackground();
+    TextureLibrary::waitUntilPrepared();
+    int onDemand = TextureLibrary::madeOnDemand();
+    for (const char* name : {"evicted-flat", "evicted-noisy", "evicted-stale"}) {
+        TextureLibrary::image(name);
+        TextureLibrary::releasePixels(name); // as an upload does
+    }
+    unsigned stale = TextureLibrary::version("evicted-stale");
+    TextureLibrary::add("evicted-stale", [] { return TextureImage{}; }); // added again meanwhile
+    size_t held = TextureLibrary::heldBytes();
+    auto handBack = [](const char* name, std::vector<uint8_t> px, unsigned version) {
+        TextureImage img;
+        img.width = img.height = 2;
+        img.rgba = std::move(px);
+        TextureLibrary::evicted(name, version, std::move(img));
+    };
+    handBack("evicted-flat", std::vector<uint8_t>(16, 50), TextureLibrary::version("evicted-flat"));
+    handBack("evicted-noisy", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16},
+             TextureLibrary::version("evicted-noisy"));
+    handBack("evicted-stale", std::vector<uint8_t>(16, 70), stale);
+    EXPECT_EQ(TextureLibrary::heldBytes() - held,
+              eng::packPixelRuns(std::vector<uint8_t>(16, 50).data(), 4).size())
+        << "only the flat picture waits, packed";
+
+    // A restart of the scene that mentions the noisy one but never drew it does not make it.
+    TextureLibrary::sceneStarted({"evicted-flat", "evicted-noisy"});
+    TextureLibrary::waitUntilPrepared();
+    EXPECT_EQ(painted()["evicted-noisy"].calls, 1);
+    // A coming scene that lists it has it made ahead; the flat one comes back unpainted.
+    TextureLibrary::prepareInBackground([] {
+        return std::vector<std::string>{"evicted-noisy", "evicted-flat"};
+    });
+    TextureLibrary::waitUntilPrepared();
+    EXPECT_EQ(painted()["evicted-noisy"].calls, 2);
+    const TextureImage* flat = TextureLibrary::image("evicted-flat");
+    ASSERT_NE(flat, nullptr);
+    EXPECT_EQ(flat->rgba, std::vector<uint8_t>(16, 50));
+    EXPECT_EQ(painted()["evicted-flat"].calls, 1);
+    EXPECT_EQ(TextureLibrary::image("evicted-noisy")->rgba[0], 60);
+    EXPECT_EQ(TextureLibrary::madeOnDemand(), onDemand);
+    TextureLibrary::stopPreparing();
+}
+
 TEST(TextureLibraryAhead, PreparingForAComingSceneDoesNothingWhereNothingDraws) {
     std::thread::id game = std::this_thread::get_id();
     addCounted("headless-level", 40, game);
