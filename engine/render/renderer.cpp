@@ -12,6 +12,7 @@
 #include "engine/render/caster_forecast.h"
 #include "engine/render/display.h"
 #include "engine/render/edge_filter.h"
+#include "engine/render/finished_frames.h"
 #include "engine/render/frustum.h"
 #include "engine/render/gl.h"
 #include "engine/render/gl_program.h"
@@ -229,6 +230,10 @@ struct Renderer::Impl {
         int sw = std::max(1, static_cast<int>(std::lround(w * q.resolutionScale)));
         int sh = std::max(1, static_cast<int>(std::lround(h * q.resolutionScale)));
         if (level != appliedQuality) {
+            // The new level's shadow maps and targets (over 30 MiB at 5) must not come on top
+            // of what a software rasterizer still holds for finished frames (10 MiB less at
+            // the switch to 5).
+            if (softwareGl && appliedQuality >= 0) releaseFinishedFrames();
             appliedQuality = level;
             // Trilinear and anisotropic filtering only where the frame budget has room for
             // them: the multisampled levels on a GPU. A software rasterizer pays for every
