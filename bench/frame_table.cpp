@@ -419,8 +419,8 @@ int main(int argc, char** argv) {
             return help ? 0 : 2;
         }
     }
-    std::printf("1280x720 %s, LP_NUM_THREADS=%s; load average at start:", g_window ? "in a window" : "offscreen",
-                std::getenv("LP_NUM_THREADS"));
+    std::printf("1280x720 %s, LP_NUM_THREADS=%s; load average at start:",
+                g_window ? "in a window" : "offscreen", std::getenv("LP_NUM_THREADS"));
     double la[3] = {0, 0, 0};
     if (getloadavg(la, 3) == 3) std::printf(" %.2f %.2f %.2f", la[0], la[1], la[2]);
     std::printf("\n\n| scene | quality | median fps | p95 ms | peak RSS MiB | CityGame load ms | triangles | "
