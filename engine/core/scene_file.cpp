@@ -18,6 +18,7 @@
 #include <system_error>
 #include <thread>
 #include <type_traits>
+#include <unordered_set>
 
 #include "engine/core/component_registry.h"
 #include "engine/core/fields.h"
@@ -29,10 +30,15 @@ using nlohmann::json;
 
 struct ScenePlan;
 
+using TextSet = std::shared_ptr<const std::set<std::string>>;
+
 struct SceneDocument {
     std::string label;
-    json objects;                                       ///< array of object entries, generators expanded
-    std::shared_ptr<const std::set<std::string>> texts; ///< every text value in objects
+    json objects; ///< array of object entries, generators expanded
+    /// Every text value in objects, gathered on a thread of its own while the build is planned
+    /// (both only read objects; a level's walk through all its values takes as long as the
+    /// plan). Declared after objects: the document waits for the walk before it lets go of them.
+    std::shared_future<TextSet> texts;
     /// The objects checked and read for building, made by the first build (see ScenePlan).
     mutable std::mutex planMutex;
     mutable std::shared_ptr<const ScenePlan> plan;
@@ -160,6 +166,21 @@ const char* kindOf(const json& j) {
     return "null";
 }
 
+/// The value under KEY of object E, or nullptr (E not an object, or without KEY). The key's
+/// length is known here: a search by a C string measures it again at every comparison.
+const json* member(const json& e, std::string_view key) {
+    const auto* object = e.get_ptr<const json::object_t*>();
+    if (!object) return nullptr;
+    auto it = object->find(key);
+    return it == object->end() ? nullptr : &it->second;
+}
+json* member(json& e, std::string_view key) {
+    auto* object = e.get_ptr<json::object_t*>();
+    if (!object) return nullptr;
+    auto it = object->find(key);
+    return it == object->end() ? nullptr : &it->second;
+}
+
 /// The text under KEY of entry E at WHERE; the error names the key and the object.
 std::string textAt(const json& e, const char* key, const std::string& label, const std::string& where) {
     const json& v = e[key];
@@ -226,7 +247,7 @@ class GeneratorRuns {
         if (!list.is_array()) return;
         for (const json& e : list) {
             if (!e.is_object()) continue;
-            if (auto g = e.find("generate"); g != e.end()) {
+            if (const json* g = member(e, "generate")) {
                 Run& r = m_runs.emplace_back();
                 r.result = r.done.get_future();
                 if (g->is_string()) {
@@ -239,7 +260,7 @@ class GeneratorRuns {
                 }
                 continue;
             }
-            if (auto kids = e.find("children"); kids != e.end()) collect(*kids);
+            if (const json* kids = member(e, "children")) collect(*kids);
         }
     }
     void work() {
@@ -271,8 +292,11 @@ void expandEntry(json e, const std::string& label, const std::string& where, int
     if (level > kMaxObjectDepth)
         fail(label, "objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels at " + where);
     if (!e.is_object()) fail(label, "object entry at " + where + " is not a JSON object");
-    if (e.contains("generate")) {
-        std::string name = textAt(e, "generate", label, "the generator entry at " + where);
+    if (const json* generate = member(e, "generate")) {
+        if (!generate->is_string())
+            fail(label,
+                 "the generator entry at " + where + ": 'generate' must be a text, not " + kindOf(*generate));
+        const std::string name = generate->get<std::string>();
         SceneGenerator g;
         {
             std::lock_guard lock(g_generatorMutex);
@@ -292,11 +316,11 @@ void expandEntry(json e, const std::string& label, const std::string& where, int
         expandList(std::move(made), label, where + "/<" + name + ">", depth + 1, level, out);
         return;
     }
-    auto kids = e.find("children");
-    if (kids != e.end()) {
-        auto nameIt = e.find("name");
-        std::string name = nameIt != e.end() && nameIt->is_string() ? nameIt->get<std::string>() : "?";
+    if (json* kids = member(e, "children")) {
+        const json* nameValue = member(e, "name");
+        std::string name = nameValue && nameValue->is_string() ? nameValue->get<std::string>() : "?";
         json expanded = json::array();
+        if (kids->is_array()) expanded.get_ptr<json::array_t*>()->reserve(kids->size());
         expandList(std::move(*kids), label, where + "/" + name, depth, level + 1, expanded, runs);
         *kids = std::move(expanded);
     }
@@ -511,35 +535,90 @@ class JsonFieldBinder final : public FieldBinder {
     const std::string& m_where;
 };
 
+/// The keys an object entry may have, each found once in one pass over the entry (a level
+/// plans thousands of entries: a search of the entry per key costs several times more).
+struct ObjectKeys {
+    const json *name = nullptr, *tag = nullptr, *active = nullptr, *position = nullptr, *euler = nullptr,
+               *scale = nullptr, *components = nullptr, *children = nullptr;
+    const std::string* unknown = nullptr; ///< the first key (in the entry's order) that is none of them
+
+    explicit ObjectKeys(const json& e) {
+        for (auto it = e.begin(); it != e.end(); ++it) {
+            const std::string& k = it.key();
+            const json* v = &*it;
+            if (const json** slot = slotFor(k))
+                *slot = v;
+            else if (!unknown)
+                unknown = &k;
+        }
+    }
+
+  private:
+    const json** slotFor(const std::string& k) {
+        switch (k.size()) {
+        case 3:
+            return k == "tag" ? &tag : nullptr;
+        case 4:
+            return k == "name" ? &name : nullptr;
+        case 5:
+            if (k == "euler") return &euler;
+            return k == "scale" ? &scale : nullptr;
+        case 6:
+            return k == "active" ? &active : nullptr;
+        case 8:
+            if (k == "position") return &position;
+            return k == "children" ? &children : nullptr;
+        case 10:
+            return k == "components" ? &components : nullptr;
+        default:
+            return nullptr;
+        }
+    }
+};
+
+/// The component class of TYPE; the last one looked up is kept, since entries of one class
+/// tend to follow each other (a city's meshes).
+const ComponentRegistry::Factory* factoryOf(const std::string& type) {
+    thread_local std::string lastType;
+    thread_local const ComponentRegistry::Factory* lastFactory = nullptr;
+    if (lastFactory && type == lastType) return lastFactory;
+    const ComponentRegistry::Factory* f = ComponentRegistry::factory(type);
+    if (f) {
+        lastType = type;
+        lastFactory = f;
+    }
+    return f;
+}
+
 /// Checks object entry E (at PATH) and reads what building it needs into PLAN, its children
 /// too; the errors name the file, the object and the key at fault.
 void planObject(const json& e, const std::string& path, ObjectPlan& plan, ScenePlan& scene,
                 const std::string& label) {
-    std::string where = "object '" + path + "'";
-    static const std::set<std::string> known = {"name",  "tag",   "active",     "position",
-                                                "euler", "scale", "components", "children"};
-    for (auto& [k, v] : e.items())
-        if (!known.count(k)) fail(label, where + ": unknown key '" + k + "'");
-    if (e.contains("tag")) {
-        textAt(e, "tag", label, where);
-        plan.tag = &e["tag"].get_ref<const std::string&>();
+    const std::string where = "object '" + path + "'";
+    const ObjectKeys keys(e);
+    if (keys.unknown) fail(label, where + ": unknown key '" + *keys.unknown + "'");
+    if (keys.tag) {
+        if (!keys.tag->is_string()) fail(label, where + ": 'tag' must be a text, not " + kindOf(*keys.tag));
+        plan.tag = &keys.tag->get_ref<const std::string&>();
     }
-    if (e.contains("position")) plan.position = readVec3(e["position"], label, where + " position");
-    if (e.contains("euler")) plan.rotation = Quat::fromEuler(readVec3(e["euler"], label, where + " euler"));
-    if (e.contains("scale")) plan.scale = readVec3(e["scale"], label, where + " scale");
-    if (e.contains("components")) {
-        if (!e["components"].is_array()) fail(label, where + ": 'components' must be a list");
-        for (auto& c : e["components"]) {
-            if (!c.is_object() || !c.contains("type"))
-                fail(label, where + ": a component entry has no 'type'");
-            std::string type = textAt(c, "type", label, where + " component");
-            const ComponentRegistry::Factory* factory = ComponentRegistry::factory(type);
+    if (keys.position) plan.position = readVec3(*keys.position, label, where + " position");
+    if (keys.euler) plan.rotation = Quat::fromEuler(readVec3(*keys.euler, label, where + " euler"));
+    if (keys.scale) plan.scale = readVec3(*keys.scale, label, where + " scale");
+    if (keys.components) {
+        if (!keys.components->is_array()) fail(label, where + ": 'components' must be a list");
+        plan.components.reserve(keys.components->size());
+        for (auto& c : *keys.components) {
+            const json* typeValue = member(c, "type");
+            if (!typeValue) fail(label, where + ": a component entry has no 'type'");
+            if (!typeValue->is_string())
+                fail(label, where + " component: 'type' must be a text, not " + kindOf(*typeValue));
+            const std::string& type = typeValue->get_ref<const std::string&>();
+            const ComponentRegistry::Factory* factory = factoryOf(type);
             if (!factory) fail(label, where + ": unknown component '" + type + "'");
             ComponentPlan& cp = plan.components.emplace_back();
             cp.factory = factory;
-            cp.type = &c["type"].get_ref<const std::string&>();
+            cp.type = &type;
             cp.entry = &c;
-            cp.hasEnabled = c.contains("enabled");
             cp.firstKey = scene.keys.size();
             cp.keyCount = c.size();
             for (auto it = c.begin(); it != c.end(); ++it) {
@@ -548,23 +627,36 @@ void planObject(const json& e, const std::string& path, ObjectPlan& plan, SceneP
                 key.name = k;
                 key.head = keyHead(k.data(), k.size());
                 key.value = &*it;
-                key.field = k != "type" && k != "enabled";
+                bool isType = k == std::string_view("type"), isEnabled = k == std::string_view("enabled");
+                key.field = !isType && !isEnabled;
+                if (isEnabled) cp.hasEnabled = true;
             }
-            cp.where = where + " component '" + type + "'";
+            cp.where.reserve(where.size() + type.size() + 13);
+            cp.where.append(where).append(" component '").append(type).append("'");
             ++scene.components;
         }
     }
-    if (e.contains("children")) {
-        plan.children.reserve(e["children"].size());
-        for (auto& ch : e["children"]) {
-            if (!ch.contains("name")) fail(label, where + ": a child has no name");
-            textAt(ch, "name", label, where + " child");
+    if (keys.children) {
+        plan.children.reserve(keys.children->size());
+        std::string childPath;
+        for (auto& ch : *keys.children) {
+            const json* nameValue = member(ch, "name");
+            if (!nameValue) fail(label, where + ": a child has no name");
+            if (!nameValue->is_string())
+                fail(label, where + " child: 'name' must be a text, not " + kindOf(*nameValue));
             ObjectPlan& child = plan.children.emplace_back();
-            child.name = &ch["name"].get_ref<const std::string&>();
-            planObject(ch, path + "/" + *child.name, child, scene, label);
+            child.name = &nameValue->get_ref<const std::string&>();
+            childPath.clear();
+            childPath.reserve(path.size() + 1 + child.name->size());
+            childPath.append(path).append("/").append(*child.name);
+            planObject(ch, childPath, child, scene, label);
         }
     }
-    if (e.contains("active")) plan.active = flagAt(e, "active", label, where);
+    if (keys.active) {
+        if (!keys.active->is_boolean())
+            fail(label, where + ": 'active' must be true or false, not " + kindOf(*keys.active));
+        plan.active = keys.active->get<bool>();
+    }
 }
 
 std::shared_ptr<const ScenePlan> planScene(const SceneDocument& doc) {
@@ -600,12 +692,34 @@ void buildObject(const ObjectPlan& plan, SceneObject& o, std::vector<PendingBind
     if (plan.active) o.setActive(*plan.active);
 }
 
-void collectTexts(const json& j, std::set<std::string>& out) {
-    if (j.is_string())
-        out.insert(j.get<std::string>());
-    else if (j.is_structured())
-        for (const json& v : j)
-            collectTexts(v, out);
+/// Every distinct text value under J. A level holds tens of thousands of texts but only a few
+/// hundred distinct ones: each is seen through a hash of views and copied once.
+void collectTextViews(const json& j, std::unordered_set<std::string_view>& out) {
+    // Straight through the containers: the JSON iterators cost more than the visit itself.
+    switch (j.type()) {
+    case json::value_t::string:
+        out.insert(*j.get_ptr<const json::string_t*>());
+        break;
+    case json::value_t::array:
+        for (const json& v : *j.get_ptr<const json::array_t*>())
+            collectTextViews(v, out);
+        break;
+    case json::value_t::object:
+        for (const auto& kv : *j.get_ptr<const json::object_t*>())
+            collectTextViews(kv.second, out);
+        break;
+    default:
+        break;
+    }
+}
+
+TextSet collectTexts(const json& j) {
+    std::unordered_set<std::string_view> views;
+    collectTextViews(j, views);
+    auto texts = std::make_shared<std::set<std::string>>();
+    for (std::string_view v : views)
+        texts->emplace(v);
+    return texts;
 }
 
 } // namespace
@@ -635,14 +749,17 @@ std::shared_ptr<SceneDocument> parseSceneText(const std::string& text, const std
     } catch (const json::exception& e) {
         fail(label, std::string("bad value: ") + e.what());
     }
-    auto texts = std::make_shared<std::set<std::string>>();
-    collectTexts(doc->objects, *texts);
-    doc->texts = std::move(texts);
+    const json* objects = &doc->objects;
+    try {
+        doc->texts = std::async(std::launch::async, [objects] { return collectTexts(*objects); }).share();
+    } catch (const std::system_error&) {
+        doc->texts = std::async(std::launch::deferred, [objects] { return collectTexts(*objects); }).share();
+    }
     return doc;
 }
 
 std::shared_ptr<const std::set<std::string>> textsOf(const SceneDocument& doc) {
-    return doc.texts;
+    return doc.texts.get();
 }
 
 std::shared_ptr<SceneDocument> parseSceneFile(const std::string& path) {

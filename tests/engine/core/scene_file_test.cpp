@@ -167,6 +167,12 @@ TEST(SceneFile, ErrorsNameTheFileAndTheCulprit) {
         {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "count": 99999999999}]}]})",
          "field 'count' is beyond a 32-bit"},
         {R"({"objects": [{"generate": 12}]})", "'generate' must be a text"},
+        // A child's faults name its whole path; entries missing what they need say so.
+        {R"({"objects": [{"name": "A", "children": [{"name": "B", "scale": [1, 1]}]}]})",
+         "object 'A/B' scale must be a list of three numbers"},
+        {R"({"objects": [{"name": "A", "children": [{"tag": "x"}]}]})", "object 'A': a child has no name"},
+        {R"({"objects": [{"name": "A", "components": [{"mesh": "box"}]}]})",
+         "object 'A': a component entry has no 'type'"},
     };
     for (const Case& c : cases) {
         std::string msg = expectLoadError(c.text);
