@@ -79,21 +79,27 @@ struct Decoded {
     }
 };
 
+constexpr std::uint32_t kNoText = UINT32_MAX;
+
 /// A key of a component entry and its value, in the entry's (sorted) order.
 struct EntryKey {
-    std::string_view name; ///< in the document
+    std::string_view name; ///< in ScenePlan::keyNames
     std::uint64_t head = 0;
     const json* value = nullptr;
-    bool field = true;       ///< a field of the component ("type" and "enabled" are not)
-    mutable Decoded decoded; ///< builds run on the game thread only
+    std::uint32_t text = kNoText; ///< a text value: its copy in ScenePlan::texts
+    bool field = true;            ///< a field of the component ("type" and "enabled" are not)
+    mutable Decoded decoded;      ///< builds run on the game thread only
 };
 
 /// What building a document needs, worked out once: every object's keys checked and its
 /// transform read, every component class looked up. A level restart then only makes the
-/// objects and binds their fields, which is most of what a restart costs.
+/// objects and binds their fields, which is most of what a restart costs. The plan keeps its
+/// own copies of the names and texts a build copies into the scene, side by side in the order
+/// the build takes them: a build reading them from the document's scattered values spends
+/// most of its time waiting on memory.
 struct ComponentPlan {
     const ComponentRegistry::Factory* factory = nullptr;
-    const std::string* type = nullptr; ///< in the document
+    std::string type;
     const json* entry = nullptr;
     size_t firstKey = 0, keyCount = 0; ///< in ScenePlan::keys
     bool hasEnabled = false;           ///< the entry sets "enabled" (read when binding, in file order)
@@ -101,8 +107,8 @@ struct ComponentPlan {
 };
 
 struct ObjectPlan {
-    const std::string* name = nullptr; ///< in the document
-    const std::string* tag = nullptr;
+    std::string name;
+    std::optional<std::string> tag;
     std::optional<Vec3> position, scale;
     std::optional<Quat> rotation;
     std::optional<bool> active;
@@ -115,7 +121,9 @@ struct ObjectPlan {
 struct ScenePlan {
     std::vector<ObjectPlan> roots;
     size_t components = 0;
-    std::vector<EntryKey> keys; ///< of every component entry, side by side
+    std::vector<EntryKey> keys;                  ///< of every component entry, side by side
+    std::vector<std::string> texts;              ///< the text values of those keys
+    std::set<std::string, std::less<>> keyNames; ///< each key name once (a level has a few dozen)
 };
 
 namespace {
@@ -361,9 +369,10 @@ class BoundKeys {
 /// Binds one component's fields from the keys of its JSON entry; every key must be bound.
 class JsonFieldBinder final : public FieldBinder {
   public:
-    JsonFieldBinder(std::span<const EntryKey> keys, Scene& scene, const std::string& label,
-                    const std::string& where)
-        : m_keys(keys), m_bound(keys.size()), m_scene(scene), m_label(label), m_where(where) {}
+    JsonFieldBinder(std::span<const EntryKey> keys, const std::vector<std::string>& texts, Scene& scene,
+                    const std::string& label, const std::string& where)
+        : m_keys(keys), m_texts(texts), m_bound(keys.size()), m_scene(scene), m_label(label), m_where(where) {
+    }
 
     void field(const char* name, bool& v) override {
         if (const EntryKey* k = takeKey(name)) {
@@ -392,8 +401,10 @@ class JsonFieldBinder final : public FieldBinder {
         }
     }
     void field(const char* name, std::string& v) override {
-        // Copied straight into V (no text made in between: a level binds thousands).
-        if (auto* j = take(name)) v = textRef(*j, name);
+        // Copied straight into V from the plan's copy (no text made in between: a level binds
+        // thousands).
+        if (const EntryKey* k = takeKey(name))
+            v = k->text != kNoText ? m_texts[k->text] : textRef(*k->value, name);
     }
     void field(const char* name, Vec2& v) override {
         if (const EntryKey* k = takeKey(name)) {
@@ -529,6 +540,7 @@ class JsonFieldBinder final : public FieldBinder {
     }
 
     std::span<const EntryKey> m_keys;
+    const std::vector<std::string>& m_texts;
     BoundKeys m_bound;
     Scene& m_scene;
     const std::string& m_label;
@@ -599,7 +611,7 @@ void planObject(const json& e, const std::string& path, ObjectPlan& plan, SceneP
     if (keys.unknown) fail(label, where + ": unknown key '" + *keys.unknown + "'");
     if (keys.tag) {
         if (!keys.tag->is_string()) fail(label, where + ": 'tag' must be a text, not " + kindOf(*keys.tag));
-        plan.tag = &keys.tag->get_ref<const std::string&>();
+        plan.tag = keys.tag->get_ref<const std::string&>();
     }
     if (keys.position) plan.position = readVec3(*keys.position, label, where + " position");
     if (keys.euler) plan.rotation = Quat::fromEuler(readVec3(*keys.euler, label, where + " euler"));
@@ -617,16 +629,22 @@ void planObject(const json& e, const std::string& path, ObjectPlan& plan, SceneP
             if (!factory) fail(label, where + ": unknown component '" + type + "'");
             ComponentPlan& cp = plan.components.emplace_back();
             cp.factory = factory;
-            cp.type = &type;
+            cp.type = type;
             cp.entry = &c;
             cp.firstKey = scene.keys.size();
             cp.keyCount = c.size();
             for (auto it = c.begin(); it != c.end(); ++it) {
                 const std::string& k = it.key();
                 EntryKey& key = scene.keys.emplace_back();
-                key.name = k;
+                auto name = scene.keyNames.find(std::string_view(k));
+                if (name == scene.keyNames.end()) name = scene.keyNames.insert(k).first;
+                key.name = *name;
                 key.head = keyHead(k.data(), k.size());
                 key.value = &*it;
+                if (it->is_string()) {
+                    key.text = static_cast<std::uint32_t>(scene.texts.size());
+                    scene.texts.push_back(it->get_ref<const std::string&>());
+                }
                 bool isType = k == std::string_view("type"), isEnabled = k == std::string_view("enabled");
                 key.field = !isType && !isEnabled;
                 if (isEnabled) cp.hasEnabled = true;
@@ -645,10 +663,10 @@ void planObject(const json& e, const std::string& path, ObjectPlan& plan, SceneP
             if (!nameValue->is_string())
                 fail(label, where + " child: 'name' must be a text, not " + kindOf(*nameValue));
             ObjectPlan& child = plan.children.emplace_back();
-            child.name = &nameValue->get_ref<const std::string&>();
+            child.name = nameValue->get_ref<const std::string&>();
             childPath.clear();
-            childPath.reserve(path.size() + 1 + child.name->size());
-            childPath.append(path).append("/").append(*child.name);
+            childPath.reserve(path.size() + 1 + child.name.size());
+            childPath.append(path).append("/").append(child.name);
             planObject(ch, childPath, child, scene, label);
         }
     }
@@ -666,8 +684,8 @@ std::shared_ptr<const ScenePlan> planScene(const SceneDocument& doc) {
         if (!e.contains("name")) fail(doc.label, "a root object has no name");
         textAt(e, "name", doc.label, "a root object");
         ObjectPlan& root = plan->roots.emplace_back();
-        root.name = &e["name"].get_ref<const std::string&>();
-        planObject(e, *root.name, root, *plan, doc.label);
+        root.name = e["name"].get_ref<const std::string&>();
+        planObject(e, root.name, root, *plan, doc.label);
     }
     return plan;
 }
@@ -684,11 +702,11 @@ void buildObject(const ObjectPlan& plan, SceneObject& o, std::vector<PendingBind
     if (plan.rotation) o.setLocalRotation(*plan.rotation);
     if (plan.scale) o.setLocalScale(*plan.scale);
     for (const ComponentPlan& cp : plan.components) {
-        Component& ref = o.attach(ComponentRegistry::make(*cp.factory, *cp.type));
+        Component& ref = o.attach(ComponentRegistry::make(*cp.factory, cp.type));
         binds.push_back({&ref, &cp});
     }
     for (const ObjectPlan& ch : plan.children)
-        buildObject(ch, o.createChild(*ch.name), binds);
+        buildObject(ch, o.createChild(ch.name), binds);
     if (plan.active) o.setActive(*plan.active);
 }
 
@@ -819,11 +837,11 @@ std::unique_ptr<Scene> instantiateScene(const SceneDocument& doc, const std::str
         std::shared_ptr<const ScenePlan> plan = planOf(doc);
         binds.reserve(plan->components);
         for (const ObjectPlan& root : plan->roots)
-            buildObject(root, scene->createObject(*root.name), binds);
+            buildObject(root, scene->createObject(root.name), binds);
         // References may point forward, so fields bind once every object exists.
         for (auto& b : binds) {
             std::span<const EntryKey> keys(plan->keys.data() + b.plan->firstKey, b.plan->keyCount);
-            JsonFieldBinder binder(keys, *scene, doc.label, b.plan->where);
+            JsonFieldBinder binder(keys, plan->texts, *scene, doc.label, b.plan->where);
             if (b.plan->hasEnabled)
                 b.component->setEnabled(flagAt(*b.plan->entry, "enabled", doc.label, b.plan->where));
             b.component->bindFields(binder);
