@@ -83,10 +83,10 @@ constexpr std::uint32_t kNoText = UINT32_MAX;
 
 /// A key of a component entry and its value, in the entry's (sorted) order.
 struct EntryKey {
-    std::string_view name; ///< in ScenePlan::keyNames
+    std::string_view name; ///< in PlanPart::keyNames
     std::uint64_t head = 0;
     const json* value = nullptr;
-    std::uint32_t text = kNoText; ///< a text value: its copy in ScenePlan::texts
+    std::uint32_t text = kNoText; ///< a text value: its copy in PlanPart::texts
     bool field = true;            ///< a field of the component ("type" and "enabled" are not)
     mutable Decoded decoded;      ///< builds run on the game thread only
 };
@@ -97,11 +97,14 @@ struct EntryKey {
 /// own copies of the names and texts a build copies into the scene, side by side in the order
 /// the build takes them: a build reading them from the document's scattered values spends
 /// most of its time waiting on memory.
+struct PlanPart;
+
 struct ComponentPlan {
     const ComponentRegistry::Factory* factory = nullptr;
+    const PlanPart* part = nullptr; ///< holds its keys
     std::string type;
     const json* entry = nullptr;
-    size_t firstKey = 0, keyCount = 0; ///< in ScenePlan::keys
+    size_t firstKey = 0, keyCount = 0; ///< in part->keys
     bool hasEnabled = false;           ///< the entry sets "enabled" (read when binding, in file order)
     std::string where;                 ///< names the object and component in error messages
 };
@@ -116,14 +119,20 @@ struct ObjectPlan {
     std::vector<ObjectPlan> children;
 };
 
+/// The component keys that one planning thread read, side by side in the order it read them.
+struct PlanPart {
+    std::vector<EntryKey> keys;
+    std::vector<std::string> texts;              ///< the text values of those keys
+    std::set<std::string, std::less<>> keyNames; ///< each key name once (a level has a few dozen)
+    size_t components = 0;
+};
+
 } // namespace
 
 struct ScenePlan {
     std::vector<ObjectPlan> roots;
     size_t components = 0;
-    std::vector<EntryKey> keys;                  ///< of every component entry, side by side
-    std::vector<std::string> texts;              ///< the text values of those keys
-    std::set<std::string, std::less<>> keyNames; ///< each key name once (a level has a few dozen)
+    std::vector<std::unique_ptr<PlanPart>> parts;
 };
 
 namespace {
@@ -187,13 +196,6 @@ json* member(json& e, std::string_view key) {
     if (!object) return nullptr;
     auto it = object->find(key);
     return it == object->end() ? nullptr : &it->second;
-}
-
-/// The text under KEY of entry E at WHERE; the error names the key and the object.
-std::string textAt(const json& e, const char* key, const std::string& label, const std::string& where) {
-    const json& v = e[key];
-    if (!v.is_string()) fail(label, where + ": '" + key + "' must be a text, not " + kindOf(v));
-    return v.get<std::string>();
 }
 
 bool flagAt(const json& e, const char* key, const std::string& label, const std::string& where) {
@@ -602,12 +604,11 @@ const ComponentRegistry::Factory* factoryOf(const std::string& type) {
     return f;
 }
 
-/// Checks object entry E (at PATH) and reads what building it needs into PLAN, its children
-/// too; the errors name the file, the object and the key at fault.
-void planObject(const json& e, const std::string& path, ObjectPlan& plan, ScenePlan& scene,
-                const std::string& label) {
-    const std::string where = "object '" + path + "'";
-    const ObjectKeys keys(e);
+/// Checks object entry E (at PATH, named WHERE in messages) but for its children and its
+/// active flag, and reads what building it needs into PLAN; the errors name the file, the
+/// object and the key at fault.
+void planOwn(const json& e, const ObjectKeys& keys, const std::string& where, ObjectPlan& plan,
+             PlanPart& part, const std::string& label) {
     if (keys.unknown) fail(label, where + ": unknown key '" + *keys.unknown + "'");
     if (keys.tag) {
         if (!keys.tag->is_string()) fail(label, where + ": 'tag' must be a text, not " + kindOf(*keys.tag));
@@ -616,77 +617,204 @@ void planObject(const json& e, const std::string& path, ObjectPlan& plan, SceneP
     if (keys.position) plan.position = readVec3(*keys.position, label, where + " position");
     if (keys.euler) plan.rotation = Quat::fromEuler(readVec3(*keys.euler, label, where + " euler"));
     if (keys.scale) plan.scale = readVec3(*keys.scale, label, where + " scale");
-    if (keys.components) {
-        if (!keys.components->is_array()) fail(label, where + ": 'components' must be a list");
-        plan.components.reserve(keys.components->size());
-        for (auto& c : *keys.components) {
-            const json* typeValue = member(c, "type");
-            if (!typeValue) fail(label, where + ": a component entry has no 'type'");
-            if (!typeValue->is_string())
-                fail(label, where + " component: 'type' must be a text, not " + kindOf(*typeValue));
-            const std::string& type = typeValue->get_ref<const std::string&>();
-            const ComponentRegistry::Factory* factory = factoryOf(type);
-            if (!factory) fail(label, where + ": unknown component '" + type + "'");
-            ComponentPlan& cp = plan.components.emplace_back();
-            cp.factory = factory;
-            cp.type = type;
-            cp.entry = &c;
-            cp.firstKey = scene.keys.size();
-            cp.keyCount = c.size();
-            for (auto it = c.begin(); it != c.end(); ++it) {
-                const std::string& k = it.key();
-                EntryKey& key = scene.keys.emplace_back();
-                auto name = scene.keyNames.find(std::string_view(k));
-                if (name == scene.keyNames.end()) name = scene.keyNames.insert(k).first;
-                key.name = *name;
-                key.head = keyHead(k.data(), k.size());
-                key.value = &*it;
-                if (it->is_string()) {
-                    key.text = static_cast<std::uint32_t>(scene.texts.size());
-                    scene.texts.push_back(it->get_ref<const std::string&>());
-                }
-                bool isType = k == std::string_view("type"), isEnabled = k == std::string_view("enabled");
-                key.field = !isType && !isEnabled;
-                if (isEnabled) cp.hasEnabled = true;
+    if (!keys.components) return;
+    if (!keys.components->is_array()) fail(label, where + ": 'components' must be a list");
+    plan.components.reserve(keys.components->size());
+    for (auto& c : *keys.components) {
+        const json* typeValue = member(c, "type");
+        if (!typeValue) fail(label, where + ": a component entry has no 'type'");
+        if (!typeValue->is_string())
+            fail(label, where + " component: 'type' must be a text, not " + kindOf(*typeValue));
+        const std::string& type = typeValue->get_ref<const std::string&>();
+        const ComponentRegistry::Factory* factory = factoryOf(type);
+        if (!factory) fail(label, where + ": unknown component '" + type + "'");
+        ComponentPlan& cp = plan.components.emplace_back();
+        cp.factory = factory;
+        cp.part = &part;
+        cp.type = type;
+        cp.entry = &c;
+        cp.firstKey = part.keys.size();
+        cp.keyCount = c.size();
+        for (auto it = c.begin(); it != c.end(); ++it) {
+            const std::string& k = it.key();
+            EntryKey& key = part.keys.emplace_back();
+            auto name = part.keyNames.find(std::string_view(k));
+            if (name == part.keyNames.end()) name = part.keyNames.insert(k).first;
+            key.name = *name;
+            key.head = keyHead(k.data(), k.size());
+            key.value = &*it;
+            if (it->is_string()) {
+                key.text = static_cast<std::uint32_t>(part.texts.size());
+                part.texts.push_back(it->get_ref<const std::string&>());
             }
-            cp.where.reserve(where.size() + type.size() + 13);
-            cp.where.append(where).append(" component '").append(type).append("'");
-            ++scene.components;
+            bool isType = k == std::string_view("type"), isEnabled = k == std::string_view("enabled");
+            key.field = !isType && !isEnabled;
+            if (isEnabled) cp.hasEnabled = true;
         }
-    }
-    if (keys.children) {
-        plan.children.reserve(keys.children->size());
-        std::string childPath;
-        for (auto& ch : *keys.children) {
-            const json* nameValue = member(ch, "name");
-            if (!nameValue) fail(label, where + ": a child has no name");
-            if (!nameValue->is_string())
-                fail(label, where + " child: 'name' must be a text, not " + kindOf(*nameValue));
-            ObjectPlan& child = plan.children.emplace_back();
-            child.name = nameValue->get_ref<const std::string&>();
-            childPath.clear();
-            childPath.reserve(path.size() + 1 + child.name.size());
-            childPath.append(path).append("/").append(child.name);
-            planObject(ch, childPath, child, scene, label);
-        }
-    }
-    if (keys.active) {
-        if (!keys.active->is_boolean())
-            fail(label, where + ": 'active' must be true or false, not " + kindOf(*keys.active));
-        plan.active = keys.active->get<bool>();
+        cp.where.reserve(where.size() + type.size() + 13);
+        cp.where.append(where).append(" component '").append(type).append("'");
+        ++part.components;
     }
 }
 
+void planActive(const ObjectKeys& keys, const std::string& where, ObjectPlan& plan,
+                const std::string& label) {
+    if (!keys.active) return;
+    if (!keys.active->is_boolean())
+        fail(label, where + ": 'active' must be true or false, not " + kindOf(*keys.active));
+    plan.active = keys.active->get<bool>();
+}
+
+void planObject(const json& e, const std::string& path, ObjectPlan& plan, PlanPart& part,
+                const std::string& label);
+
+/// Checks child entry CH of the object at PATH (WHERE in messages) and plans it into CHILD.
+void planChild(const json& ch, const std::string& path, const std::string& where, ObjectPlan& child,
+               PlanPart& part, const std::string& label) {
+    const json* nameValue = member(ch, "name");
+    if (!nameValue) fail(label, where + ": a child has no name");
+    if (!nameValue->is_string())
+        fail(label, where + " child: 'name' must be a text, not " + kindOf(*nameValue));
+    child.name = nameValue->get_ref<const std::string&>();
+    std::string childPath;
+    childPath.reserve(path.size() + 1 + child.name.size());
+    childPath.append(path).append("/").append(child.name);
+    planObject(ch, childPath, child, part, label);
+}
+
+/// Checks object entry E (at PATH) and reads what building it needs into PLAN, its children
+/// too, in the file's order.
+void planObject(const json& e, const std::string& path, ObjectPlan& plan, PlanPart& part,
+                const std::string& label) {
+    const std::string where = "object '" + path + "'";
+    const ObjectKeys keys(e);
+    planOwn(e, keys, where, plan, part, label);
+    if (keys.children) {
+        plan.children.resize(keys.children->size());
+        for (size_t i = 0; i < keys.children->size(); ++i)
+            planChild((*keys.children)[i], path, where, plan.children[i], part, label);
+    }
+    planActive(keys, where, plan, label);
+}
+
+/// Plans a scene's roots, and the subtrees under them on a few threads side by side (a
+/// level's two districts hold thousands of objects each). The first fault in the file's
+/// order is the one reported, as if the scene had been planned in one pass.
+class ParallelPlan {
+  public:
+    ParallelPlan(const SceneDocument& doc, ScenePlan& plan) : m_doc(doc), m_plan(plan) {}
+
+    void run() {
+        const json& objects = m_doc.objects;
+        m_roots.resize(objects.size());
+        m_plan.roots.resize(objects.size());
+        m_plan.parts.push_back(std::make_unique<PlanPart>());
+        PlanPart& first = *m_plan.parts.front();
+        for (size_t i = 0; i < objects.size(); ++i)
+            planRoot(i, objects[i], first);
+        runSubtrees(first);
+        for (size_t i = 0; i < m_roots.size(); ++i)
+            if (!m_roots[i].own) finishRoot(i);
+        for (const Root& r : m_roots) {
+            if (r.own) std::rethrow_exception(r.own);
+            for (size_t t = r.firstTask; t < r.firstTask + r.tasks; ++t)
+                if (m_tasks[t].error) std::rethrow_exception(m_tasks[t].error);
+            if (r.active) std::rethrow_exception(r.active);
+        }
+        for (auto& part : m_plan.parts)
+            m_plan.components += part->components;
+    }
+
+  private:
+    static constexpr size_t kThreads = 3;
+    /// Fewer subtrees than this are planned on the calling thread alone.
+    static constexpr size_t kSubtreesForThreads = 32;
+
+    struct Root {
+        std::optional<ObjectKeys> keys;
+        std::string where;
+        size_t firstTask = 0, tasks = 0;
+        std::exception_ptr own, active;
+    };
+    struct Subtree {
+        size_t root, child;
+        std::exception_ptr error;
+    };
+
+    void planRoot(size_t i, const json& e, PlanPart& part) {
+        Root& r = m_roots[i];
+        ObjectPlan& plan = m_plan.roots[i];
+        try {
+            const json* name = member(e, "name");
+            if (!name) fail(m_doc.label, "a root object has no name");
+            if (!name->is_string())
+                fail(m_doc.label, "a root object: 'name' must be a text, not " + std::string(kindOf(*name)));
+            plan.name = name->get_ref<const std::string&>();
+            r.where = "object '" + plan.name + "'";
+            r.keys.emplace(e);
+            planOwn(e, *r.keys, r.where, plan, part, m_doc.label);
+            if (r.keys->children) {
+                plan.children.resize(r.keys->children->size());
+                r.firstTask = m_tasks.size();
+                r.tasks = plan.children.size();
+                for (size_t c = 0; c < plan.children.size(); ++c)
+                    m_tasks.push_back({i, c, nullptr});
+            }
+        } catch (...) {
+            r.own = std::current_exception();
+        }
+    }
+
+    void runSubtrees(PlanPart& callerPart) {
+        std::vector<std::thread> threads;
+        if (m_tasks.size() >= kSubtreesForThreads) {
+            size_t extra = std::min<size_t>(kThreads, std::max(1u, std::thread::hardware_concurrency())) - 1;
+            try {
+                for (size_t t = 0; t < extra; ++t) {
+                    m_plan.parts.push_back(std::make_unique<PlanPart>());
+                    PlanPart* part = m_plan.parts.back().get();
+                    threads.emplace_back([this, part] { work(*part); });
+                }
+            } catch (const std::system_error&) {
+                // Fewer threads will do; the calling thread takes what is left.
+            }
+        }
+        work(callerPart);
+        for (auto& t : threads)
+            t.join();
+    }
+
+    void work(PlanPart& part) {
+        for (size_t i; (i = m_next.fetch_add(1)) < m_tasks.size();) {
+            Subtree& t = m_tasks[i];
+            const Root& r = m_roots[t.root];
+            try {
+                planChild((*r.keys->children)[t.child], m_plan.roots[t.root].name, r.where,
+                          m_plan.roots[t.root].children[t.child], part, m_doc.label);
+            } catch (...) {
+                t.error = std::current_exception();
+            }
+        }
+    }
+
+    void finishRoot(size_t i) {
+        try {
+            planActive(*m_roots[i].keys, m_roots[i].where, m_plan.roots[i], m_doc.label);
+        } catch (...) {
+            m_roots[i].active = std::current_exception();
+        }
+    }
+
+    const SceneDocument& m_doc;
+    ScenePlan& m_plan;
+    std::vector<Root> m_roots;
+    std::vector<Subtree> m_tasks;
+    std::atomic<size_t> m_next{0};
+};
+
 std::shared_ptr<const ScenePlan> planScene(const SceneDocument& doc) {
     auto plan = std::make_shared<ScenePlan>();
-    plan->roots.reserve(doc.objects.size());
-    for (auto& e : doc.objects) {
-        if (!e.contains("name")) fail(doc.label, "a root object has no name");
-        textAt(e, "name", doc.label, "a root object");
-        ObjectPlan& root = plan->roots.emplace_back();
-        root.name = e["name"].get_ref<const std::string&>();
-        planObject(e, root.name, root, *plan, doc.label);
-    }
+    ParallelPlan(doc, *plan).run();
     return plan;
 }
 
@@ -840,8 +968,9 @@ std::unique_ptr<Scene> instantiateScene(const SceneDocument& doc, const std::str
             buildObject(root, scene->createObject(root.name), binds);
         // References may point forward, so fields bind once every object exists.
         for (auto& b : binds) {
-            std::span<const EntryKey> keys(plan->keys.data() + b.plan->firstKey, b.plan->keyCount);
-            JsonFieldBinder binder(keys, plan->texts, *scene, doc.label, b.plan->where);
+            const PlanPart& part = *b.plan->part;
+            std::span<const EntryKey> keys(part.keys.data() + b.plan->firstKey, b.plan->keyCount);
+            JsonFieldBinder binder(keys, part.texts, *scene, doc.label, b.plan->where);
             if (b.plan->hasEnabled)
                 b.component->setEnabled(flagAt(*b.plan->entry, "enabled", doc.label, b.plan->where));
             b.component->bindFields(binder);

@@ -304,3 +304,42 @@ TEST(SceneFile, ReferencesAComponentNeedsMustBeThere) {
         EXPECT_NE(msg.find("is missing"), std::string::npos) << msg;
     }
 }
+
+// A scene with many subtrees is planned on several threads: every object and field still comes
+// out where the file puts it, and of several faults the first in the file is the one reported.
+TEST(SceneFile, LargeScenesBuildAsWrittenAndReportTheirFirstFault) {
+    auto streets = [](int faultyStreet, const std::string& fault) {
+        nlohmann::json city = {{"name", "City"}, {"children", nlohmann::json::array()}};
+        for (int i = 0; i < 60; ++i) {
+            nlohmann::json lamp = {
+                {"name", "Lamp"},
+                {"position", {i, 0, 0}},
+                {"components", {{{"type", "Probe"}, {"count", i}, {"label", "s" + std::to_string(i)}}}}};
+            if (i == faultyStreet) lamp[fault] = 1;
+            city["children"].push_back({{"name", "Street" + std::to_string(i)}, {"children", {lamp}}});
+        }
+        nlohmann::json last = {{"name", "Last"}, {"positon", {0, 0, 0}}};
+        return nlohmann::json{{"objects", {city, last}}}.dump();
+    };
+    Runtime rt;
+    std::string clean = streets(-1, "");
+    clean.replace(clean.find("positon"), 7, "position");
+    auto scene = instantiateScene(*parseSceneText(clean, "x"), "t");
+    for (int i : {0, 31, 59}) {
+        SceneObject* lamp = scene->findPath("City/Street" + std::to_string(i) + "/Lamp");
+        ASSERT_NE(lamp, nullptr) << i;
+        EXPECT_FLOAT_EQ(lamp->localPosition().x, static_cast<float>(i));
+        auto* probe = lamp->getComponent<Probe>();
+        ASSERT_NE(probe, nullptr);
+        EXPECT_EQ(probe->count, i);
+        EXPECT_EQ(probe->label, "s" + std::to_string(i));
+    }
+    EXPECT_NE(expectLoadError(streets(-1, "")).find("object 'Last': unknown key 'positon'"),
+              std::string::npos);
+    for (int street : {3, 40}) {
+        std::string msg = expectLoadError(streets(street, "colour"));
+        EXPECT_NE(msg.find("object 'City/Street" + std::to_string(street) + "/Lamp': unknown key 'colour'"),
+                  std::string::npos)
+            << msg;
+    }
+}
