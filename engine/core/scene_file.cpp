@@ -209,13 +209,19 @@ float numberIn(const json& v, const std::string& label, const std::string& what)
     return v.get<float>();
 }
 
+class GeneratorRuns;
+void expandList(json list, const std::string& label, const std::string& where, int depth, int level,
+                json& out, GeneratorRuns* runs = nullptr);
+
 /// The generator entries written in a file (not those a generator makes), each run on one of a
 /// few threads as soon as the file is parsed: a level's city districts and props are made side
 /// by side. The expansion then takes their results in the order it meets the entries, and a
 /// generator's failure is reported there, as if it had run in its turn.
 class GeneratorRuns {
   public:
-    explicit GeneratorRuns(const json& objects) { collect(objects); }
+    GeneratorRuns(const json& objects, const std::string& label) : m_label(label) {
+        collect(objects, "objects", 1);
+    }
     ~GeneratorRuns() {
         m_next.store(m_runs.size()); // nothing more is started
         for (auto& t : m_threads)
@@ -235,11 +241,14 @@ class GeneratorRuns {
         }
     }
     /// What the next written generator entry made (its failure rethrown); false when it was
-    /// not run ahead (then the expansion runs it itself).
-    bool takeNext(json& made) {
+    /// not run ahead (then the expansion runs it itself). EXPANDED tells whether MADE is
+    /// already expanded as the expansion would have expanded it in its turn.
+    bool takeNext(json& made, bool& expanded) {
         size_t i = m_taken++;
         if (i >= m_runs.size() || !m_runs[i].gen || m_threads.empty()) return false;
         made = m_runs[i].result.get();
+        expanded = m_runs[i].expanded;
+        if (m_runs[i].rerun) return false; // its expansion failed: the expansion says why, in its turn
         return true;
     }
 
@@ -247,13 +256,18 @@ class GeneratorRuns {
     static constexpr size_t kThreads = 3;
     struct Run {
         json entry;
-        SceneGenerator gen; ///< empty for a name the expansion will refuse
+        SceneGenerator gen;      ///< empty for a name the expansion will refuse
+        std::string name, where; ///< the generator, and where the expansion meets its entry
+        int level = 0;           ///< the entry's object depth
+        bool expanded = false;   ///< the result is expanded already
+        bool rerun = false;      ///< expanding the result failed: the expansion runs it again itself
         std::promise<json> done;
         std::future<json> result;
     };
 
-    /// The same walk as expandList/expandEntry over what the file itself holds.
-    void collect(const json& list) {
+    /// The same walk as expandList/expandEntry over what the file itself holds, with the same
+    /// places and depths.
+    void collect(const json& list, const std::string& where, int level) {
         if (!list.is_array()) return;
         for (const json& e : list) {
             if (!e.is_object()) continue;
@@ -266,33 +280,56 @@ class GeneratorRuns {
                     if (it != generators().end()) {
                         r.gen = it->second;
                         r.entry = e;
+                        r.name = g->get<std::string>();
+                        r.where = where;
+                        r.level = level;
                     }
                 }
                 continue;
             }
-            if (const json* kids = member(e, "children")) collect(*kids);
+            if (const json* kids = member(e, "children")) {
+                const json* nameValue = member(e, "name");
+                std::string name = nameValue && nameValue->is_string() ? nameValue->get<std::string>() : "?";
+                collect(*kids, where + "/" + name, level + 1);
+            }
         }
     }
+    /// Runs generators, and expands what each made as the file's expansion would in its turn
+    /// (what a generator makes holds most of a level's entries).
     void work() {
         for (size_t i; (i = m_next.fetch_add(1)) < m_runs.size();) {
             Run& r = m_runs[i];
             if (!r.gen) continue;
+            json made;
             try {
-                r.done.set_value(r.gen(r.entry));
+                made = r.gen(r.entry);
             } catch (...) {
                 r.done.set_exception(std::current_exception());
+                continue;
             }
+            if (made.is_array()) {
+                try {
+                    json out = json::array();
+                    out.get_ptr<json::array_t*>()->reserve(made.size());
+                    expandList(std::move(made), m_label, r.where + "/<" + r.name + ">", 1, r.level, out);
+                    r.expanded = true;
+                    r.done.set_value(std::move(out));
+                } catch (...) {
+                    r.rerun = true;
+                    r.done.set_value(json());
+                }
+                continue;
+            }
+            r.done.set_value(std::move(made));
         }
     }
 
+    const std::string& m_label;
     std::deque<Run> m_runs;
     std::atomic<size_t> m_next{0};
     size_t m_taken = 0;
     std::vector<std::thread> m_threads;
 };
-
-void expandList(json list, const std::string& label, const std::string& where, int depth, int level,
-                json& out, GeneratorRuns* runs = nullptr);
 
 /// Appends entry E, or what its generator makes, to OUT. Entries are moved, never copied: a
 /// level's expanded document holds tens of thousands of values.
@@ -315,14 +352,25 @@ void expandEntry(json e, const std::string& label, const std::string& where, int
             g = it->second;
         }
         json made;
+        bool expanded = false;
         try {
-            if (!runs || !runs->takeNext(made)) made = g(e);
+            if (!runs || !runs->takeNext(made, expanded)) {
+                expanded = false;
+                made = g(e);
+            }
         } catch (const SceneFileError&) {
             throw;
         } catch (const std::exception& ex) {
             fail(label, "generator '" + name + "' at " + where + ": " + ex.what());
         }
         if (!made.is_array()) fail(label, "generator '" + name + "' did not produce a list of objects");
+        if (expanded) {
+            auto& list = *made.get_ptr<json::array_t*>();
+            auto& into = *out.get_ptr<json::array_t*>();
+            for (json& x : list)
+                into.push_back(std::move(x));
+            return;
+        }
         expandList(std::move(made), label, where + "/<" + name + ">", depth + 1, level, out);
         return;
     }
@@ -889,7 +937,7 @@ std::shared_ptr<SceneDocument> parseSceneText(const std::string& text, const std
     doc->label = label;
     try {
         doc->objects = json::array();
-        GeneratorRuns runs(root["objects"]);
+        GeneratorRuns runs(root["objects"], label);
         runs.start();
         expandList(std::move(root["objects"]), label, "objects", 0, 1, doc->objects, &runs);
     } catch (const json::exception& e) {

@@ -236,6 +236,19 @@ TEST(SceneFile, GeneratorsMadeSideBySideKeepTheFilesOrderAndItsFirstError) {
         EXPECT_NE(std::string(e.what()).find("first"), std::string::npos) << e.what();
         EXPECT_EQ(std::string(e.what()).find("second"), std::string::npos) << e.what();
     }
+    // What a generator made is expanded beside it, but a fault in it is named where the file's
+    // expansion meets it.
+    registerSceneGenerator("broken", [](const nlohmann::json&) { return nlohmann::json::array({7}); });
+    try {
+        parseSceneText(R"({"objects": [{"generate": "named", "name": "A"},
+                                       {"name": "Mid", "children": [{"generate": "broken"}]}]})",
+                       "bad.json");
+        FAIL() << "no error";
+    } catch (const SceneFileError& e) {
+        EXPECT_NE(std::string(e.what()).find("object entry at objects/Mid/<broken> is not a JSON object"),
+                  std::string::npos)
+            << e.what();
+    }
 }
 
 TEST(SceneFile, TextsNameWhatTheExpandedSceneMentions) {
