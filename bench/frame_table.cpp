@@ -11,6 +11,9 @@
 //   build/frame_table --shot 12 2 FILE.png [N]    a screenshot of level 12 at quality 2 (after N
 //                                                 frames of driving)
 //   build/frame_table --load 1                    only the "CityGame" load of level 1
+//   build/frame_table --window ...                any of these in a real window on $DISPLAY
+//                                                 (a software rasterizer's window waits for
+//                                                 each frame to be drawn before showing it)
 #include <benchmark/benchmark.h> // linked with every bench; this one prints its own table
 
 #include <SDL2/SDL.h>
@@ -67,11 +70,14 @@ FrameStats statsOf(std::vector<double> ms) {
     return s;
 }
 
+/// Frames go to a real window on the display instead of an offscreen surface.
+bool g_window = false;
+
 std::unique_ptr<curbside::GameSession> makeSession(bool headless) {
     curbside::SessionConfig cfg;
     cfg.prefsPath = ":memory:";
     cfg.headless = headless;
-    cfg.offscreen = !headless;
+    cfg.offscreen = !headless && !g_window;
     cfg.echoConsole = false;
     cfg.keepFrameTimes = true;
     auto game = std::make_unique<curbside::GameSession>(cfg);
@@ -336,6 +342,7 @@ int runHeadless(double t0) {
 /// Runs this program again with ARGS and returns the numbers after "ok" on its output.
 std::vector<double> child(const char* self, std::vector<std::string> args) {
     std::string cmd = std::string("'") + self + "'";
+    if (g_window) cmd += " --window";
     for (auto& a : args)
         cmd += " " + a;
     cmd += " 2>/dev/null";
@@ -360,6 +367,7 @@ const char* const kUsage =
     "probe_ms\n"
     "       frame_table --load LEVEL            the level load alone\n"
     "       frame_table --shot LEVEL QUALITY FILE.png\n"
+    "       frame_table --window ...           any of the above in a real window on $DISPLAY\n"
     "(LP_NUM_THREADS defaults to 2)\n";
 
 std::vector<int> listArg(const char* s) {
@@ -381,6 +389,12 @@ std::string t0Arg() {
 
 int main(int argc, char** argv) {
     setenv("LP_NUM_THREADS", "2", 0);
+    if (argc >= 2 && std::strcmp(argv[1], "--window") == 0) {
+        g_window = true; // dropped from the arguments; the children get it again
+        for (int i = 1; i + 1 < argc; ++i)
+            argv[i] = argv[i + 1];
+        --argc;
+    }
     if (argc >= 4 && std::strcmp(argv[1], "--case") == 0)
         return runCase(std::atoi(argv[2]), std::atoi(argv[3]));
     if (argc >= 3 && std::strcmp(argv[1], "--load") == 0) return runLoad(std::atoi(argv[2]));
@@ -405,8 +419,8 @@ int main(int argc, char** argv) {
             return help ? 0 : 2;
         }
     }
-    std::printf("1280x720 offscreen, LP_NUM_THREADS=%s; load average at start:",
-                std::getenv("LP_NUM_THREADS"));
+    std::printf("1280x720 %s, LP_NUM_THREADS=%s; load average at start:",
+                g_window ? "in a window" : "offscreen", std::getenv("LP_NUM_THREADS"));
     double la[3] = {0, 0, 0};
     if (getloadavg(la, 3) == 3) std::printf(" %.2f %.2f %.2f", la[0], la[1], la[2]);
     std::printf("\n\n| scene | quality | median fps | p95 ms | peak RSS MiB | CityGame load ms | triangles | "
