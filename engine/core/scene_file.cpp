@@ -98,6 +98,7 @@ struct EntryKey {
 /// the build takes them: a build reading them from the document's scattered values spends
 /// most of its time waiting on memory.
 struct PlanPart;
+struct ObjectPlan;
 
 struct ComponentPlan {
     const ComponentRegistry::Factory* factory = nullptr;
@@ -106,10 +107,11 @@ struct ComponentPlan {
     const json* entry = nullptr;
     size_t firstKey = 0, keyCount = 0; ///< in part->keys
     bool hasEnabled = false;           ///< the entry sets "enabled" (read when binding, in file order)
-    std::string where;                 ///< names the object and component in error messages
+    const ObjectPlan* owner = nullptr; ///< its object, named in error messages
 };
 
 struct ObjectPlan {
+    const ObjectPlan* parent = nullptr; ///< for the path in error messages, made only for one
     std::string name;
     std::optional<std::string> tag;
     std::optional<Vec3> position, scale;
@@ -136,6 +138,19 @@ struct ScenePlan {
 };
 
 namespace {
+
+/// "object 'A/B/C'" for the object PLAN stands for.
+std::string objectWhere(const ObjectPlan& plan) {
+    std::string path = plan.name;
+    for (const ObjectPlan* o = plan.parent; o; o = o->parent)
+        path = o->name + "/" + path;
+    return "object '" + path + "'";
+}
+
+/// "object 'A/B' component 'Type'" for component plan CP.
+std::string componentWhere(const ComponentPlan& cp) {
+    return objectWhere(*cp.owner) + " component '" + cp.type + "'";
+}
 
 std::mutex g_generatorMutex;
 std::map<std::string, SceneGenerator>& generators() {
@@ -202,11 +217,6 @@ bool flagAt(const json& e, const char* key, const std::string& label, const std:
     const json& v = e[key];
     if (!v.is_boolean()) fail(label, where + ": '" + key + "' must be true or false, not " + kindOf(v));
     return v.get<bool>();
-}
-
-float numberIn(const json& v, const std::string& label, const std::string& what) {
-    if (!v.is_number()) fail(label, what + " must hold numbers, not " + kindOf(v));
-    return v.get<float>();
 }
 
 class GeneratorRuns;
@@ -392,9 +402,17 @@ void expandList(json list, const std::string& label, const std::string& where, i
         expandEntry(std::move(e), label, where, depth, level, out, runs);
 }
 
-Vec3 readVec3(const json& v, const std::string& label, const std::string& what) {
-    if (!v.is_array() || v.size() != 3) fail(label, what + " must be a list of three numbers");
-    return {numberIn(v[0], label, what), numberIn(v[1], label, what), numberIn(v[2], label, what)};
+/// The position, euler angles or scale (PART) of the object PLAN stands for; the message
+/// naming them is made only for a fault.
+Vec3 readVec3(const json& v, const std::string& label, const ObjectPlan& plan, const char* part) {
+    auto what = [&] { return objectWhere(plan) + " " + part; };
+    if (!v.is_array() || v.size() != 3) fail(label, what() + " must be a list of three numbers");
+    float xyz[3];
+    for (size_t i = 0; i < 3; ++i) {
+        if (!v[i].is_number()) fail(label, what() + " must hold numbers, not " + kindOf(v[i]));
+        xyz[i] = v[i].get<float>();
+    }
+    return {xyz[0], xyz[1], xyz[2]};
 }
 
 /// Which keys of a component entry are bound: bits in place for the usual handful of keys.
@@ -420,9 +438,8 @@ class BoundKeys {
 class JsonFieldBinder final : public FieldBinder {
   public:
     JsonFieldBinder(std::span<const EntryKey> keys, const std::vector<std::string>& texts, Scene& scene,
-                    const std::string& label, const std::string& where)
-        : m_keys(keys), m_texts(texts), m_bound(keys.size()), m_scene(scene), m_label(label), m_where(where) {
-    }
+                    const std::string& label, const ComponentPlan& plan)
+        : m_keys(keys), m_texts(texts), m_bound(keys.size()), m_scene(scene), m_label(label), m_plan(plan) {}
 
     void field(const char* name, bool& v) override {
         if (const EntryKey* k = takeKey(name)) {
@@ -535,7 +552,7 @@ class JsonFieldBinder final : public FieldBinder {
         return true;
     }
     [[noreturn]] void fail(const char* name, const std::string& why) override {
-        eng::fail(m_label, m_where + ": field '" + name + "' " + why);
+        eng::fail(m_label, componentWhere(m_plan) + ": field '" + name + "' " + why);
     }
 
   private:
@@ -586,7 +603,7 @@ class JsonFieldBinder final : public FieldBinder {
         return o;
     }
     [[noreturn]] void failUnknown(const std::string& type, const std::string& key) {
-        eng::fail(m_label, m_where + ": component '" + type + "' has no field '" + key + "'");
+        eng::fail(m_label, componentWhere(m_plan) + ": component '" + type + "' has no field '" + key + "'");
     }
 
     std::span<const EntryKey> m_keys;
@@ -594,7 +611,7 @@ class JsonFieldBinder final : public FieldBinder {
     BoundKeys m_bound;
     Scene& m_scene;
     const std::string& m_label;
-    const std::string& m_where;
+    const ComponentPlan& m_plan; ///< named in error messages
 };
 
 /// The keys an object entry may have, each found once in one pass over the entry (a level
@@ -652,35 +669,37 @@ const ComponentRegistry::Factory* factoryOf(const std::string& type) {
     return f;
 }
 
-/// Checks object entry E (at PATH, named WHERE in messages) but for its children and its
-/// active flag, and reads what building it needs into PLAN; the errors name the file, the
-/// object and the key at fault.
-void planOwn(const json& e, const ObjectKeys& keys, const std::string& where, ObjectPlan& plan,
-             PlanPart& part, const std::string& label) {
-    if (keys.unknown) fail(label, where + ": unknown key '" + *keys.unknown + "'");
+/// Checks object entry E but for its children and its active flag, and reads what building it
+/// needs into PLAN (its name and parent set); the errors name the file, the object and the key
+/// at fault. The object's path for them is made only for a fault: a level plans thousands.
+void planOwn(const json& e, const ObjectKeys& keys, ObjectPlan& plan, PlanPart& part,
+             const std::string& label) {
+    auto where = [&] { return objectWhere(plan); };
+    if (keys.unknown) fail(label, where() + ": unknown key '" + *keys.unknown + "'");
     if (keys.tag) {
-        if (!keys.tag->is_string()) fail(label, where + ": 'tag' must be a text, not " + kindOf(*keys.tag));
+        if (!keys.tag->is_string()) fail(label, where() + ": 'tag' must be a text, not " + kindOf(*keys.tag));
         plan.tag = keys.tag->get_ref<const std::string&>();
     }
-    if (keys.position) plan.position = readVec3(*keys.position, label, where + " position");
-    if (keys.euler) plan.rotation = Quat::fromEuler(readVec3(*keys.euler, label, where + " euler"));
-    if (keys.scale) plan.scale = readVec3(*keys.scale, label, where + " scale");
+    if (keys.position) plan.position = readVec3(*keys.position, label, plan, "position");
+    if (keys.euler) plan.rotation = Quat::fromEuler(readVec3(*keys.euler, label, plan, "euler"));
+    if (keys.scale) plan.scale = readVec3(*keys.scale, label, plan, "scale");
     if (!keys.components) return;
-    if (!keys.components->is_array()) fail(label, where + ": 'components' must be a list");
+    if (!keys.components->is_array()) fail(label, where() + ": 'components' must be a list");
     plan.components.reserve(keys.components->size());
     for (auto& c : *keys.components) {
         const json* typeValue = member(c, "type");
-        if (!typeValue) fail(label, where + ": a component entry has no 'type'");
+        if (!typeValue) fail(label, where() + ": a component entry has no 'type'");
         if (!typeValue->is_string())
-            fail(label, where + " component: 'type' must be a text, not " + kindOf(*typeValue));
+            fail(label, where() + " component: 'type' must be a text, not " + kindOf(*typeValue));
         const std::string& type = typeValue->get_ref<const std::string&>();
         const ComponentRegistry::Factory* factory = factoryOf(type);
-        if (!factory) fail(label, where + ": unknown component '" + type + "'");
+        if (!factory) fail(label, where() + ": unknown component '" + type + "'");
         ComponentPlan& cp = plan.components.emplace_back();
         cp.factory = factory;
         cp.part = &part;
         cp.type = type;
         cp.entry = &c;
+        cp.owner = &plan;
         cp.firstKey = part.keys.size();
         cp.keyCount = c.size();
         for (auto it = c.begin(); it != c.end(); ++it) {
@@ -699,50 +718,43 @@ void planOwn(const json& e, const ObjectKeys& keys, const std::string& where, Ob
             key.field = !isType && !isEnabled;
             if (isEnabled) cp.hasEnabled = true;
         }
-        cp.where.reserve(where.size() + type.size() + 13);
-        cp.where.append(where).append(" component '").append(type).append("'");
         ++part.components;
     }
 }
 
-void planActive(const ObjectKeys& keys, const std::string& where, ObjectPlan& plan,
-                const std::string& label) {
+void planActive(const ObjectKeys& keys, ObjectPlan& plan, const std::string& label) {
     if (!keys.active) return;
     if (!keys.active->is_boolean())
-        fail(label, where + ": 'active' must be true or false, not " + kindOf(*keys.active));
+        fail(label, objectWhere(plan) + ": 'active' must be true or false, not " + kindOf(*keys.active));
     plan.active = keys.active->get<bool>();
 }
 
-void planObject(const json& e, const std::string& path, ObjectPlan& plan, PlanPart& part,
-                const std::string& label);
+void planObject(const json& e, ObjectPlan& plan, PlanPart& part, const std::string& label);
 
-/// Checks child entry CH of the object at PATH (WHERE in messages) and plans it into CHILD.
-void planChild(const json& ch, const std::string& path, const std::string& where, ObjectPlan& child,
-               PlanPart& part, const std::string& label) {
+/// Checks child entry CH of the object PARENT stands for and plans it into CHILD.
+void planChild(const json& ch, const ObjectPlan& parent, ObjectPlan& child, PlanPart& part,
+               const std::string& label) {
     const json* nameValue = member(ch, "name");
-    if (!nameValue) fail(label, where + ": a child has no name");
+    if (!nameValue) fail(label, objectWhere(parent) + ": a child has no name");
     if (!nameValue->is_string())
-        fail(label, where + " child: 'name' must be a text, not " + kindOf(*nameValue));
+        fail(label, objectWhere(parent) + " child: 'name' must be a text, not " + kindOf(*nameValue));
     child.name = nameValue->get_ref<const std::string&>();
-    std::string childPath;
-    childPath.reserve(path.size() + 1 + child.name.size());
-    childPath.append(path).append("/").append(child.name);
-    planObject(ch, childPath, child, part, label);
+    child.parent = &parent;
+    planObject(ch, child, part, label);
 }
 
-/// Checks object entry E (at PATH) and reads what building it needs into PLAN, its children
-/// too, in the file's order.
-void planObject(const json& e, const std::string& path, ObjectPlan& plan, PlanPart& part,
-                const std::string& label) {
-    const std::string where = "object '" + path + "'";
+/// Checks object entry E and reads what building it needs into PLAN (its name and parent set),
+/// its children too, in the file's order.
+void planObject(const json& e, ObjectPlan& plan, PlanPart& part, const std::string& label) {
     const ObjectKeys keys(e);
-    planOwn(e, keys, where, plan, part, label);
+    planOwn(e, keys, plan, part, label);
     if (keys.children) {
+        // Sized before any child is planned: the children keep pointers to their parent.
         plan.children.resize(keys.children->size());
         for (size_t i = 0; i < keys.children->size(); ++i)
-            planChild((*keys.children)[i], path, where, plan.children[i], part, label);
+            planChild((*keys.children)[i], plan, plan.children[i], part, label);
     }
-    planActive(keys, where, plan, label);
+    planActive(keys, plan, label);
 }
 
 /// Plans a scene's roots, and the subtrees under them on a few threads side by side (a
@@ -780,7 +792,6 @@ class ParallelPlan {
 
     struct Root {
         std::optional<ObjectKeys> keys;
-        std::string where;
         size_t firstTask = 0, tasks = 0;
         std::exception_ptr own, active;
     };
@@ -798,9 +809,8 @@ class ParallelPlan {
             if (!name->is_string())
                 fail(m_doc.label, "a root object: 'name' must be a text, not " + std::string(kindOf(*name)));
             plan.name = name->get_ref<const std::string&>();
-            r.where = "object '" + plan.name + "'";
             r.keys.emplace(e);
-            planOwn(e, *r.keys, r.where, plan, part, m_doc.label);
+            planOwn(e, *r.keys, plan, part, m_doc.label);
             if (r.keys->children) {
                 plan.children.resize(r.keys->children->size());
                 r.firstTask = m_tasks.size();
@@ -837,7 +847,7 @@ class ParallelPlan {
             Subtree& t = m_tasks[i];
             const Root& r = m_roots[t.root];
             try {
-                planChild((*r.keys->children)[t.child], m_plan.roots[t.root].name, r.where,
+                planChild((*r.keys->children)[t.child], m_plan.roots[t.root],
                           m_plan.roots[t.root].children[t.child], part, m_doc.label);
             } catch (...) {
                 t.error = std::current_exception();
@@ -847,7 +857,7 @@ class ParallelPlan {
 
     void finishRoot(size_t i) {
         try {
-            planActive(*m_roots[i].keys, m_roots[i].where, m_plan.roots[i], m_doc.label);
+            planActive(*m_roots[i].keys, m_plan.roots[i], m_doc.label);
         } catch (...) {
             m_roots[i].active = std::current_exception();
         }
@@ -1018,9 +1028,10 @@ std::unique_ptr<Scene> instantiateScene(const SceneDocument& doc, const std::str
         for (auto& b : binds) {
             const PlanPart& part = *b.plan->part;
             std::span<const EntryKey> keys(part.keys.data() + b.plan->firstKey, b.plan->keyCount);
-            JsonFieldBinder binder(keys, part.texts, *scene, doc.label, b.plan->where);
+            JsonFieldBinder binder(keys, part.texts, *scene, doc.label, *b.plan);
             if (b.plan->hasEnabled)
-                b.component->setEnabled(flagAt(*b.plan->entry, "enabled", doc.label, b.plan->where));
+                b.component->setEnabled(
+                    flagAt(*b.plan->entry, "enabled", doc.label, componentWhere(*b.plan)));
             b.component->bindFields(binder);
             binder.checkAllBound(b.component->typeName());
         }
