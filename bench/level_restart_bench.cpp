@@ -1,6 +1,8 @@
 // What a level restart costs in a headless game: building the level scene from its read
 // document (objects, components, fields), and the whole restart as the game does it (the old
-// scene unloaded, the new one built and started, its first frame).
+// scene unloaded, the new one built and started, its first frame). Also the first read of the
+// level, as the loading screen waits for it: the file parsed, its generators run, its build
+// worked out.
 //   build/level_restart_bench
 #include <benchmark/benchmark.h>
 
@@ -9,6 +11,7 @@
 #include "app/game_session.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
+#include "engine/core/scene_file.h"
 #include "engine/core/scene_loader.h"
 #include "game/menu/menu.h"
 #include "game/startup/startapp.h"
@@ -55,5 +58,21 @@ static void BM_LevelRestart(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LevelRestart)->Unit(benchmark::kMillisecond);
+
+/// The level file read from scratch: parsed, its districts and props generated, its build
+/// planned (what the game reads ahead on a worker while the splash and the menu run).
+static void BM_LevelDocumentRead(benchmark::State& state) {
+    auto s = levelSession();
+    const std::string path = GameSession::assetDir() + "/scenes/CityGame.json";
+    for (auto _ : state) {
+        auto doc = eng::parseSceneFile(path);
+        eng::planSceneBuild(*doc);
+        benchmark::DoNotOptimize(eng::textsOf(*doc).get());
+        state.PauseTiming(); // the game keeps the document; letting it go is not the read's cost
+        doc.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_LevelDocumentRead)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();

@@ -18,6 +18,7 @@
 #include <system_error>
 #include <thread>
 #include <type_traits>
+#include <unordered_set>
 
 #include "engine/core/component_registry.h"
 #include "engine/core/fields.h"
@@ -29,10 +30,15 @@ using nlohmann::json;
 
 struct ScenePlan;
 
+using TextSet = std::shared_ptr<const std::set<std::string>>;
+
 struct SceneDocument {
     std::string label;
-    json objects;                                       ///< array of object entries, generators expanded
-    std::shared_ptr<const std::set<std::string>> texts; ///< every text value in objects
+    json objects; ///< array of object entries, generators expanded
+    /// Every text value in objects, gathered on a thread of its own while the build is planned
+    /// (both only read objects; a level's walk through all its values takes as long as the
+    /// plan). Declared after objects: the document waits for the walk before it lets go of them.
+    std::shared_future<TextSet> texts;
     /// The objects checked and read for building, made by the first build (see ScenePlan).
     mutable std::mutex planMutex;
     mutable std::shared_ptr<const ScenePlan> plan;
@@ -73,30 +79,41 @@ struct Decoded {
     }
 };
 
+constexpr std::uint32_t kNoText = UINT32_MAX;
+
 /// A key of a component entry and its value, in the entry's (sorted) order.
 struct EntryKey {
-    std::string_view name; ///< in the document
+    std::string_view name; ///< in PlanPart::keyNames
     std::uint64_t head = 0;
     const json* value = nullptr;
-    bool field = true;       ///< a field of the component ("type" and "enabled" are not)
-    mutable Decoded decoded; ///< builds run on the game thread only
+    std::uint32_t text = kNoText; ///< a text value: its copy in PlanPart::texts
+    bool field = true;            ///< a field of the component ("type" and "enabled" are not)
+    mutable Decoded decoded;      ///< builds run on the game thread only
 };
 
 /// What building a document needs, worked out once: every object's keys checked and its
 /// transform read, every component class looked up. A level restart then only makes the
-/// objects and binds their fields, which is most of what a restart costs.
+/// objects and binds their fields, which is most of what a restart costs. The plan keeps its
+/// own copies of the names and texts a build copies into the scene, side by side in the order
+/// the build takes them: a build reading them from the document's scattered values spends
+/// most of its time waiting on memory.
+struct PlanPart;
+struct ObjectPlan;
+
 struct ComponentPlan {
     const ComponentRegistry::Factory* factory = nullptr;
-    const std::string* type = nullptr; ///< in the document
+    const PlanPart* part = nullptr; ///< holds its keys
+    std::string type;
     const json* entry = nullptr;
-    size_t firstKey = 0, keyCount = 0; ///< in ScenePlan::keys
+    size_t firstKey = 0, keyCount = 0; ///< in part->keys
     bool hasEnabled = false;           ///< the entry sets "enabled" (read when binding, in file order)
-    std::string where;                 ///< names the object and component in error messages
+    const ObjectPlan* owner = nullptr; ///< its object, named in error messages
 };
 
 struct ObjectPlan {
-    const std::string* name = nullptr; ///< in the document
-    const std::string* tag = nullptr;
+    const ObjectPlan* parent = nullptr; ///< for the path in error messages, made only for one
+    std::string name;
+    std::optional<std::string> tag;
     std::optional<Vec3> position, scale;
     std::optional<Quat> rotation;
     std::optional<bool> active;
@@ -104,15 +121,36 @@ struct ObjectPlan {
     std::vector<ObjectPlan> children;
 };
 
+/// The component keys that one planning thread read, side by side in the order it read them.
+struct PlanPart {
+    std::vector<EntryKey> keys;
+    std::vector<std::string> texts;              ///< the text values of those keys
+    std::set<std::string, std::less<>> keyNames; ///< each key name once (a level has a few dozen)
+    size_t components = 0;
+};
+
 } // namespace
 
 struct ScenePlan {
     std::vector<ObjectPlan> roots;
     size_t components = 0;
-    std::vector<EntryKey> keys; ///< of every component entry, side by side
+    std::vector<std::unique_ptr<PlanPart>> parts;
 };
 
 namespace {
+
+/// "object 'A/B/C'" for the object PLAN stands for.
+std::string objectWhere(const ObjectPlan& plan) {
+    std::string path = plan.name;
+    for (const ObjectPlan* o = plan.parent; o; o = o->parent)
+        path = o->name + "/" + path;
+    return "object '" + path + "'";
+}
+
+/// "object 'A/B' component 'Type'" for component plan CP.
+std::string componentWhere(const ComponentPlan& cp) {
+    return objectWhere(*cp.owner) + " component '" + cp.type + "'";
+}
 
 std::mutex g_generatorMutex;
 std::map<std::string, SceneGenerator>& generators() {
@@ -160,11 +198,19 @@ const char* kindOf(const json& j) {
     return "null";
 }
 
-/// The text under KEY of entry E at WHERE; the error names the key and the object.
-std::string textAt(const json& e, const char* key, const std::string& label, const std::string& where) {
-    const json& v = e[key];
-    if (!v.is_string()) fail(label, where + ": '" + key + "' must be a text, not " + kindOf(v));
-    return v.get<std::string>();
+/// The value under KEY of object E, or nullptr (E not an object, or without KEY). The key's
+/// length is known here: a search by a C string measures it again at every comparison.
+const json* member(const json& e, std::string_view key) {
+    const auto* object = e.get_ptr<const json::object_t*>();
+    if (!object) return nullptr;
+    auto it = object->find(key);
+    return it == object->end() ? nullptr : &it->second;
+}
+json* member(json& e, std::string_view key) {
+    auto* object = e.get_ptr<json::object_t*>();
+    if (!object) return nullptr;
+    auto it = object->find(key);
+    return it == object->end() ? nullptr : &it->second;
 }
 
 bool flagAt(const json& e, const char* key, const std::string& label, const std::string& where) {
@@ -173,10 +219,9 @@ bool flagAt(const json& e, const char* key, const std::string& label, const std:
     return v.get<bool>();
 }
 
-float numberIn(const json& v, const std::string& label, const std::string& what) {
-    if (!v.is_number()) fail(label, what + " must hold numbers, not " + kindOf(v));
-    return v.get<float>();
-}
+class GeneratorRuns;
+void expandList(json list, const std::string& label, const std::string& where, int depth, int level,
+                json& out, GeneratorRuns* runs = nullptr);
 
 /// The generator entries written in a file (not those a generator makes), each run on one of a
 /// few threads as soon as the file is parsed: a level's city districts and props are made side
@@ -184,7 +229,9 @@ float numberIn(const json& v, const std::string& label, const std::string& what)
 /// generator's failure is reported there, as if it had run in its turn.
 class GeneratorRuns {
   public:
-    explicit GeneratorRuns(const json& objects) { collect(objects); }
+    GeneratorRuns(const json& objects, const std::string& label) : m_label(label) {
+        collect(objects, "objects", 1);
+    }
     ~GeneratorRuns() {
         m_next.store(m_runs.size()); // nothing more is started
         for (auto& t : m_threads)
@@ -204,11 +251,14 @@ class GeneratorRuns {
         }
     }
     /// What the next written generator entry made (its failure rethrown); false when it was
-    /// not run ahead (then the expansion runs it itself).
-    bool takeNext(json& made) {
+    /// not run ahead (then the expansion runs it itself). EXPANDED tells whether MADE is
+    /// already expanded as the expansion would have expanded it in its turn.
+    bool takeNext(json& made, bool& expanded) {
         size_t i = m_taken++;
         if (i >= m_runs.size() || !m_runs[i].gen || m_threads.empty()) return false;
         made = m_runs[i].result.get();
+        expanded = m_runs[i].expanded;
+        if (m_runs[i].rerun) return false; // its expansion failed: the expansion says why, in its turn
         return true;
     }
 
@@ -216,17 +266,22 @@ class GeneratorRuns {
     static constexpr size_t kThreads = 3;
     struct Run {
         json entry;
-        SceneGenerator gen; ///< empty for a name the expansion will refuse
+        SceneGenerator gen;      ///< empty for a name the expansion will refuse
+        std::string name, where; ///< the generator, and where the expansion meets its entry
+        int level = 0;           ///< the entry's object depth
+        bool expanded = false;   ///< the result is expanded already
+        bool rerun = false;      ///< expanding the result failed: the expansion runs it again itself
         std::promise<json> done;
         std::future<json> result;
     };
 
-    /// The same walk as expandList/expandEntry over what the file itself holds.
-    void collect(const json& list) {
+    /// The same walk as expandList/expandEntry over what the file itself holds, with the same
+    /// places and depths.
+    void collect(const json& list, const std::string& where, int level) {
         if (!list.is_array()) return;
         for (const json& e : list) {
             if (!e.is_object()) continue;
-            if (auto g = e.find("generate"); g != e.end()) {
+            if (const json* g = member(e, "generate")) {
                 Run& r = m_runs.emplace_back();
                 r.result = r.done.get_future();
                 if (g->is_string()) {
@@ -235,33 +290,56 @@ class GeneratorRuns {
                     if (it != generators().end()) {
                         r.gen = it->second;
                         r.entry = e;
+                        r.name = g->get<std::string>();
+                        r.where = where;
+                        r.level = level;
                     }
                 }
                 continue;
             }
-            if (auto kids = e.find("children"); kids != e.end()) collect(*kids);
+            if (const json* kids = member(e, "children")) {
+                const json* nameValue = member(e, "name");
+                std::string name = nameValue && nameValue->is_string() ? nameValue->get<std::string>() : "?";
+                collect(*kids, where + "/" + name, level + 1);
+            }
         }
     }
+    /// Runs generators, and expands what each made as the file's expansion would in its turn
+    /// (what a generator makes holds most of a level's entries).
     void work() {
         for (size_t i; (i = m_next.fetch_add(1)) < m_runs.size();) {
             Run& r = m_runs[i];
             if (!r.gen) continue;
+            json made;
             try {
-                r.done.set_value(r.gen(r.entry));
+                made = r.gen(r.entry);
             } catch (...) {
                 r.done.set_exception(std::current_exception());
+                continue;
             }
+            if (made.is_array()) {
+                try {
+                    json out = json::array();
+                    out.get_ptr<json::array_t*>()->reserve(made.size());
+                    expandList(std::move(made), m_label, r.where + "/<" + r.name + ">", 1, r.level, out);
+                    r.expanded = true;
+                    r.done.set_value(std::move(out));
+                } catch (...) {
+                    r.rerun = true;
+                    r.done.set_value(json());
+                }
+                continue;
+            }
+            r.done.set_value(std::move(made));
         }
     }
 
+    const std::string& m_label;
     std::deque<Run> m_runs;
     std::atomic<size_t> m_next{0};
     size_t m_taken = 0;
     std::vector<std::thread> m_threads;
 };
-
-void expandList(json list, const std::string& label, const std::string& where, int depth, int level,
-                json& out, GeneratorRuns* runs = nullptr);
 
 /// Appends entry E, or what its generator makes, to OUT. Entries are moved, never copied: a
 /// level's expanded document holds tens of thousands of values.
@@ -271,8 +349,11 @@ void expandEntry(json e, const std::string& label, const std::string& where, int
     if (level > kMaxObjectDepth)
         fail(label, "objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels at " + where);
     if (!e.is_object()) fail(label, "object entry at " + where + " is not a JSON object");
-    if (e.contains("generate")) {
-        std::string name = textAt(e, "generate", label, "the generator entry at " + where);
+    if (const json* generate = member(e, "generate")) {
+        if (!generate->is_string())
+            fail(label,
+                 "the generator entry at " + where + ": 'generate' must be a text, not " + kindOf(*generate));
+        const std::string name = generate->get<std::string>();
         SceneGenerator g;
         {
             std::lock_guard lock(g_generatorMutex);
@@ -281,22 +362,33 @@ void expandEntry(json e, const std::string& label, const std::string& where, int
             g = it->second;
         }
         json made;
+        bool expanded = false;
         try {
-            if (!runs || !runs->takeNext(made)) made = g(e);
+            if (!runs || !runs->takeNext(made, expanded)) {
+                expanded = false;
+                made = g(e);
+            }
         } catch (const SceneFileError&) {
             throw;
         } catch (const std::exception& ex) {
             fail(label, "generator '" + name + "' at " + where + ": " + ex.what());
         }
         if (!made.is_array()) fail(label, "generator '" + name + "' did not produce a list of objects");
+        if (expanded) {
+            auto& list = *made.get_ptr<json::array_t*>();
+            auto& into = *out.get_ptr<json::array_t*>();
+            for (json& x : list)
+                into.push_back(std::move(x));
+            return;
+        }
         expandList(std::move(made), label, where + "/<" + name + ">", depth + 1, level, out);
         return;
     }
-    auto kids = e.find("children");
-    if (kids != e.end()) {
-        auto nameIt = e.find("name");
-        std::string name = nameIt != e.end() && nameIt->is_string() ? nameIt->get<std::string>() : "?";
+    if (json* kids = member(e, "children")) {
+        const json* nameValue = member(e, "name");
+        std::string name = nameValue && nameValue->is_string() ? nameValue->get<std::string>() : "?";
         json expanded = json::array();
+        if (kids->is_array()) expanded.get_ptr<json::array_t*>()->reserve(kids->size());
         expandList(std::move(*kids), label, where + "/" + name, depth, level + 1, expanded, runs);
         *kids = std::move(expanded);
     }
@@ -310,9 +402,17 @@ void expandList(json list, const std::string& label, const std::string& where, i
         expandEntry(std::move(e), label, where, depth, level, out, runs);
 }
 
-Vec3 readVec3(const json& v, const std::string& label, const std::string& what) {
-    if (!v.is_array() || v.size() != 3) fail(label, what + " must be a list of three numbers");
-    return {numberIn(v[0], label, what), numberIn(v[1], label, what), numberIn(v[2], label, what)};
+/// The position, euler angles or scale (PART) of the object PLAN stands for; the message
+/// naming them is made only for a fault.
+Vec3 readVec3(const json& v, const std::string& label, const ObjectPlan& plan, const char* part) {
+    auto what = [&] { return objectWhere(plan) + " " + part; };
+    if (!v.is_array() || v.size() != 3) fail(label, what() + " must be a list of three numbers");
+    float xyz[3];
+    for (size_t i = 0; i < 3; ++i) {
+        if (!v[i].is_number()) fail(label, what() + " must hold numbers, not " + kindOf(v[i]));
+        xyz[i] = v[i].get<float>();
+    }
+    return {xyz[0], xyz[1], xyz[2]};
 }
 
 /// Which keys of a component entry are bound: bits in place for the usual handful of keys.
@@ -337,9 +437,9 @@ class BoundKeys {
 /// Binds one component's fields from the keys of its JSON entry; every key must be bound.
 class JsonFieldBinder final : public FieldBinder {
   public:
-    JsonFieldBinder(std::span<const EntryKey> keys, Scene& scene, const std::string& label,
-                    const std::string& where)
-        : m_keys(keys), m_bound(keys.size()), m_scene(scene), m_label(label), m_where(where) {}
+    JsonFieldBinder(std::span<const EntryKey> keys, const std::vector<std::string>& texts, Scene& scene,
+                    const std::string& label, const ComponentPlan& plan)
+        : m_keys(keys), m_texts(texts), m_bound(keys.size()), m_scene(scene), m_label(label), m_plan(plan) {}
 
     void field(const char* name, bool& v) override {
         if (const EntryKey* k = takeKey(name)) {
@@ -368,8 +468,10 @@ class JsonFieldBinder final : public FieldBinder {
         }
     }
     void field(const char* name, std::string& v) override {
-        // Copied straight into V (no text made in between: a level binds thousands).
-        if (auto* j = take(name)) v = textRef(*j, name);
+        // Copied straight into V from the plan's copy (no text made in between: a level binds
+        // thousands).
+        if (const EntryKey* k = takeKey(name))
+            v = k->text != kNoText ? m_texts[k->text] : textRef(*k->value, name);
     }
     void field(const char* name, Vec2& v) override {
         if (const EntryKey* k = takeKey(name)) {
@@ -450,7 +552,7 @@ class JsonFieldBinder final : public FieldBinder {
         return true;
     }
     [[noreturn]] void fail(const char* name, const std::string& why) override {
-        eng::fail(m_label, m_where + ": field '" + name + "' " + why);
+        eng::fail(m_label, componentWhere(m_plan) + ": field '" + name + "' " + why);
     }
 
   private:
@@ -501,82 +603,276 @@ class JsonFieldBinder final : public FieldBinder {
         return o;
     }
     [[noreturn]] void failUnknown(const std::string& type, const std::string& key) {
-        eng::fail(m_label, m_where + ": component '" + type + "' has no field '" + key + "'");
+        eng::fail(m_label, componentWhere(m_plan) + ": component '" + type + "' has no field '" + key + "'");
     }
 
     std::span<const EntryKey> m_keys;
+    const std::vector<std::string>& m_texts;
     BoundKeys m_bound;
     Scene& m_scene;
     const std::string& m_label;
-    const std::string& m_where;
+    const ComponentPlan& m_plan; ///< named in error messages
 };
 
-/// Checks object entry E (at PATH) and reads what building it needs into PLAN, its children
-/// too; the errors name the file, the object and the key at fault.
-void planObject(const json& e, const std::string& path, ObjectPlan& plan, ScenePlan& scene,
-                const std::string& label) {
-    std::string where = "object '" + path + "'";
-    static const std::set<std::string> known = {"name",  "tag",   "active",     "position",
-                                                "euler", "scale", "components", "children"};
-    for (auto& [k, v] : e.items())
-        if (!known.count(k)) fail(label, where + ": unknown key '" + k + "'");
-    if (e.contains("tag")) {
-        textAt(e, "tag", label, where);
-        plan.tag = &e["tag"].get_ref<const std::string&>();
-    }
-    if (e.contains("position")) plan.position = readVec3(e["position"], label, where + " position");
-    if (e.contains("euler")) plan.rotation = Quat::fromEuler(readVec3(e["euler"], label, where + " euler"));
-    if (e.contains("scale")) plan.scale = readVec3(e["scale"], label, where + " scale");
-    if (e.contains("components")) {
-        if (!e["components"].is_array()) fail(label, where + ": 'components' must be a list");
-        for (auto& c : e["components"]) {
-            if (!c.is_object() || !c.contains("type"))
-                fail(label, where + ": a component entry has no 'type'");
-            std::string type = textAt(c, "type", label, where + " component");
-            const ComponentRegistry::Factory* factory = ComponentRegistry::factory(type);
-            if (!factory) fail(label, where + ": unknown component '" + type + "'");
-            ComponentPlan& cp = plan.components.emplace_back();
-            cp.factory = factory;
-            cp.type = &c["type"].get_ref<const std::string&>();
-            cp.entry = &c;
-            cp.hasEnabled = c.contains("enabled");
-            cp.firstKey = scene.keys.size();
-            cp.keyCount = c.size();
-            for (auto it = c.begin(); it != c.end(); ++it) {
-                const std::string& k = it.key();
-                EntryKey& key = scene.keys.emplace_back();
-                key.name = k;
-                key.head = keyHead(k.data(), k.size());
-                key.value = &*it;
-                key.field = k != "type" && k != "enabled";
-            }
-            cp.where = where + " component '" + type + "'";
-            ++scene.components;
+/// The keys an object entry may have, each found once in one pass over the entry (a level
+/// plans thousands of entries: a search of the entry per key costs several times more).
+struct ObjectKeys {
+    const json *name = nullptr, *tag = nullptr, *active = nullptr, *position = nullptr, *euler = nullptr,
+               *scale = nullptr, *components = nullptr, *children = nullptr;
+    const std::string* unknown = nullptr; ///< the first key (in the entry's order) that is none of them
+
+    explicit ObjectKeys(const json& e) {
+        for (auto it = e.begin(); it != e.end(); ++it) {
+            const std::string& k = it.key();
+            const json* v = &*it;
+            if (const json** slot = slotFor(k))
+                *slot = v;
+            else if (!unknown)
+                unknown = &k;
         }
     }
-    if (e.contains("children")) {
-        plan.children.reserve(e["children"].size());
-        for (auto& ch : e["children"]) {
-            if (!ch.contains("name")) fail(label, where + ": a child has no name");
-            textAt(ch, "name", label, where + " child");
-            ObjectPlan& child = plan.children.emplace_back();
-            child.name = &ch["name"].get_ref<const std::string&>();
-            planObject(ch, path + "/" + *child.name, child, scene, label);
+
+  private:
+    const json** slotFor(const std::string& k) {
+        switch (k.size()) {
+        case 3:
+            return k == "tag" ? &tag : nullptr;
+        case 4:
+            return k == "name" ? &name : nullptr;
+        case 5:
+            if (k == "euler") return &euler;
+            return k == "scale" ? &scale : nullptr;
+        case 6:
+            return k == "active" ? &active : nullptr;
+        case 8:
+            if (k == "position") return &position;
+            return k == "children" ? &children : nullptr;
+        case 10:
+            return k == "components" ? &components : nullptr;
+        default:
+            return nullptr;
         }
     }
-    if (e.contains("active")) plan.active = flagAt(e, "active", label, where);
+};
+
+/// The component class of TYPE; the last one looked up is kept, since entries of one class
+/// tend to follow each other (a city's meshes).
+const ComponentRegistry::Factory* factoryOf(const std::string& type) {
+    thread_local std::string lastType;
+    thread_local const ComponentRegistry::Factory* lastFactory = nullptr;
+    if (lastFactory && type == lastType) return lastFactory;
+    const ComponentRegistry::Factory* f = ComponentRegistry::factory(type);
+    if (f) {
+        lastType = type;
+        lastFactory = f;
+    }
+    return f;
 }
+
+/// Checks object entry E but for its children and its active flag, and reads what building it
+/// needs into PLAN (its name and parent set); the errors name the file, the object and the key
+/// at fault. The object's path for them is made only for a fault: a level plans thousands.
+void planOwn(const json& e, const ObjectKeys& keys, ObjectPlan& plan, PlanPart& part,
+             const std::string& label) {
+    auto where = [&] { return objectWhere(plan); };
+    if (keys.unknown) fail(label, where() + ": unknown key '" + *keys.unknown + "'");
+    if (keys.tag) {
+        if (!keys.tag->is_string()) fail(label, where() + ": 'tag' must be a text, not " + kindOf(*keys.tag));
+        plan.tag = keys.tag->get_ref<const std::string&>();
+    }
+    if (keys.position) plan.position = readVec3(*keys.position, label, plan, "position");
+    if (keys.euler) plan.rotation = Quat::fromEuler(readVec3(*keys.euler, label, plan, "euler"));
+    if (keys.scale) plan.scale = readVec3(*keys.scale, label, plan, "scale");
+    if (!keys.components) return;
+    if (!keys.components->is_array()) fail(label, where() + ": 'components' must be a list");
+    plan.components.reserve(keys.components->size());
+    for (auto& c : *keys.components) {
+        const json* typeValue = member(c, "type");
+        if (!typeValue) fail(label, where() + ": a component entry has no 'type'");
+        if (!typeValue->is_string())
+            fail(label, where() + " component: 'type' must be a text, not " + kindOf(*typeValue));
+        const std::string& type = typeValue->get_ref<const std::string&>();
+        const ComponentRegistry::Factory* factory = factoryOf(type);
+        if (!factory) fail(label, where() + ": unknown component '" + type + "'");
+        ComponentPlan& cp = plan.components.emplace_back();
+        cp.factory = factory;
+        cp.part = &part;
+        cp.type = type;
+        cp.entry = &c;
+        cp.owner = &plan;
+        cp.firstKey = part.keys.size();
+        cp.keyCount = c.size();
+        for (auto it = c.begin(); it != c.end(); ++it) {
+            const std::string& k = it.key();
+            EntryKey& key = part.keys.emplace_back();
+            auto name = part.keyNames.find(std::string_view(k));
+            if (name == part.keyNames.end()) name = part.keyNames.insert(k).first;
+            key.name = *name;
+            key.head = keyHead(k.data(), k.size());
+            key.value = &*it;
+            if (it->is_string()) {
+                key.text = static_cast<std::uint32_t>(part.texts.size());
+                part.texts.push_back(it->get_ref<const std::string&>());
+            }
+            bool isType = k == std::string_view("type"), isEnabled = k == std::string_view("enabled");
+            key.field = !isType && !isEnabled;
+            if (isEnabled) cp.hasEnabled = true;
+        }
+        ++part.components;
+    }
+}
+
+void planActive(const ObjectKeys& keys, ObjectPlan& plan, const std::string& label) {
+    if (!keys.active) return;
+    if (!keys.active->is_boolean())
+        fail(label, objectWhere(plan) + ": 'active' must be true or false, not " + kindOf(*keys.active));
+    plan.active = keys.active->get<bool>();
+}
+
+void planObject(const json& e, ObjectPlan& plan, PlanPart& part, const std::string& label);
+
+/// Checks child entry CH of the object PARENT stands for and plans it into CHILD.
+void planChild(const json& ch, const ObjectPlan& parent, ObjectPlan& child, PlanPart& part,
+               const std::string& label) {
+    const json* nameValue = member(ch, "name");
+    if (!nameValue) fail(label, objectWhere(parent) + ": a child has no name");
+    if (!nameValue->is_string())
+        fail(label, objectWhere(parent) + " child: 'name' must be a text, not " + kindOf(*nameValue));
+    child.name = nameValue->get_ref<const std::string&>();
+    child.parent = &parent;
+    planObject(ch, child, part, label);
+}
+
+/// Checks object entry E and reads what building it needs into PLAN (its name and parent set),
+/// its children too, in the file's order.
+void planObject(const json& e, ObjectPlan& plan, PlanPart& part, const std::string& label) {
+    const ObjectKeys keys(e);
+    planOwn(e, keys, plan, part, label);
+    if (keys.children) {
+        // Sized before any child is planned: the children keep pointers to their parent.
+        plan.children.resize(keys.children->size());
+        for (size_t i = 0; i < keys.children->size(); ++i)
+            planChild((*keys.children)[i], plan, plan.children[i], part, label);
+    }
+    planActive(keys, plan, label);
+}
+
+/// Plans a scene's roots, and the subtrees under them on a few threads side by side (a
+/// level's two districts hold thousands of objects each). The first fault in the file's
+/// order is the one reported, as if the scene had been planned in one pass.
+class ParallelPlan {
+  public:
+    ParallelPlan(const SceneDocument& doc, ScenePlan& plan) : m_doc(doc), m_plan(plan) {}
+
+    void run() {
+        const json& objects = m_doc.objects;
+        m_roots.resize(objects.size());
+        m_plan.roots.resize(objects.size());
+        m_plan.parts.push_back(std::make_unique<PlanPart>());
+        PlanPart& first = *m_plan.parts.front();
+        for (size_t i = 0; i < objects.size(); ++i)
+            planRoot(i, objects[i], first);
+        runSubtrees(first);
+        for (size_t i = 0; i < m_roots.size(); ++i)
+            if (!m_roots[i].own) finishRoot(i);
+        for (const Root& r : m_roots) {
+            if (r.own) std::rethrow_exception(r.own);
+            for (size_t t = r.firstTask; t < r.firstTask + r.tasks; ++t)
+                if (m_tasks[t].error) std::rethrow_exception(m_tasks[t].error);
+            if (r.active) std::rethrow_exception(r.active);
+        }
+        for (auto& part : m_plan.parts)
+            m_plan.components += part->components;
+    }
+
+  private:
+    static constexpr size_t kThreads = 3;
+    /// Fewer subtrees than this are planned on the calling thread alone.
+    static constexpr size_t kSubtreesForThreads = 32;
+
+    struct Root {
+        std::optional<ObjectKeys> keys;
+        size_t firstTask = 0, tasks = 0;
+        std::exception_ptr own, active;
+    };
+    struct Subtree {
+        size_t root, child;
+        std::exception_ptr error;
+    };
+
+    void planRoot(size_t i, const json& e, PlanPart& part) {
+        Root& r = m_roots[i];
+        ObjectPlan& plan = m_plan.roots[i];
+        try {
+            const json* name = member(e, "name");
+            if (!name) fail(m_doc.label, "a root object has no name");
+            if (!name->is_string())
+                fail(m_doc.label, "a root object: 'name' must be a text, not " + std::string(kindOf(*name)));
+            plan.name = name->get_ref<const std::string&>();
+            r.keys.emplace(e);
+            planOwn(e, *r.keys, plan, part, m_doc.label);
+            if (r.keys->children) {
+                plan.children.resize(r.keys->children->size());
+                r.firstTask = m_tasks.size();
+                r.tasks = plan.children.size();
+                for (size_t c = 0; c < plan.children.size(); ++c)
+                    m_tasks.push_back({i, c, nullptr});
+            }
+        } catch (...) {
+            r.own = std::current_exception();
+        }
+    }
+
+    void runSubtrees(PlanPart& callerPart) {
+        std::vector<std::thread> threads;
+        if (m_tasks.size() >= kSubtreesForThreads) {
+            size_t extra = std::min<size_t>(kThreads, std::max(1u, std::thread::hardware_concurrency())) - 1;
+            try {
+                for (size_t t = 0; t < extra; ++t) {
+                    m_plan.parts.push_back(std::make_unique<PlanPart>());
+                    PlanPart* part = m_plan.parts.back().get();
+                    threads.emplace_back([this, part] { work(*part); });
+                }
+            } catch (const std::system_error&) {
+                // Fewer threads will do; the calling thread takes what is left.
+            }
+        }
+        work(callerPart);
+        for (auto& t : threads)
+            t.join();
+    }
+
+    void work(PlanPart& part) {
+        for (size_t i; (i = m_next.fetch_add(1)) < m_tasks.size();) {
+            Subtree& t = m_tasks[i];
+            const Root& r = m_roots[t.root];
+            try {
+                planChild((*r.keys->children)[t.child], m_plan.roots[t.root],
+                          m_plan.roots[t.root].children[t.child], part, m_doc.label);
+            } catch (...) {
+                t.error = std::current_exception();
+            }
+        }
+    }
+
+    void finishRoot(size_t i) {
+        try {
+            planActive(*m_roots[i].keys, m_plan.roots[i], m_doc.label);
+        } catch (...) {
+            m_roots[i].active = std::current_exception();
+        }
+    }
+
+    const SceneDocument& m_doc;
+    ScenePlan& m_plan;
+    std::vector<Root> m_roots;
+    std::vector<Subtree> m_tasks;
+    std::atomic<size_t> m_next{0};
+};
 
 std::shared_ptr<const ScenePlan> planScene(const SceneDocument& doc) {
     auto plan = std::make_shared<ScenePlan>();
-    plan->roots.reserve(doc.objects.size());
-    for (auto& e : doc.objects) {
-        if (!e.contains("name")) fail(doc.label, "a root object has no name");
-        textAt(e, "name", doc.label, "a root object");
-        ObjectPlan& root = plan->roots.emplace_back();
-        root.name = &e["name"].get_ref<const std::string&>();
-        planObject(e, *root.name, root, *plan, doc.label);
-    }
+    ParallelPlan(doc, *plan).run();
     return plan;
 }
 
@@ -592,20 +888,42 @@ void buildObject(const ObjectPlan& plan, SceneObject& o, std::vector<PendingBind
     if (plan.rotation) o.setLocalRotation(*plan.rotation);
     if (plan.scale) o.setLocalScale(*plan.scale);
     for (const ComponentPlan& cp : plan.components) {
-        Component& ref = o.attach(ComponentRegistry::make(*cp.factory, *cp.type));
+        Component& ref = o.attach(ComponentRegistry::make(*cp.factory, cp.type));
         binds.push_back({&ref, &cp});
     }
     for (const ObjectPlan& ch : plan.children)
-        buildObject(ch, o.createChild(*ch.name), binds);
+        buildObject(ch, o.createChild(ch.name), binds);
     if (plan.active) o.setActive(*plan.active);
 }
 
-void collectTexts(const json& j, std::set<std::string>& out) {
-    if (j.is_string())
-        out.insert(j.get<std::string>());
-    else if (j.is_structured())
-        for (const json& v : j)
-            collectTexts(v, out);
+/// Every distinct text value under J. A level holds tens of thousands of texts but only a few
+/// hundred distinct ones: each is seen through a hash of views and copied once.
+void collectTextViews(const json& j, std::unordered_set<std::string_view>& out) {
+    // Straight through the containers: the JSON iterators cost more than the visit itself.
+    switch (j.type()) {
+    case json::value_t::string:
+        out.insert(*j.get_ptr<const json::string_t*>());
+        break;
+    case json::value_t::array:
+        for (const json& v : *j.get_ptr<const json::array_t*>())
+            collectTextViews(v, out);
+        break;
+    case json::value_t::object:
+        for (const auto& kv : *j.get_ptr<const json::object_t*>())
+            collectTextViews(kv.second, out);
+        break;
+    default:
+        break;
+    }
+}
+
+TextSet collectTexts(const json& j) {
+    std::unordered_set<std::string_view> views;
+    collectTextViews(j, views);
+    auto texts = std::make_shared<std::set<std::string>>();
+    for (std::string_view v : views)
+        texts->emplace(v);
+    return texts;
 }
 
 } // namespace
@@ -629,20 +947,23 @@ std::shared_ptr<SceneDocument> parseSceneText(const std::string& text, const std
     doc->label = label;
     try {
         doc->objects = json::array();
-        GeneratorRuns runs(root["objects"]);
+        GeneratorRuns runs(root["objects"], label);
         runs.start();
         expandList(std::move(root["objects"]), label, "objects", 0, 1, doc->objects, &runs);
     } catch (const json::exception& e) {
         fail(label, std::string("bad value: ") + e.what());
     }
-    auto texts = std::make_shared<std::set<std::string>>();
-    collectTexts(doc->objects, *texts);
-    doc->texts = std::move(texts);
+    const json* objects = &doc->objects;
+    try {
+        doc->texts = std::async(std::launch::async, [objects] { return collectTexts(*objects); }).share();
+    } catch (const std::system_error&) {
+        doc->texts = std::async(std::launch::deferred, [objects] { return collectTexts(*objects); }).share();
+    }
     return doc;
 }
 
 std::shared_ptr<const std::set<std::string>> textsOf(const SceneDocument& doc) {
-    return doc.texts;
+    return doc.texts.get();
 }
 
 std::shared_ptr<SceneDocument> parseSceneFile(const std::string& path) {
@@ -702,13 +1023,15 @@ std::unique_ptr<Scene> instantiateScene(const SceneDocument& doc, const std::str
         std::shared_ptr<const ScenePlan> plan = planOf(doc);
         binds.reserve(plan->components);
         for (const ObjectPlan& root : plan->roots)
-            buildObject(root, scene->createObject(*root.name), binds);
+            buildObject(root, scene->createObject(root.name), binds);
         // References may point forward, so fields bind once every object exists.
         for (auto& b : binds) {
-            std::span<const EntryKey> keys(plan->keys.data() + b.plan->firstKey, b.plan->keyCount);
-            JsonFieldBinder binder(keys, *scene, doc.label, b.plan->where);
+            const PlanPart& part = *b.plan->part;
+            std::span<const EntryKey> keys(part.keys.data() + b.plan->firstKey, b.plan->keyCount);
+            JsonFieldBinder binder(keys, part.texts, *scene, doc.label, *b.plan);
             if (b.plan->hasEnabled)
-                b.component->setEnabled(flagAt(*b.plan->entry, "enabled", doc.label, b.plan->where));
+                b.component->setEnabled(
+                    flagAt(*b.plan->entry, "enabled", doc.label, componentWhere(*b.plan)));
             b.component->bindFields(binder);
             binder.checkAllBound(b.component->typeName());
         }

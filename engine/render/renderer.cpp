@@ -135,6 +135,7 @@ struct Renderer::Impl {
     bool softwareGl = false;
     bool filterForMsaa = false; ///< levels with MSAA get the edge filter instead, those without none
     bool useEdgeFilter = false; ///< this frame's scene goes through the edge filter
+    bool cullTurnedAway = true; ///< static faces turned from the eye are left out of the draws
     float maxAnisotropy = 1;
     bool frameDrawn = false;
     int frameW = 0, frameH = 0;
@@ -468,6 +469,30 @@ struct Renderer::Impl {
         stats.triangles += d.mesh->vertexCount() / 3;
     }
 
+    /// Queues the runs of CH that can face the eye of V into firsts / counts. The rest would be
+    /// culled as back faces anyway, but a software rasterizer would first shade and set up
+    /// every one of their vertices and triangles on the main thread.
+    void addFacingRuns(const StaticBatch::Chunk& ch, const ViewSetup& v) {
+        // A face leaning off its axis by the batcher's allowance turns the other way at most
+        // that much of the distance from its plane sooner.
+        Vec3 centre = (ch.bounds.min + ch.bounds.max) * 0.5f;
+        float reach = length(v.position - centre) + length(ch.bounds.max - ch.bounds.min) * 0.5f;
+        float slack = 2 * StaticBatcher::kAxisLean * reach + 1e-3f;
+        for (const StaticBatch::FacingRun& run : ch.runs) {
+            if (!v.orthographic && cullTurnedAway && run.turnedAwayFrom(v.position, slack)) {
+                stats.trianglesTurnedAway += run.count / 3;
+                continue;
+            }
+            if (!counts.empty() && firsts.back() + counts.back() == run.first)
+                counts.back() += run.count; // runs that meet go out as one
+            else {
+                firsts.push_back(run.first);
+                counts.push_back(run.count);
+            }
+            stats.triangles += run.count / 3;
+        }
+    }
+
     void drawItems(bool shadows, const std::vector<DrawItem>& items) {
         GLuint bound = static_cast<GLuint>(-1);
         for (const DrawItem& d : items)
@@ -606,11 +631,9 @@ struct Renderer::Impl {
             const StaticBatch* b = od.batch;
             firsts.clear();
             counts.clear();
-            for (; i < opaqueOrder.size() && opaqueOrder[i].batch == b; ++i) {
-                firsts.push_back(opaqueOrder[i].chunk->first);
-                counts.push_back(opaqueOrder[i].chunk->count);
-                stats.triangles += opaqueOrder[i].chunk->count / 3;
-            }
+            for (; i < opaqueOrder.size() && opaqueOrder[i].batch == b; ++i)
+                addFacingRuns(*opaqueOrder[i].chunk, v);
+            if (firsts.empty()) continue;
             TextureCache::Info ti = b->texture.empty() ? TextureCache::Info{} : textures.info(b->texture);
             GLuint tex = ti.id ? ti.id : textures.white();
             GlProgram& p = useLit(ls.shadows, tex, ti.glowInAlpha);
@@ -885,6 +908,10 @@ const RenderStats& Renderer::stats() const {
 
 bool Renderer::softwareRasterizer() const {
     return m->softwareGl;
+}
+
+void Renderer::setCullTurnedAwayFaces(bool on) {
+    m->cullTurnedAway = on;
 }
 
 void Renderer::setEdgeFilterForMsaa(bool on) {

@@ -36,9 +36,10 @@ struct FrameImage {
 struct RenderStats {
     int drawCalls = 0;
     long long triangles = 0;
-    int meshesDrawn = 0;  ///< single (unbatched) meshes drawn
-    int meshesCulled = 0; ///< single meshes outside the view
-    int chunksDrawn = 0;  ///< static batch chunks drawn
+    long long trianglesTurnedAway = 0; ///< static triangles left out as facing away from the eye
+    int meshesDrawn = 0;               ///< single (unbatched) meshes drawn
+    int meshesCulled = 0;              ///< single meshes outside the view
+    int chunksDrawn = 0;               ///< static batch chunks drawn
     int chunksCulled = 0;
     int batches = 0;                     ///< static batches of the scene
     int uiQuads = 0;                     ///< quads of UI, text and flares
@@ -85,6 +86,9 @@ class Renderer : public System {
     /// times the frame, and MSAA on a GPU. ON also leaves the levels without MSAA unfiltered
     /// (a software rasterizer's budget); off smooths them with the filter, as a GPU does.
     void setEdgeFilterForMsaa(bool on);
+    /// Leave static faces that are turned away from the eye out of the draws (on by default;
+    /// the picture is the same either way).
+    void setCullTurnedAwayFaces(bool on);
 
   private:
     struct Impl;

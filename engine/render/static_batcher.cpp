@@ -19,7 +19,109 @@ uint8_t toByte(float v) {
 bool batchable(const MeshRenderer& r) {
     return r.isStatic && !r.material.transparent && r.material.color.a >= 0.999f && primitiveMesh(r.mesh);
 }
+
+float component(const Vec3& v, int axis) {
+    return axis == 0 ? v.x : axis == 1 ? v.y : v.z;
+}
+
+// Facing groups: 0 for degenerate triangles; 1-6 for exactly +x, -x, +y, -y, +z, -z; then
+// the others by where their normal meets the unit cube, in a 3 x 3 grid on each face.
+constexpr int kAxisGroups = 6, kConeGrid = 3, kGroups = 1 + kAxisGroups + 6 * kConeGrid * kConeGrid;
+
+/// The front normal of the triangle at V (unit; zero when degenerate). The front is where its
+/// vertices wind counter-clockwise, as the primitives wind round their outward normals.
+Vec3 frontNormal(const BatchVertex* v) {
+    Vec3 a{v[0].px, v[0].py, v[0].pz}, b{v[1].px, v[1].py, v[1].pz}, c{v[2].px, v[2].py, v[2].pz};
+    Vec3 n = cross(b - a, c - a);
+    float len = length(n);
+    return len > 0 ? n * (1.0f / len) : Vec3{};
+}
+
+int facingGroup(const Vec3& n) {
+    if (n.x == 0 && n.y == 0 && n.z == 0) return 0;
+    int major = 0;
+    for (int axis = 1; axis < 3; ++axis)
+        if (std::fabs(component(n, axis)) > std::fabs(component(n, major))) major = axis;
+    float m = component(n, major), u = component(n, (major + 1) % 3), w = component(n, (major + 2) % 3);
+    int face = 2 * major + (m < 0 ? 1 : 0);
+    if (std::fabs(u) < StaticBatcher::kAxisLean && std::fabs(w) < StaticBatcher::kAxisLean) return 1 + face;
+    auto cell = [](float t) {
+        return std::clamp(static_cast<int>((t + 1) * 0.5f * kConeGrid), 0, kConeGrid - 1);
+    };
+    float am = std::fabs(m);
+    return 1 + kAxisGroups + (face * kConeGrid + cell(u / am)) * kConeGrid + cell(w / am);
+}
 } // namespace
+
+bool StaticBatch::FacingRun::turnedAwayFrom(const Vec3& eye, float slack) const {
+    switch (kind) {
+    case Kind::Any:
+        return false;
+    case Kind::Axis: {
+        float e = component(eye, axis);
+        return positive ? e < limit - slack : e > limit + slack;
+    }
+    case Kind::Cone: {
+        // Every normal is within coneAngle of the axis and every direction from a vertex to the
+        // eye within asin(radius / d) of the one from the centre: when the latter is turned more
+        // than a right angle plus both from the axis, every triangle faces away.
+        Vec3 w = eye - centre;
+        float d = length(w);
+        if (d <= radius + slack) return false;
+        float turn = coneAngle + std::asin(radius / d) + 1e-3f;
+        if (turn >= 1.5707f) return false;
+        return dot(coneAxis, w) < -d * std::sin(turn);
+    }
+    }
+    return false;
+}
+
+std::vector<StaticBatch::FacingRun> StaticBatcher::sortByFacing(std::vector<BatchVertex>& verts, GLint first,
+                                                                GLsizei count) {
+    std::vector<BatchVertex> byGroup[kGroups];
+    std::vector<Vec3> normals[kGroups];
+    for (GLint t = first; t + 2 < first + count; t += 3) {
+        const BatchVertex* v = &verts[static_cast<size_t>(t)];
+        Vec3 n = frontNormal(v);
+        int g = facingGroup(n);
+        byGroup[g].insert(byGroup[g].end(), v, v + 3);
+        normals[g].push_back(n);
+    }
+    std::vector<StaticBatch::FacingRun> runs;
+    size_t at = static_cast<size_t>(first);
+    for (int g = 0; g < kGroups; ++g) {
+        const std::vector<BatchVertex>& tris = byGroup[g];
+        if (tris.empty()) continue;
+        StaticBatch::FacingRun run;
+        run.first = static_cast<GLint>(at);
+        run.count = static_cast<GLsizei>(tris.size());
+        Aabb box{{tris[0].px, tris[0].py, tris[0].pz}, {tris[0].px, tris[0].py, tris[0].pz}};
+        for (const BatchVertex& v : tris)
+            box.merge(Aabb{{v.px, v.py, v.pz}, {v.px, v.py, v.pz}});
+        if (g >= 1 && g <= kAxisGroups) {
+            run.kind = StaticBatch::FacingRun::Kind::Axis;
+            run.axis = (g - 1) / 2;
+            run.positive = (g - 1) % 2 == 0;
+            run.limit = run.positive ? component(box.min, run.axis) : component(box.max, run.axis);
+        } else if (g > kAxisGroups) {
+            Vec3 sum{};
+            for (const Vec3& n : normals[g])
+                sum = sum + n;
+            run.kind = StaticBatch::FacingRun::Kind::Cone;
+            run.coneAxis = normalize(sum);
+            float cosMin = 1;
+            for (const Vec3& n : normals[g])
+                cosMin = std::min(cosMin, dot(n, run.coneAxis));
+            run.coneAngle = std::acos(std::clamp(cosMin, -1.0f, 1.0f)) + 1e-4f;
+            run.centre = (box.min + box.max) * 0.5f;
+            run.radius = length(box.max - box.min) * 0.5f;
+        }
+        std::copy(tris.begin(), tris.end(), verts.begin() + static_cast<std::ptrdiff_t>(at));
+        runs.push_back(run);
+        at += tris.size();
+    }
+    return runs;
+}
 
 void StaticBatcher::appendMesh(std::vector<BatchVertex>& out, const PrimitiveMesh& mesh, const Mat4& world,
                                const Material& mat) {
@@ -122,7 +224,8 @@ void StaticBatcher::rebuild(StaticBatch& b) {
             ch.bounds.merge(items[j].box);
         }
         ch.count = static_cast<GLsizei>(b.vertices.size()) - ch.first;
-        b.chunks.push_back(ch);
+        ch.runs = sortByFacing(b.vertices, ch.first, ch.count);
+        b.chunks.push_back(std::move(ch));
         i = j;
     }
     b.mesh.reset();

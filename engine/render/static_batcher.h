@@ -30,10 +30,33 @@ struct StaticBatch {
         bool shown;
     };
     std::vector<Member> members;
+    /// A run of a chunk's triangles grouped by the way they face, so that a run turned away
+    /// from the eye can be left out of the draw (its triangles would be culled as back faces).
+    struct FacingRun {
+        enum class Kind : uint8_t {
+            Any,  ///< faces every way, or degenerate: always drawn
+            Axis, ///< every triangle faces exactly along AXIS (+ when POSITIVE); LIMIT is the
+                  ///< lowest of their planes for a positive run, the highest for a negative one
+            Cone, ///< every normal is within CONE_ANGLE (radians) of CONE_AXIS, and every
+                  ///< vertex within RADIUS of CENTRE
+        };
+        GLint first = 0;
+        GLsizei count = 0;
+        Kind kind = Kind::Any;
+        int axis = 0;
+        bool positive = false;
+        float limit = 0;
+        Vec3 coneAxis{}, centre{};
+        float coneAngle = 0, radius = 0;
+        /// True when the eye at EYE sees none of the run's triangles from the front. SLACK
+        /// (metres) allows for faces leaning off their axis by a rounding error.
+        bool turnedAwayFrom(const Vec3& eye, float slack) const;
+    };
     struct Chunk {
         Aabb bounds;
         GLint first;
         GLsizei count;
+        std::vector<FacingRun> runs{}; ///< first to first + count cut by facing, in that order
     };
     std::vector<Chunk> chunks;         ///< vertex ranges of the shown members, by cell
     std::vector<BatchVertex> vertices; ///< CPU copy until uploaded
@@ -65,6 +88,13 @@ class StaticBatcher {
     /// Appends MESH moved by WORLD, with MATERIAL's colour, emission and tiling baked in.
     static void appendMesh(std::vector<BatchVertex>& out, const PrimitiveMesh& mesh, const Mat4& world,
                            const Material& material);
+    /// Reorders the triangles of VERTS[first, first + count) by the way they face (the
+    /// triangles of one facing keep their order) and returns the runs.
+    static std::vector<StaticBatch::FacingRun> sortByFacing(std::vector<BatchVertex>& verts, GLint first,
+                                                            GLsizei count);
+    /// How far a face counted as facing along an axis may lean off it: its normal's other
+    /// components are below this.
+    static constexpr float kAxisLean = 1e-5f;
 
   private:
     void rebuild(StaticBatch& b);

@@ -1,17 +1,31 @@
 #include "game/content/scene_json.h"
 
 #include <cmath>
+#include <initializer_list>
 
 namespace curbside::content {
 
+namespace {
+// Lists and objects are filled in place: a brace list of values makes each value twice (a
+// city's generators make hundreds of thousands of them).
+json numbers(std::initializer_list<float> values) {
+    json j = json::array();
+    auto& list = *j.get_ptr<json::array_t*>();
+    list.reserve(values.size());
+    for (float v : values)
+        list.emplace_back(v);
+    return j;
+}
+} // namespace
+
 json toJson(eng::Vec3 v) {
-    return json::array({v.x, v.y, v.z});
+    return numbers({v.x, v.y, v.z});
 }
 json toJson(eng::Vec2 v) {
-    return json::array({v.x, v.y});
+    return numbers({v.x, v.y});
 }
 json toJson(eng::Color c) {
-    return json::array({c.r, c.g, c.b, c.a});
+    return numbers({c.r, c.g, c.b, c.a});
 }
 
 eng::Color rgb(uint32_t hex, float a) {
@@ -27,8 +41,8 @@ Look look(eng::Color color, const std::string& texture, eng::Vec2 tiling) {
     return l;
 }
 
-Entry::Entry(const std::string& name) {
-    m_j = json{{"name", name}};
+Entry::Entry(const std::string& name) : m_j(json::object()) {
+    m_j["name"] = name;
 }
 
 Entry& Entry::position(eng::Vec3 p) {
@@ -53,7 +67,10 @@ Entry& Entry::active(bool on) {
 }
 
 Entry& Entry::mesh(const std::string& mesh, const Look& l, bool isStatic) {
-    json c{{"type", "MeshRenderer"}, {"mesh", mesh}, {"color", toJson(l.color)}};
+    json c = json::object();
+    c["type"] = "MeshRenderer";
+    c["mesh"] = mesh;
+    c["color"] = toJson(l.color);
     if (!l.texture.empty()) c["texture"] = l.texture;
     if (l.tiling.x != 1 || l.tiling.y != 1) c["tiling"] = toJson(l.tiling);
     if (l.emission.r != 0 || l.emission.g != 0 || l.emission.b != 0) c["emission"] = toJson(l.emission);
@@ -65,7 +82,9 @@ Entry& Entry::mesh(const std::string& mesh, const Look& l, bool isStatic) {
 }
 
 Entry& Entry::collider(eng::Vec3 size, eng::Vec3 center, bool trigger) {
-    json c{{"type", "BoxCollider"}, {"size", toJson(size)}};
+    json c = json::object();
+    c["type"] = "BoxCollider";
+    c["size"] = toJson(size);
     if (center.x != 0 || center.y != 0 || center.z != 0) c["center"] = toJson(center);
     if (trigger) c["isTrigger"] = true;
     return component(std::move(c));

@@ -49,7 +49,8 @@ const char* buildId() {
     return CURBSIDE_BUILD_ID;
 }
 
-std::string levelTableChecksum() {
+namespace {
+std::string computeLevelTableChecksum() {
     uint64_t h = 14695981039346656037ull;
     for (int level = 1; level <= 15; ++level) {
         std::string row = std::to_string(level) + ":";
@@ -61,6 +62,13 @@ std::string levelTableChecksum() {
     char buf[17];
     std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(h));
     return buf;
+}
+} // namespace
+
+std::string levelTableChecksum() {
+    // The table is fixed in the build; every attempt asks (a level restart too).
+    static const std::string sum = computeLevelTableChecksum();
+    return sum;
 }
 
 std::string replayToText(const Replay& r) {

@@ -167,6 +167,12 @@ TEST(SceneFile, ErrorsNameTheFileAndTheCulprit) {
         {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "count": 99999999999}]}]})",
          "field 'count' is beyond a 32-bit"},
         {R"({"objects": [{"generate": 12}]})", "'generate' must be a text"},
+        // A child's faults name its whole path; entries missing what they need say so.
+        {R"({"objects": [{"name": "A", "children": [{"name": "B", "scale": [1, 1]}]}]})",
+         "object 'A/B' scale must be a list of three numbers"},
+        {R"({"objects": [{"name": "A", "children": [{"tag": "x"}]}]})", "object 'A': a child has no name"},
+        {R"({"objects": [{"name": "A", "components": [{"mesh": "box"}]}]})",
+         "object 'A': a component entry has no 'type'"},
     };
     for (const Case& c : cases) {
         std::string msg = expectLoadError(c.text);
@@ -229,6 +235,19 @@ TEST(SceneFile, GeneratorsMadeSideBySideKeepTheFilesOrderAndItsFirstError) {
     } catch (const SceneFileError& e) {
         EXPECT_NE(std::string(e.what()).find("first"), std::string::npos) << e.what();
         EXPECT_EQ(std::string(e.what()).find("second"), std::string::npos) << e.what();
+    }
+    // What a generator made is expanded beside it, but a fault in it is named where the file's
+    // expansion meets it.
+    registerSceneGenerator("broken", [](const nlohmann::json&) { return nlohmann::json::array({7}); });
+    try {
+        parseSceneText(R"({"objects": [{"generate": "named", "name": "A"},
+                                       {"name": "Mid", "children": [{"generate": "broken"}]}]})",
+                       "bad.json");
+        FAIL() << "no error";
+    } catch (const SceneFileError& e) {
+        EXPECT_NE(std::string(e.what()).find("object entry at objects/Mid/<broken> is not a JSON object"),
+                  std::string::npos)
+            << e.what();
     }
 }
 
@@ -296,5 +315,44 @@ TEST(SceneFile, ReferencesAComponentNeedsMustBeThere) {
                             fields + "}]}]}");
         EXPECT_NE(msg.find("component 'NeedsItsObjects': field '"), std::string::npos) << msg;
         EXPECT_NE(msg.find("is missing"), std::string::npos) << msg;
+    }
+}
+
+// A scene with many subtrees is planned on several threads: every object and field still comes
+// out where the file puts it, and of several faults the first in the file is the one reported.
+TEST(SceneFile, LargeScenesBuildAsWrittenAndReportTheirFirstFault) {
+    auto streets = [](int faultyStreet, const std::string& fault) {
+        nlohmann::json city = {{"name", "City"}, {"children", nlohmann::json::array()}};
+        for (int i = 0; i < 60; ++i) {
+            nlohmann::json lamp = {
+                {"name", "Lamp"},
+                {"position", {i, 0, 0}},
+                {"components", {{{"type", "Probe"}, {"count", i}, {"label", "s" + std::to_string(i)}}}}};
+            if (i == faultyStreet) lamp[fault] = 1;
+            city["children"].push_back({{"name", "Street" + std::to_string(i)}, {"children", {lamp}}});
+        }
+        nlohmann::json last = {{"name", "Last"}, {"positon", {0, 0, 0}}};
+        return nlohmann::json{{"objects", {city, last}}}.dump();
+    };
+    Runtime rt;
+    std::string clean = streets(-1, "");
+    clean.replace(clean.find("positon"), 7, "position");
+    auto scene = instantiateScene(*parseSceneText(clean, "x"), "t");
+    for (int i : {0, 31, 59}) {
+        SceneObject* lamp = scene->findPath("City/Street" + std::to_string(i) + "/Lamp");
+        ASSERT_NE(lamp, nullptr) << i;
+        EXPECT_FLOAT_EQ(lamp->localPosition().x, static_cast<float>(i));
+        auto* probe = lamp->getComponent<Probe>();
+        ASSERT_NE(probe, nullptr);
+        EXPECT_EQ(probe->count, i);
+        EXPECT_EQ(probe->label, "s" + std::to_string(i));
+    }
+    EXPECT_NE(expectLoadError(streets(-1, "")).find("object 'Last': unknown key 'positon'"),
+              std::string::npos);
+    for (int street : {3, 40}) {
+        std::string msg = expectLoadError(streets(street, "colour"));
+        EXPECT_NE(msg.find("object 'City/Street" + std::to_string(street) + "/Lamp': unknown key 'colour'"),
+                  std::string::npos)
+            << msg;
     }
 }

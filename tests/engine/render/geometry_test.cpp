@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
+#include <tuple>
 
 #include "engine/core/math.h"
 #include "engine/render/frustum.h"
@@ -121,6 +123,71 @@ TEST(StaticBatching, BakesTransformColourTilingAndFixesMirroredWinding) {
     };
     EXPECT_GT(facing(plain), 0);
     EXPECT_GT(facing(mirrored), 0) << "a mirroring scale must not turn the quad inside out";
+}
+
+// Faces left out of a static draw as turned away from the eye must be ones the rasterizer
+// would cull: for eyes all round and among a chunk of every primitive, some turned at odd
+// angles, no triangle of a run called turned away may face the eye, and the runs must hold
+// every triangle once.
+TEST(StaticBatching, FacingRunsLeftOutOnlyHoldFacesTurnedFromTheEye) {
+    Material m;
+    std::vector<BatchVertex> verts;
+    float x = 0;
+    for (std::string_view name : primitiveMeshNames())
+        for (Vec3 euler : {Vec3{0, 0, 0}, Vec3{0, 90, 0}, Vec3{0, 33, 0}, Vec3{12, 70, 5}}) {
+            StaticBatcher::appendMesh(verts, *primitiveMesh(name),
+                                      Mat4::trs({x, 0.5f, 3}, Quat::fromEuler(euler), {1.5f, 2, 0.7f}), m);
+            x += 2.5f;
+        }
+    std::vector<BatchVertex> before = verts;
+    auto runs = StaticBatcher::sortByFacing(verts, 0, static_cast<GLsizei>(verts.size()));
+    GLsizei covered = 0;
+    for (const auto& r : runs) {
+        EXPECT_EQ(r.first, covered) << "runs follow each other";
+        covered += r.count;
+    }
+    EXPECT_EQ(covered, static_cast<GLsizei>(verts.size()));
+    auto key = [](const BatchVertex& v) {
+        return std::make_tuple(v.px, v.py, v.pz, v.nx, v.ny, v.nz, v.u, v.v);
+    };
+    auto sortedKeys = [&](const std::vector<BatchVertex>& v) {
+        std::vector<decltype(key(v[0]))> k;
+        for (const BatchVertex& b : v)
+            k.push_back(key(b));
+        std::sort(k.begin(), k.end());
+        return k;
+    };
+    EXPECT_EQ(sortedKeys(before), sortedKeys(verts)) << "the same triangles, only reordered";
+    std::map<StaticBatch::FacingRun::Kind, int> kinds;
+    for (const auto& r : runs)
+        ++kinds[r.kind];
+    EXPECT_GT(kinds[StaticBatch::FacingRun::Kind::Axis], 3);
+    EXPECT_GT(kinds[StaticBatch::FacingRun::Kind::Cone], 10);
+
+    long long leftOut = 0, backFaces = 0;
+    uint32_t seed = 7;
+    auto rnd = [&seed](float lo, float hi) {
+        seed = seed * 1664525u + 1013904223u;
+        return lo + (hi - lo) * static_cast<float>(seed >> 8) / 16777216.0f;
+    };
+    for (int e = 0; e < 400; ++e) {
+        // Eyes near the shapes, among them and far off, above and below.
+        float reach = e < 200 ? 12 : 300;
+        Vec3 eye{rnd(-reach, x + reach), rnd(-reach * 0.3f, reach), rnd(-reach, reach)};
+        for (const auto& r : runs) {
+            bool away = r.turnedAwayFrom(eye, 1e-3f);
+            for (GLint t = r.first; t < r.first + r.count; t += 3) {
+                const BatchVertex* v = &verts[static_cast<size_t>(t)];
+                Vec3 a{v[0].px, v[0].py, v[0].pz}, b{v[1].px, v[1].py, v[1].pz}, c{v[2].px, v[2].py, v[2].pz};
+                double facing = dot(cross(b - a, c - a), eye - a);
+                if (facing < 0) ++backFaces;
+                if (!away) continue;
+                ++leftOut;
+                ASSERT_LE(facing, 1e-6) << "eye " << e << ": a triangle facing the eye was left out";
+            }
+        }
+    }
+    EXPECT_GT(leftOut, backFaces / 4) << "a good share of the back faces is left out";
 }
 
 TEST(QualityLevels, TableMatchesTheSixLevels) {
