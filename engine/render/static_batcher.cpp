@@ -20,10 +20,6 @@ bool batchable(const MeshRenderer& r) {
     return r.isStatic && !r.material.transparent && r.material.color.a >= 0.999f && primitiveMesh(r.mesh);
 }
 
-float component(const Vec3& v, int axis) {
-    return axis == 0 ? v.x : axis == 1 ? v.y : v.z;
-}
-
 // Facing groups: 0 for degenerate triangles; 1-6 for exactly +x, -x, +y, -y, +z, -z; then
 // the others by where their normal meets the unit cube, in a 3 x 3 grid on each face.
 constexpr int kAxisGroups = 6, kConeGrid = 3, kGroups = 1 + kAxisGroups + 6 * kConeGrid * kConeGrid;
@@ -41,8 +37,8 @@ int facingGroup(const Vec3& n) {
     if (n.x == 0 && n.y == 0 && n.z == 0) return 0;
     int major = 0;
     for (int axis = 1; axis < 3; ++axis)
-        if (std::fabs(component(n, axis)) > std::fabs(component(n, major))) major = axis;
-    float m = component(n, major), u = component(n, (major + 1) % 3), w = component(n, (major + 2) % 3);
+        if (std::fabs(n[axis]) > std::fabs(n[major])) major = axis;
+    float m = n[major], u = n[(major + 1) % 3], w = n[(major + 2) % 3];
     int face = 2 * major + (m < 0 ? 1 : 0);
     if (std::fabs(u) < StaticBatcher::kAxisLean && std::fabs(w) < StaticBatcher::kAxisLean) return 1 + face;
     auto cell = [](float t) {
@@ -58,7 +54,7 @@ bool StaticBatch::FacingRun::turnedAwayFrom(const Vec3& eye, float slack) const 
     case Kind::Any:
         return false;
     case Kind::Axis: {
-        float e = component(eye, axis);
+        float e = eye[axis];
         return positive ? e < limit - slack : e > limit + slack;
     }
     case Kind::Cone: {
@@ -102,7 +98,7 @@ std::vector<StaticBatch::FacingRun> StaticBatcher::sortByFacing(std::vector<Batc
             run.kind = StaticBatch::FacingRun::Kind::Axis;
             run.axis = (g - 1) / 2;
             run.positive = (g - 1) % 2 == 0;
-            run.limit = run.positive ? component(box.min, run.axis) : component(box.max, run.axis);
+            run.limit = run.positive ? box.min[run.axis] : box.max[run.axis];
         } else if (g > kAxisGroups) {
             Vec3 sum{};
             for (const Vec3& n : normals[g])

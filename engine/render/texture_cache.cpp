@@ -95,13 +95,13 @@ TextureCache::Info TextureCache::info(const std::string& name) {
     return e.info;
 }
 
-int TextureCache::evictIdleWhere(const std::function<bool(const std::string&)>& keep, long long idleFrames) {
+int TextureCache::evictIdle(const std::set<std::string>& keep, long long idleFrames) {
     int count = 0;
     std::vector<uint8_t> px;
     for (auto it = m_textures.begin(); it != m_textures.end();) {
         const std::string& name = it->first;
         Entry& e = it->second;
-        if (!e.info.id || m_frame - e.checkedFrame <= idleFrames || keep(name) ||
+        if (!e.info.id || m_frame - e.checkedFrame <= idleFrames || keep.count(name) ||
             TextureLibrary::namedByCode(name)) {
             ++it;
             continue;

@@ -6,7 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -51,14 +51,11 @@ class TextureCache {
     /// IDLEFRAMES frames, unless KEEP holds them or code names them (see
     /// TextureLibrary::evicted: their pixels go back to the library, packed where that pays).
     /// Returns how many were let go.
-    template <class Keep> int evictIdle(const Keep& keep, long long idleFrames) {
-        return evictIdleWhere([&](const std::string& n) { return keep.count(n) != 0; }, idleFrames);
-    }
+    int evictIdle(const std::set<std::string>& keep, long long idleFrames);
     /// Bytes the GPU copies of library textures take, their mipmaps included.
     std::size_t residentBytes() const;
 
   private:
-    int evictIdleWhere(const std::function<bool(const std::string&)>& keep, long long idleFrames);
     /// Gives ID a new texture object; the old one is freed at the next beginFrame().
     void replaceTexture(GLuint& id);
     std::vector<GLuint> m_retired;
