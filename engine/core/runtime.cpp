@@ -89,7 +89,9 @@ void Runtime::advanceTime(float dt) {
 
 void Runtime::runWorld() {
     Scene* scenes[2] = {m_persistent.get(), m_active.get()};
-    std::vector<Component*> batch; // a copy: a callback may add or remove components
+    // A copy: a callback may add or remove components. Its room is kept from frame to frame
+    // (taken, not shared, should a callback run a frame of its own).
+    std::vector<Component*> batch = std::move(m_batchRoom);
     auto forEach = [&](auto&& fn) {
         for (Scene* s : scenes) {
             if (!s) continue;
@@ -106,6 +108,8 @@ void Runtime::runWorld() {
     m_delayed.runDue(m_time.time);
     m_tweener->advance(m_time.deltaTime);
     forEach([](Component* c) { c->lateUpdate(); });
+    batch.clear();
+    m_batchRoom = std::move(batch);
 }
 
 void Runtime::step(float realDt) {

@@ -116,6 +116,7 @@ class Runtime {
         unsigned activeSceneId;         ///< 0: no active scene
     };
     std::vector<TagSearch> m_tagSearches;
+    std::vector<Component*> m_batchRoom; ///< runWorld's list of components, kept for its room
 };
 
 } // namespace eng

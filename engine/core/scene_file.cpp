@@ -887,6 +887,7 @@ void buildObject(const ObjectPlan& plan, SceneObject& o, std::vector<PendingBind
     if (plan.position) o.setLocalPosition(*plan.position);
     if (plan.rotation) o.setLocalRotation(*plan.rotation);
     if (plan.scale) o.setLocalScale(*plan.scale);
+    o.reserve(plan.components.size(), plan.children.size());
     for (const ComponentPlan& cp : plan.components) {
         Component& ref = o.attach(ComponentRegistry::make(*cp.factory, cp.type));
         binds.push_back({&ref, &cp});

@@ -72,6 +72,11 @@ SceneObject& SceneObject::createChild(std::string name) {
     return ref;
 }
 
+void SceneObject::reserve(size_t components, size_t children) {
+    m_components.reserve(components);
+    m_children.reserve(children);
+}
+
 SceneObject* SceneObject::child(std::string_view name) const {
     for (auto& c : m_children)
         if (c->m_name == name) return c.get();

@@ -45,6 +45,9 @@ class SceneObject {
     const std::vector<std::unique_ptr<SceneObject>>& children() const { return m_children; }
     /// Creates a child object (inactive components are added afterwards by the caller).
     SceneObject& createChild(std::string name);
+    /// Room for COMPONENTS components and CHILDREN children made next (a scene build knows
+    /// both up front and saves the growing steps of thousands of small lists).
+    void reserve(size_t components, size_t children);
     /// Direct child named NAME, or nullptr.
     SceneObject* child(std::string_view name) const;
     /// Descendant by a relative slash path ("Panel/Button"), or nullptr.

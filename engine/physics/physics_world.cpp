@@ -202,6 +202,13 @@ struct PhysicsWorld::Impl {
     std::vector<std::unique_ptr<BodyRec>> bodies;
     std::unordered_map<const BoxCollider*, ColliderRec*> colliderOf;
     std::unordered_map<const Rigidbody*, BodyRec*> bodyOf;
+    /// How many registered bodies each object carries: a collider's owner is looked for only
+    /// on the objects of its parent chain that have one (a level has about a thousand
+    /// colliders and a few dozen bodies).
+    std::unordered_map<const SceneObject*, int> bodiesOn;
+    /// The same for registered colliders: a ray that ignores an object looks for its collider
+    /// only when it has one.
+    std::unordered_map<const SceneObject*, int> collidersOn;
     std::vector<PhysicsStepListener*> listeners;
     bool dirty = false;
     std::uint64_t seenPoseChanges = 0; ///< SceneObject::watchedPoseChanges() at the last syncStatics
@@ -229,13 +236,23 @@ struct PhysicsWorld::Impl {
     }
 
     BodyRec* ownerFor(const ColliderRec& c) const {
-        for (const SceneObject* o = c.obj; o; o = o->parent())
+        for (const SceneObject* o = c.obj; o; o = o->parent()) {
+            if (!bodiesOn.contains(o)) continue;
             for (auto& comp : o->components())
                 if (auto* rb = dynamic_cast<Rigidbody*>(comp.get())) {
                     auto it = bodyOf.find(rb);
                     if (it != bodyOf.end()) return it->second;
                 }
+        }
         return nullptr;
+    }
+
+    /// The record of O's first box collider, when that one is registered.
+    ColliderRec* registeredCollider(const SceneObject& o) const {
+        if (!collidersOn.contains(&o)) return nullptr;
+        auto* bc = o.getComponent<BoxCollider>();
+        auto it = bc ? colliderOf.find(bc) : colliderOf.end();
+        return it != colliderOf.end() ? it->second : nullptr;
     }
 
     void unbuild(ColliderRec& c) {
@@ -255,6 +272,11 @@ struct PhysicsWorld::Impl {
     void snapshotChain(ColliderRec& c) {
         c.chain.clear();
         c.snaps.clear();
+        size_t depth = 0;
+        for (const SceneObject* o = c.obj; o; o = o->parent())
+            ++depth;
+        c.chain.reserve(depth);
+        c.snaps.reserve(depth);
         for (const SceneObject* o = c.obj; o; o = o->parent()) {
             o->watchPose();
             c.chain.push_back(o);
@@ -262,8 +284,9 @@ struct PhysicsWorld::Impl {
         }
     }
 
-    btTransform staticPose(const ColliderRec& c) const {
-        Vec3 scale = worldScale(*c.obj);
+    btTransform staticPose(const ColliderRec& c) const { return staticPose(c, worldScale(*c.obj)); }
+    /// The same for a known world SCALE of the collider's object.
+    btTransform staticPose(const ColliderRec& c, Vec3 scale) const {
         Quat r = c.obj->rotation();
         Vec3 p = c.obj->position() + r.rotate(mul(c.comp->center, scale));
         return toBt(p, r);
@@ -272,7 +295,7 @@ struct PhysicsWorld::Impl {
     void buildStatic(ColliderRec& c) {
         c.builtScale = worldScale(*c.obj);
         c.shape = std::make_unique<btBoxShape>(halfExtents(*c.comp, c.builtScale));
-        btTransform t = staticPose(c);
+        btTransform t = staticPose(c, c.builtScale);
         if (c.comp->isTrigger) {
             c.kind = Kind::StaticTrigger;
             c.co = std::make_unique<btCollisionObject>();
@@ -705,6 +728,8 @@ struct PhysicsWorld::Impl {
             unbuild(*rec);
             forgetPairs(rec->id);
             colliderOf.erase(rec->comp);
+            if (auto it = collidersOn.find(rec->obj); it != collidersOn.end() && --it->second == 0)
+                collidersOn.erase(it);
         }
         if (recs.size() == 1) {
             std::erase_if(colliders, [&](auto& p) { return p.get() == recs.front(); });
@@ -718,6 +743,7 @@ struct PhysicsWorld::Impl {
         dropBodyParts(*rec);
         forgetPairs(rec->id);
         bodyOf.erase(rec->comp);
+        if (auto it = bodiesOn.find(rec->obj); it != bodiesOn.end() && --it->second == 0) bodiesOn.erase(it);
         std::erase_if(bodies, [&](auto& p) { return p.get() == rec; });
         dirty = true;
     }
@@ -813,16 +839,15 @@ std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 from_ws, Vec3 to_ws, const 
     int ignoreKey = 0;
     const void* ignoreObj = nullptr;
     if (ignore) {
-        for (const SceneObject* o = ignore; o && !ignoreKey; o = o->parent())
+        for (const SceneObject* o = ignore; o && !ignoreKey; o = o->parent()) {
+            if (!m->bodiesOn.contains(o)) continue;
             for (auto& comp : o->components())
                 if (auto* rb = dynamic_cast<Rigidbody*>(comp.get())) {
                     auto it = m->bodyOf.find(rb);
                     if (it != m->bodyOf.end()) ignoreKey = it->second->key;
                 }
-        if (auto* bc = ignore->getComponent<BoxCollider>()) {
-            auto it = m->colliderOf.find(bc);
-            if (it != m->colliderOf.end()) ignoreObj = it->second;
         }
+        ignoreObj = m->registeredCollider(*ignore);
     }
     btVector3 from = toBt(from_ws), to = toBt(to_ws);
     BoxRayHit found = castBoxRay(
@@ -843,12 +868,7 @@ std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 from_ws, Vec3 to_ws, const 
 std::optional<RaycastHit> PhysicsWorld::sphereCast(Vec3 from_ws, Vec3 to_ws, float radius,
                                                    const SceneObject* ignore) {
     m->resolve();
-    const void* ignoreObj = nullptr;
-    if (ignore)
-        if (auto* bc = ignore->getComponent<BoxCollider>()) {
-            auto it = m->colliderOf.find(bc);
-            if (it != m->colliderOf.end()) ignoreObj = it->second;
-        }
+    const void* ignoreObj = ignore ? m->registeredCollider(*ignore) : nullptr;
     struct StaticsOnly : btCollisionWorld::ClosestConvexResultCallback {
         const void* skip;
         StaticsOnly(const btVector3& a, const btVector3& b, const void* s)
@@ -894,6 +914,7 @@ void PhysicsWorld::addCollider(BoxCollider& c) {
     rec->seq = ++m->nextSeq;
     rec->obj = &c.object();
     m->colliderOf[&c] = rec.get();
+    ++m->collidersOn[rec->obj];
     m->colliders.push_back(std::move(rec));
     m->dirty = true;
 }
@@ -913,6 +934,7 @@ void PhysicsWorld::addBody(Rigidbody& rb) {
     rec->obj = &rb.object();
     rec->key = ++m->nextKey;
     m->bodyOf[&rb] = rec.get();
+    ++m->bodiesOn[rec->obj];
     m->bodies.push_back(std::move(rec));
     m->dirty = true;
 }

@@ -312,6 +312,43 @@ TEST_F(PhysicsTest, RaycastSkipsTriggersAndTheIgnoredBody) {
     EXPECT_FALSE(world.raycast({0, 0, 0}, {0, 0, 1.4f}));
 }
 
+TEST_F(PhysicsTest, ABodyAddedOrRemovedAboveACollidersObjectChangesWhatRaysHitAndIgnore) {
+    auto scene = std::make_unique<Scene>("t");
+    auto& cart = scene->createObject("cart");
+    cart.setLocalPosition({0, 0, 5});
+    auto& panel = box(cart.createChild("panel"), {0, 0, 0}, {1, 1, 1});
+    auto& wall = box(scene->createObject("wall"), {0, 0, 10}, {4, 4, 1});
+    rt.replaceScene(std::move(scene));
+
+    // No body yet: the panel is a static of its own, which a ray can be told to pass.
+    auto hit = world.raycast({0, 0, 0}, {0, 0, 20});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->object, &panel);
+    hit = world.raycast({0, 0, 0}, {0, 0, 20}, &panel);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->object, &wall);
+    EXPECT_EQ(world.sphereCast({0, 0, 0}, {0, 0, 20}, 0.2f)->object, &panel);
+    EXPECT_EQ(world.sphereCast({0, 0, 0}, {0, 0, 20}, 0.2f, &panel)->object, &wall);
+
+    // A body on the parent takes the panel in; ignoring the panel now passes the whole body.
+    auto& rb = body(cart);
+    rb.isKinematic = true;
+    hit = world.raycast({0, 0, 0}, {0, 0, 20});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->object, &cart);
+    EXPECT_EQ(world.raycast({0, 0, 0}, {0, 0, 20}, &panel)->object, &wall);
+    EXPECT_EQ(world.sphereCast({0, 0, 0}, {0, 0, 20}, 0.2f)->object, &wall); // bodies are not cast at
+
+    // Without the body the panel is a static again, hit and ignored by itself.
+    rb.setEnabled(false);
+    EXPECT_EQ(world.raycast({0, 0, 0}, {0, 0, 20})->object, &panel);
+    EXPECT_EQ(world.raycast({0, 0, 0}, {0, 0, 20}, &cart)->object, &panel);
+    EXPECT_EQ(world.raycast({0, 0, 0}, {0, 0, 20}, &panel)->object, &wall);
+    panel.getComponent<BoxCollider>()->setEnabled(false);
+    EXPECT_EQ(world.raycast({0, 0, 0}, {0, 0, 20}, &panel)->object, &wall);
+    EXPECT_EQ(world.colliderCount(), 1);
+}
+
 TEST_F(PhysicsTest, CollidersLeaveTheWorldWhenDisabledAndWithTheirScene) {
     auto scene = std::make_unique<Scene>("t");
     floor(*scene);
