@@ -15,6 +15,9 @@ namespace eng {
 class SceneObject;
 class Component;
 
+/// What a component's bindFields() is given. Field names are string constants (or made by
+/// numbered()): the scene reader remembers which key each constant found, by its address, for
+/// the next build of the same file.
 class FieldBinder {
   public:
     virtual ~FieldBinder() = default;
@@ -44,6 +47,7 @@ class FieldBinder {
     /// Numbered fields PREFIX<i>SUFFIX for i in FIRST..LAST bound to ITEMS[i]
     /// ("Help1".."Help9", "level1props".."level15props").
     template <class T> void numbered(const char* prefix, T* items, int first, int last, const char* suffix = "") {
+        MadeNames made(*this);
         for (int i = first; i <= last; ++i) {
             std::string name = prefix + std::to_string(i) + suffix;
             field(name.c_str(), items[i]);
@@ -65,6 +69,15 @@ class FieldBinder {
 
   protected:
     bool m_requireReferences = false;
+    /// Set while the names bound are made on the fly (numbered()): each lives for its own call
+    /// only, so its address says nothing about the next name at that address.
+    bool m_madeNames = false;
+    struct MadeNames {
+        FieldBinder& b;
+        bool was;
+        explicit MadeNames(FieldBinder& binder) : b(binder), was(binder.m_madeNames) { b.m_madeNames = true; }
+        ~MadeNames() { b.m_madeNames = was; }
+    };
     /// Reads an object reference; false when the file does not set the field.
     virtual bool objectField(const char* name, SceneObject*& out) = 0;
     [[noreturn]] virtual void fail(const char* name, const std::string& why) = 0;

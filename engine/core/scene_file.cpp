@@ -1,6 +1,7 @@
 #include "engine/core/scene_file.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <climits>
 #include <cstdint>
@@ -100,6 +101,17 @@ struct EntryKey {
 struct PlanPart;
 struct ObjectPlan;
 
+/// Which key each of a component's first field lookups found when it was last bound. A
+/// component binds its fields by the same names in the same order every time, so a level
+/// restart finds each key by the name's address instead of searching the entry's keys.
+struct BindMemo {
+    static constexpr size_t kCalls = 12;
+    static constexpr std::uint8_t kNone = 0xff; ///< the entry has no such key
+    std::array<const char*, kCalls> names{};
+    std::array<std::uint8_t, kCalls> keys{};
+    std::uint8_t count = 0;
+};
+
 struct ComponentPlan {
     const ComponentRegistry::Factory* factory = nullptr;
     const PlanPart* part = nullptr; ///< holds its keys
@@ -108,6 +120,7 @@ struct ComponentPlan {
     size_t firstKey = 0, keyCount = 0; ///< in part->keys
     bool hasEnabled = false;           ///< the entry sets "enabled" (read when binding, in file order)
     const ObjectPlan* owner = nullptr; ///< its object, named in error messages
+    mutable BindMemo memo;             ///< builds run on the game thread only
 };
 
 struct ObjectPlan {
@@ -564,18 +577,36 @@ class JsonFieldBinder final : public FieldBinder {
         return k ? k->value : nullptr;
     }
     const EntryKey* takeKey(const char* name) {
+        BindMemo& memo = m_plan.memo;
+        size_t call = m_calls++;
+        if (m_madeNames) return bindKey(findKey(name));
+        // The same constant is the same name: the key found for it last time is the key.
+        if (call < memo.count && memo.names[call] == name) return bindKey(memo.keys[call]);
+        size_t found = findKey(name);
+        if (call < BindMemo::kCalls && call <= memo.count && m_keys.size() < BindMemo::kNone) {
+            memo.names[call] = name;
+            memo.keys[call] = found < m_keys.size() ? static_cast<std::uint8_t>(found) : BindMemo::kNone;
+            memo.count = static_cast<std::uint8_t>(call + 1);
+        }
+        return bindKey(found);
+    }
+    const EntryKey* bindKey(size_t i) {
+        if (i >= m_keys.size()) return nullptr;
+        m_bound.set(i);
+        return &m_keys[i];
+    }
+    /// The index of the key NAME, or the number of keys when the entry has none such.
+    size_t findKey(const char* name) const {
         size_t len = std::strlen(name);
         std::uint64_t head = keyHead(name, len);
         for (size_t i = 0; i < m_keys.size(); ++i) {
             const EntryKey& k = m_keys[i];
             if (k.head == head && k.name.size() == len &&
                 (len <= sizeof head ||
-                 std::memcmp(k.name.data() + sizeof head, name + sizeof head, len - sizeof head) == 0)) {
-                m_bound.set(i);
-                return &k;
-            }
+                 std::memcmp(k.name.data() + sizeof head, name + sizeof head, len - sizeof head) == 0))
+                return i;
         }
-        return nullptr;
+        return m_keys.size();
     }
     const std::string& textRef(const json& j, const char* name) {
         if (!j.is_string()) fail(name, std::string("has the wrong kind of value: ") + kindOf(j));
@@ -612,6 +643,7 @@ class JsonFieldBinder final : public FieldBinder {
     Scene& m_scene;
     const std::string& m_label;
     const ComponentPlan& m_plan; ///< named in error messages
+    size_t m_calls = 0;          ///< field lookups so far
 };
 
 /// The keys an object entry may have, each found once in one pass over the entry (a level

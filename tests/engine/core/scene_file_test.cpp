@@ -39,6 +39,26 @@ class Probe : public Component {
 };
 ENG_REGISTER_COMPONENT(Probe);
 
+/// Binds its fields in an order, and a set, that a test can change between builds.
+class Shifty : public Component {
+  public:
+    static inline bool s_swapped = false, s_skipFirst = false;
+    static inline int s_fromSlot = 1;
+    int first = 0, second = 0;
+    int slots[4] = {};
+    void bindFields(FieldBinder& b) override {
+        b.numbered("slot", slots, s_fromSlot, s_fromSlot + 1);
+        if (s_swapped) {
+            b.field("second", second);
+            if (!s_skipFirst) b.field("first", first);
+        } else {
+            if (!s_skipFirst) b.field("first", first);
+            b.field("second", second);
+        }
+    }
+};
+ENG_REGISTER_COMPONENT(Shifty);
+
 std::string expectLoadError(const std::string& text) {
     try {
         instantiateScene(*parseSceneText(text, "scenes/test.json"), "t");
@@ -133,6 +153,52 @@ TEST(SceneFile, EveryBuildOfADocumentIsFreshAndAsTheFileSays) {
     }
     EXPECT_NE(messages[0].find("component 'Probe' has no field 'speeed'"), std::string::npos) << messages[0];
     EXPECT_EQ(messages[0], messages[1]);
+}
+
+TEST(SceneFile, ABuildBindsEachFieldByNameWhateverOrderTheLastBuildAskedIn) {
+    Runtime rt;
+    auto doc = parseSceneText(R"({"objects": [{"name": "A", "components": [
+      {"type": "Shifty", "first": 1, "second": 2, "slot2": 20}, {"type": "Shifty", "second": 5}]}]})",
+                              "scenes/test.json");
+    struct Case {
+        bool swapped, skipFirst;
+        int fromSlot;
+        int first0, second0, first1, second1;
+        const char* error;
+    } cases[] = {
+        {false, false, 1, 1, 2, 0, 5, nullptr},
+        {true, false, 1, 1, 2, 0, 5, nullptr},
+        {false, false, 2, 1, 2, 0, 5, nullptr}, // "slot2" asked for where "slot1" was
+        {true, true, 1, 0, 2, 0, 5, "component 'Shifty' has no field 'first'"},
+        {false, false, 1, 1, 2, 0, 5, nullptr},
+    };
+    for (const Case& c : cases) {
+        Shifty::s_swapped = c.swapped;
+        Shifty::s_skipFirst = c.skipFirst;
+        Shifty::s_fromSlot = c.fromSlot;
+        std::string error;
+        std::unique_ptr<Scene> scene;
+        try {
+            scene = instantiateScene(*doc, "t");
+        } catch (const SceneFileError& e) {
+            error = e.what();
+        }
+        if (c.error) {
+            EXPECT_NE(error.find(c.error), std::string::npos) << error;
+            continue;
+        }
+        ASSERT_TRUE(scene) << error;
+        auto& comps = scene->findPath("A")->components();
+        auto* s0 = static_cast<Shifty*>(comps[0].get());
+        auto* s1 = static_cast<Shifty*>(comps[1].get());
+        EXPECT_EQ(s0->first, c.first0);
+        EXPECT_EQ(s0->second, c.second0);
+        EXPECT_EQ(s1->first, c.first1);
+        EXPECT_EQ(s1->second, c.second1);
+        EXPECT_EQ(s0->slots[2], 20);
+    }
+    Shifty::s_swapped = Shifty::s_skipFirst = false;
+    Shifty::s_fromSlot = 1;
 }
 
 TEST(SceneFile, ErrorsNameTheFileAndTheCulprit) {
