@@ -202,10 +202,10 @@ struct PhysicsWorld::Impl {
     std::vector<std::unique_ptr<BodyRec>> bodies;
     std::unordered_map<const BoxCollider*, ColliderRec*> colliderOf;
     std::unordered_map<const Rigidbody*, BodyRec*> bodyOf;
-    /// How many registered bodies each object carries: a collider's owner is looked for only
-    /// on the objects of its parent chain that have one (a level has about a thousand
-    /// colliders and a few dozen bodies).
-    std::unordered_map<const SceneObject*, int> bodiesOn;
+    /// The registered bodies each object carries: a collider's owner is looked for only on the
+    /// objects of its parent chain that have one (a level has about a thousand colliders and a
+    /// few dozen bodies), and an object with one body has that one.
+    std::unordered_map<const SceneObject*, std::vector<BodyRec*>> bodiesOn;
     /// The same for registered colliders: a ray that ignores an object looks for its collider
     /// only when it has one.
     std::unordered_map<const SceneObject*, int> collidersOn;
@@ -237,7 +237,9 @@ struct PhysicsWorld::Impl {
 
     BodyRec* ownerFor(const ColliderRec& c) const {
         for (const SceneObject* o = c.obj; o; o = o->parent()) {
-            if (!bodiesOn.contains(o)) continue;
+            auto on = bodiesOn.find(o);
+            if (on == bodiesOn.end()) continue;
+            if (on->second.size() == 1) return on->second.front();
             for (auto& comp : o->components())
                 if (auto* rb = dynamic_cast<Rigidbody*>(comp.get())) {
                     auto it = bodyOf.find(rb);
@@ -743,7 +745,10 @@ struct PhysicsWorld::Impl {
         dropBodyParts(*rec);
         forgetPairs(rec->id);
         bodyOf.erase(rec->comp);
-        if (auto it = bodiesOn.find(rec->obj); it != bodiesOn.end() && --it->second == 0) bodiesOn.erase(it);
+        if (auto it = bodiesOn.find(rec->obj); it != bodiesOn.end()) {
+            std::erase(it->second, rec);
+            if (it->second.empty()) bodiesOn.erase(it);
+        }
         std::erase_if(bodies, [&](auto& p) { return p.get() == rec; });
         dirty = true;
     }
@@ -840,7 +845,12 @@ std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 from_ws, Vec3 to_ws, const 
     const void* ignoreObj = nullptr;
     if (ignore) {
         for (const SceneObject* o = ignore; o && !ignoreKey; o = o->parent()) {
-            if (!m->bodiesOn.contains(o)) continue;
+            auto on = m->bodiesOn.find(o);
+            if (on == m->bodiesOn.end()) continue;
+            if (on->second.size() == 1) {
+                ignoreKey = on->second.front()->key;
+                continue;
+            }
             for (auto& comp : o->components())
                 if (auto* rb = dynamic_cast<Rigidbody*>(comp.get())) {
                     auto it = m->bodyOf.find(rb);
@@ -934,7 +944,7 @@ void PhysicsWorld::addBody(Rigidbody& rb) {
     rec->obj = &rb.object();
     rec->key = ++m->nextKey;
     m->bodyOf[&rb] = rec.get();
-    ++m->bodiesOn[rec->obj];
+    m->bodiesOn[rec->obj].push_back(rec.get());
     m->bodies.push_back(std::move(rec));
     m->dirty = true;
 }
