@@ -31,8 +31,8 @@
 #include "engine/render/sprite_batch.h"
 #include "engine/render/static_batcher.h"
 #include "engine/render/texture_cache.h"
-#include "engine/render/texture_residency.h"
 #include "engine/render/texture_library.h"
+#include "engine/render/texture_residency.h"
 #include "engine/render/view.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/gui.h"
@@ -133,9 +133,10 @@ struct Renderer::Impl {
     std::unique_ptr<UiRenderer> ui;
     int appliedQuality = -1;
     bool softwareGl = false;
-    bool filterForMsaa = false; ///< levels with MSAA get the edge filter instead, those without none
-    bool useEdgeFilter = false; ///< this frame's scene goes through the edge filter
-    bool cullTurnedAway = true; ///< static faces turned from the eye are left out of the draws
+    bool filterForMsaa = false;   ///< levels with MSAA get the edge filter instead, those without none
+    bool useEdgeFilter = false;   ///< this frame's scene goes through the edge filter
+    bool cullTurnedAway = true;   ///< static faces turned from the eye are left out of the draws
+    bool splitOpaquePass = false; ///< the opaque pass goes to the rasterizer in two halves
     float maxAnisotropy = 1;
     bool frameDrawn = false;
     int frameW = 0, frameH = 0;
@@ -179,6 +180,12 @@ struct Renderer::Impl {
                      rendererName.find("softpipe") != std::string::npos ||
                      rendererName.find("Software") != std::string::npos;
         filterForMsaa = softwareGl;
+        // A software rasterizer's window shows a frame only once it is wholly drawn, and starts
+        // drawing a batch of work only when it is handed over: without a handover mid-frame,
+        // every triangle would be set up before the first pixel is drawn. Offscreen, the next
+        // frame's setup overlaps this frame's drawing already, and a handover only costs the
+        // rasterizer a store and reload of every tile.
+        splitOpaquePass = softwareGl && !display.offscreen();
         for (std::string_view n : primitiveMeshNames())
             meshes.emplace(std::string(n), std::make_unique<GpuMesh>(*primitiveMesh(n)));
         glGenSamplers(1, &worldSampler);
@@ -620,9 +627,20 @@ struct Renderer::Impl {
                   [](const OpaqueDraw& x, const OpaqueDraw& y) { return x.distance < y.distance; });
         GLuint boundTex = static_cast<GLuint>(-1);
         bool modelIsIdentity = true;
+        long long opaqueTriangles = 0, trianglesBefore = 0;
+        for (const OpaqueDraw& od : opaqueOrder)
+            opaqueTriangles += od.item ? od.item->mesh->vertexCount() / 3 : od.chunk->count / 3;
+        bool handedOver = !splitOpaquePass;
         for (size_t i = 0; i < opaqueOrder.size();) {
             const OpaqueDraw& od = opaqueOrder[i];
+            if (!handedOver && 2 * trianglesBefore >= opaqueTriangles) {
+                // The nearer half goes to the rasterizer while the farther one is set up.
+                glFlush();
+                handedOver = true;
+                stats.opaqueSplit = true;
+            }
             if (od.item) {
+                trianglesBefore += od.item->mesh->vertexCount() / 3;
                 drawItem(ls.shadows, *od.item, boundTex);
                 modelIsIdentity = false;
                 ++i;
@@ -631,8 +649,10 @@ struct Renderer::Impl {
             const StaticBatch* b = od.batch;
             firsts.clear();
             counts.clear();
-            for (; i < opaqueOrder.size() && opaqueOrder[i].batch == b; ++i)
+            for (; i < opaqueOrder.size() && opaqueOrder[i].batch == b; ++i) {
                 addFacingRuns(*opaqueOrder[i].chunk, v);
+                trianglesBefore += opaqueOrder[i].chunk->count / 3;
+            }
             if (firsts.empty()) continue;
             TextureCache::Info ti = b->texture.empty() ? TextureCache::Info{} : textures.info(b->texture);
             GLuint tex = ti.id ? ti.id : textures.white();
@@ -912,6 +932,10 @@ bool Renderer::softwareRasterizer() const {
 
 void Renderer::setCullTurnedAwayFaces(bool on) {
     m->cullTurnedAway = on;
+}
+
+void Renderer::setSplitOpaquePass(bool on) {
+    m->splitOpaquePass = on;
 }
 
 void Renderer::setEdgeFilterForMsaa(bool on) {

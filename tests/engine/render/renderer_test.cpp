@@ -298,6 +298,31 @@ TEST_F(OffscreenRender, StaticFacesTurnedFromTheEyeAreLeftOutWithTheSamePicture)
     }
 }
 
+// A software rasterizer's window gets the opaque pass in two halves: the tiles of the first are
+// stored and loaded again for the second, and the picture must not change, with shadows too.
+TEST_F(OffscreenRender, OpaquePassHandedOverInTwoHalvesDrawsTheSamePicture) {
+    std::string objects =
+        box("Ground", "[0, -1, 0]", "[0.4, 0.5, 0.4]", true, "box", "[0, 0, 0]", "[40, 0.5, 40]");
+    for (int i = 0; i < 8; ++i) {
+        std::string at = "[" + std::to_string(-4 + i) + ", 0, " + std::to_string(1 + (i % 3) * 2) + "]";
+        objects += "," + box("S" + std::to_string(i), at, "[0.7, 0.6, 0.3]", i % 2 == 0,
+                             i % 3 == 0 ? "sphere" : "box", "[0, " + std::to_string(i * 23) + ", 0]");
+    }
+    load(scene(objects, "[0, 1, -4]", "[5, 10, 0]", "[50, 30, 0]"));
+    for (int level : {2, 3}) {
+        SCOPED_TRACE("quality " + std::to_string(level));
+        Quality::setLevel(level);
+        renderer->setSplitOpaquePass(false);
+        FrameImage whole = frame();
+        EXPECT_FALSE(renderer->stats().opaqueSplit);
+        renderer->setSplitOpaquePass(true);
+        FrameImage halves = frame();
+        EXPECT_TRUE(renderer->stats().opaqueSplit);
+        EXPECT_EQ(pixelsApart(whole, halves), 0);
+    }
+    renderer->setSplitOpaquePass(false);
+}
+
 TEST_F(OffscreenRender, QualityLevelsSetResolutionAndAntiAliasingAtOnce) {
     load(scene(box("Box", "[0, 0, 0]", "[0.8, 0.2, 0.2]")));
     struct Case {
