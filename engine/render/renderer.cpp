@@ -117,6 +117,10 @@ struct Renderer::Impl {
     GlProgram shadowCopy = ShadowCache::makeCopyProgram(); ///< shared by every shadow cache made
     EdgeFilter edgeFilter;
     std::map<std::string, std::unique_ptr<GpuMesh>, std::less<>> meshes;
+    /// Each single mesh's triangles, grouped by the way they face in the mesh's own space.
+    std::map<const GpuMesh*, std::vector<StaticBatch::FacingRun>> meshRuns;
+    std::vector<GLint> itemFirsts;
+    std::vector<GLsizei> itemCounts;
     TextureCache textures;
     TextureResidency residency;
     SpriteBatch sprites;
@@ -186,8 +190,12 @@ struct Renderer::Impl {
         // frame's setup overlaps this frame's drawing already, and a handover only costs the
         // rasterizer a store and reload of every tile.
         splitOpaquePass = softwareGl && !display.offscreen();
-        for (std::string_view n : primitiveMeshNames())
-            meshes.emplace(std::string(n), std::make_unique<GpuMesh>(*primitiveMesh(n)));
+        for (std::string_view n : primitiveMeshNames()) {
+            std::vector<StaticBatch::FacingRun> runs;
+            auto mesh = std::make_unique<GpuMesh>(StaticBatcher::sortedByFacing(*primitiveMesh(n), runs));
+            meshRuns[mesh.get()] = std::move(runs);
+            meshes.emplace(std::string(n), std::move(mesh));
+        }
         glGenSamplers(1, &worldSampler);
         glSamplerParameteri(worldSampler, GL_TEXTURE_WRAP_S, GL_REPEAT);
         glSamplerParameteri(worldSampler, GL_TEXTURE_WRAP_T, GL_REPEAT);
@@ -461,8 +469,9 @@ struct Renderer::Impl {
         return p;
     }
 
-    /// Draws one single mesh with its material (texture bound unless it is BOUND already).
-    void drawItem(bool shadows, const DrawItem& d, GLuint& bound) {
+    /// Draws one single mesh with its material (texture bound unless it is BOUND already), seen
+    /// from V.
+    void drawItem(bool shadows, const DrawItem& d, GLuint& bound, const ViewSetup& v) {
         GlProgram& p = useLit(shadows, d.texture, d.glow);
         if (d.texture != bound) {
             glBindTexture(GL_TEXTURE_2D, d.texture);
@@ -470,10 +479,45 @@ struct Renderer::Impl {
         }
         setMaterial(p, *d.renderer, d.world);
         d.mesh->bind();
-        glDrawArrays(GL_TRIANGLES, 0, d.mesh->vertexCount());
+        if (facingRunsOf(d, v))
+            glMultiDrawArrays(GL_TRIANGLES, itemFirsts.data(), itemCounts.data(),
+                              static_cast<GLsizei>(itemFirsts.size()));
+        else {
+            glDrawArrays(GL_TRIANGLES, 0, d.mesh->vertexCount());
+            stats.triangles += d.mesh->vertexCount() / 3;
+        }
         glFrontFace(GL_CW);
         ++stats.drawCalls;
-        stats.triangles += d.mesh->vertexCount() / 3;
+    }
+
+    /// Puts the runs of D's mesh that can face the eye of V into itemFirsts / itemCounts, as
+    /// addFacingRuns does for the static chunks; false to draw the whole mesh instead. Whether
+    /// the eye is in front of a face's plane holds the same in the mesh's own space, so the
+    /// runs are tested there, against the eye moved by the inverse of the mesh's placement.
+    bool facingRunsOf(const DrawItem& d, const ViewSetup& v) {
+        auto it = meshRuns.find(d.mesh);
+        if (!cullTurnedAway || v.orthographic || it == meshRuns.end() || mirrors(d.world)) return false;
+        const PrimitiveMesh* pm = primitiveMesh(d.renderer->mesh);
+        Vec3 eye = d.world.inverse().transformPoint(v.position);
+        Vec3 centre = (pm->boundsMin + pm->boundsMax) * 0.5f;
+        float reach = length(eye - centre) + length(pm->boundsMax - pm->boundsMin) * 0.5f;
+        float slack = 2 * StaticBatcher::kAxisLean * reach + 1e-3f;
+        itemFirsts.clear();
+        itemCounts.clear();
+        for (const StaticBatch::FacingRun& run : it->second) {
+            if (run.turnedAwayFrom(eye, slack)) {
+                stats.trianglesTurnedAway += run.count / 3;
+                continue;
+            }
+            if (!itemCounts.empty() && itemFirsts.back() + itemCounts.back() == run.first)
+                itemCounts.back() += run.count;
+            else {
+                itemFirsts.push_back(run.first);
+                itemCounts.push_back(run.count);
+            }
+            stats.triangles += run.count / 3;
+        }
+        return true;
     }
 
     /// Queues the runs of CH that can face the eye of V into firsts / counts. The rest would be
@@ -500,10 +544,10 @@ struct Renderer::Impl {
         }
     }
 
-    void drawItems(bool shadows, const std::vector<DrawItem>& items) {
+    void drawItems(bool shadows, const std::vector<DrawItem>& items, const ViewSetup& v) {
         GLuint bound = static_cast<GLuint>(-1);
         for (const DrawItem& d : items)
-            drawItem(shadows, d, bound);
+            drawItem(shadows, d, bound, v);
     }
 
     /// The uniforms every lit draw of this frame shares; the model ones start as identity
@@ -641,7 +685,7 @@ struct Renderer::Impl {
             }
             if (od.item) {
                 trianglesBefore += od.item->mesh->vertexCount() / 3;
-                drawItem(ls.shadows, *od.item, boundTex);
+                drawItem(ls.shadows, *od.item, boundTex, v);
                 modelIsIdentity = false;
                 ++i;
                 continue;
@@ -712,7 +756,7 @@ struct Renderer::Impl {
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
         current = nullptr;
-        drawItems(ls.shadows, transparent);
+        drawItems(ls.shadows, transparent, v);
         glDisable(GL_CULL_FACE);
 
         // 3D text in the world, then the flares' glow added on top.
