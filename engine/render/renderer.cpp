@@ -31,8 +31,8 @@
 #include "engine/render/sprite_batch.h"
 #include "engine/render/static_batcher.h"
 #include "engine/render/texture_cache.h"
-#include "engine/render/texture_residency.h"
 #include "engine/render/texture_library.h"
+#include "engine/render/texture_residency.h"
 #include "engine/render/view.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/gui.h"
@@ -117,6 +117,10 @@ struct Renderer::Impl {
     GlProgram shadowCopy = ShadowCache::makeCopyProgram(); ///< shared by every shadow cache made
     EdgeFilter edgeFilter;
     std::map<std::string, std::unique_ptr<GpuMesh>, std::less<>> meshes;
+    /// Each single mesh's triangles, grouped by the way they face in the mesh's own space.
+    std::map<const GpuMesh*, std::vector<StaticBatch::FacingRun>> meshRuns;
+    std::vector<GLint> itemFirsts;
+    std::vector<GLsizei> itemCounts;
     TextureCache textures;
     TextureResidency residency;
     SpriteBatch sprites;
@@ -133,9 +137,10 @@ struct Renderer::Impl {
     std::unique_ptr<UiRenderer> ui;
     int appliedQuality = -1;
     bool softwareGl = false;
-    bool filterForMsaa = false; ///< levels with MSAA get the edge filter instead, those without none
-    bool useEdgeFilter = false; ///< this frame's scene goes through the edge filter
-    bool cullTurnedAway = true; ///< static faces turned from the eye are left out of the draws
+    bool filterForMsaa = false;   ///< levels with MSAA get the edge filter instead, those without none
+    bool useEdgeFilter = false;   ///< this frame's scene goes through the edge filter
+    bool cullTurnedAway = true;   ///< static faces turned from the eye are left out of the draws
+    bool splitOpaquePass = false; ///< the opaque pass goes to the rasterizer in two halves
     float maxAnisotropy = 1;
     bool frameDrawn = false;
     int frameW = 0, frameH = 0;
@@ -179,8 +184,18 @@ struct Renderer::Impl {
                      rendererName.find("softpipe") != std::string::npos ||
                      rendererName.find("Software") != std::string::npos;
         filterForMsaa = softwareGl;
-        for (std::string_view n : primitiveMeshNames())
-            meshes.emplace(std::string(n), std::make_unique<GpuMesh>(*primitiveMesh(n)));
+        // A software rasterizer's window shows a frame only once it is wholly drawn, and starts
+        // drawing a batch of work only when it is handed over: without a handover mid-frame,
+        // every triangle would be set up before the first pixel is drawn. Offscreen, the next
+        // frame's setup overlaps this frame's drawing already, and a handover only costs the
+        // rasterizer a store and reload of every tile.
+        splitOpaquePass = softwareGl && !display.offscreen();
+        for (std::string_view n : primitiveMeshNames()) {
+            std::vector<StaticBatch::FacingRun> runs;
+            auto mesh = std::make_unique<GpuMesh>(StaticBatcher::sortedByFacing(*primitiveMesh(n), runs));
+            meshRuns[mesh.get()] = std::move(runs);
+            meshes.emplace(std::string(n), std::move(mesh));
+        }
         glGenSamplers(1, &worldSampler);
         glSamplerParameteri(worldSampler, GL_TEXTURE_WRAP_S, GL_REPEAT);
         glSamplerParameteri(worldSampler, GL_TEXTURE_WRAP_T, GL_REPEAT);
@@ -454,8 +469,9 @@ struct Renderer::Impl {
         return p;
     }
 
-    /// Draws one single mesh with its material (texture bound unless it is BOUND already).
-    void drawItem(bool shadows, const DrawItem& d, GLuint& bound) {
+    /// Draws one single mesh with its material (texture bound unless it is BOUND already), seen
+    /// from V.
+    void drawItem(bool shadows, const DrawItem& d, GLuint& bound, const ViewSetup& v) {
         GlProgram& p = useLit(shadows, d.texture, d.glow);
         if (d.texture != bound) {
             glBindTexture(GL_TEXTURE_2D, d.texture);
@@ -463,10 +479,45 @@ struct Renderer::Impl {
         }
         setMaterial(p, *d.renderer, d.world);
         d.mesh->bind();
-        glDrawArrays(GL_TRIANGLES, 0, d.mesh->vertexCount());
+        if (facingRunsOf(d, v))
+            glMultiDrawArrays(GL_TRIANGLES, itemFirsts.data(), itemCounts.data(),
+                              static_cast<GLsizei>(itemFirsts.size()));
+        else {
+            glDrawArrays(GL_TRIANGLES, 0, d.mesh->vertexCount());
+            stats.triangles += d.mesh->vertexCount() / 3;
+        }
         glFrontFace(GL_CW);
         ++stats.drawCalls;
-        stats.triangles += d.mesh->vertexCount() / 3;
+    }
+
+    /// Puts the runs of D's mesh that can face the eye of V into itemFirsts / itemCounts, as
+    /// addFacingRuns does for the static chunks; false to draw the whole mesh instead. Whether
+    /// the eye is in front of a face's plane holds the same in the mesh's own space, so the
+    /// runs are tested there, against the eye moved by the inverse of the mesh's placement.
+    bool facingRunsOf(const DrawItem& d, const ViewSetup& v) {
+        auto it = meshRuns.find(d.mesh);
+        if (!cullTurnedAway || v.orthographic || it == meshRuns.end() || mirrors(d.world)) return false;
+        const PrimitiveMesh* pm = primitiveMesh(d.renderer->mesh);
+        Vec3 eye = d.world.inverse().transformPoint(v.position);
+        Vec3 centre = (pm->boundsMin + pm->boundsMax) * 0.5f;
+        float reach = length(eye - centre) + length(pm->boundsMax - pm->boundsMin) * 0.5f;
+        float slack = 2 * StaticBatcher::kAxisLean * reach + 1e-3f;
+        itemFirsts.clear();
+        itemCounts.clear();
+        for (const StaticBatch::FacingRun& run : it->second) {
+            if (run.turnedAwayFrom(eye, slack)) {
+                stats.trianglesTurnedAway += run.count / 3;
+                continue;
+            }
+            if (!itemCounts.empty() && itemFirsts.back() + itemCounts.back() == run.first)
+                itemCounts.back() += run.count;
+            else {
+                itemFirsts.push_back(run.first);
+                itemCounts.push_back(run.count);
+            }
+            stats.triangles += run.count / 3;
+        }
+        return true;
     }
 
     /// Queues the runs of CH that can face the eye of V into firsts / counts. The rest would be
@@ -493,10 +544,10 @@ struct Renderer::Impl {
         }
     }
 
-    void drawItems(bool shadows, const std::vector<DrawItem>& items) {
+    void drawItems(bool shadows, const std::vector<DrawItem>& items, const ViewSetup& v) {
         GLuint bound = static_cast<GLuint>(-1);
         for (const DrawItem& d : items)
-            drawItem(shadows, d, bound);
+            drawItem(shadows, d, bound, v);
     }
 
     /// The uniforms every lit draw of this frame shares; the model ones start as identity
@@ -620,10 +671,21 @@ struct Renderer::Impl {
                   [](const OpaqueDraw& x, const OpaqueDraw& y) { return x.distance < y.distance; });
         GLuint boundTex = static_cast<GLuint>(-1);
         bool modelIsIdentity = true;
+        long long opaqueTriangles = 0, trianglesBefore = 0;
+        for (const OpaqueDraw& od : opaqueOrder)
+            opaqueTriangles += od.item ? od.item->mesh->vertexCount() / 3 : od.chunk->count / 3;
+        bool handedOver = !splitOpaquePass;
         for (size_t i = 0; i < opaqueOrder.size();) {
             const OpaqueDraw& od = opaqueOrder[i];
+            if (!handedOver && 2 * trianglesBefore >= opaqueTriangles) {
+                // The nearer half goes to the rasterizer while the farther one is set up.
+                glFlush();
+                handedOver = true;
+                stats.opaqueSplit = true;
+            }
             if (od.item) {
-                drawItem(ls.shadows, *od.item, boundTex);
+                trianglesBefore += od.item->mesh->vertexCount() / 3;
+                drawItem(ls.shadows, *od.item, boundTex, v);
                 modelIsIdentity = false;
                 ++i;
                 continue;
@@ -631,8 +693,10 @@ struct Renderer::Impl {
             const StaticBatch* b = od.batch;
             firsts.clear();
             counts.clear();
-            for (; i < opaqueOrder.size() && opaqueOrder[i].batch == b; ++i)
+            for (; i < opaqueOrder.size() && opaqueOrder[i].batch == b; ++i) {
                 addFacingRuns(*opaqueOrder[i].chunk, v);
+                trianglesBefore += opaqueOrder[i].chunk->count / 3;
+            }
             if (firsts.empty()) continue;
             TextureCache::Info ti = b->texture.empty() ? TextureCache::Info{} : textures.info(b->texture);
             GLuint tex = ti.id ? ti.id : textures.white();
@@ -692,7 +756,7 @@ struct Renderer::Impl {
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
         current = nullptr;
-        drawItems(ls.shadows, transparent);
+        drawItems(ls.shadows, transparent, v);
         glDisable(GL_CULL_FACE);
 
         // 3D text in the world, then the flares' glow added on top.
@@ -912,6 +976,10 @@ bool Renderer::softwareRasterizer() const {
 
 void Renderer::setCullTurnedAwayFaces(bool on) {
     m->cullTurnedAway = on;
+}
+
+void Renderer::setSplitOpaquePass(bool on) {
+    m->splitOpaquePass = on;
 }
 
 void Renderer::setEdgeFilterForMsaa(bool on) {

@@ -37,6 +37,7 @@ struct RenderStats {
     int drawCalls = 0;
     long long triangles = 0;
     long long trianglesTurnedAway = 0; ///< static triangles left out as facing away from the eye
+    bool opaqueSplit = false;          ///< the opaque pass went to the rasterizer in two halves
     int meshesDrawn = 0;               ///< single (unbatched) meshes drawn
     int meshesCulled = 0;              ///< single meshes outside the view
     int chunksDrawn = 0;               ///< static batch chunks drawn
@@ -89,6 +90,9 @@ class Renderer : public System {
     /// Leave static faces that are turned away from the eye out of the draws (on by default;
     /// the picture is the same either way).
     void setCullTurnedAwayFaces(bool on);
+    /// Hands the nearer half of the opaque pass to the rasterizer before the rest is set up (on
+    /// by itself for a software rasterizer's window).
+    void setSplitOpaquePass(bool on);
 
   private:
     struct Impl;

@@ -119,6 +119,29 @@ std::vector<StaticBatch::FacingRun> StaticBatcher::sortByFacing(std::vector<Batc
     return runs;
 }
 
+PrimitiveMesh StaticBatcher::sortedByFacing(const PrimitiveMesh& mesh,
+                                            std::vector<StaticBatch::FacingRun>& runs) {
+    std::vector<BatchVertex> verts;
+    verts.reserve(mesh.vertices.size());
+    for (const MeshVertex& v : mesh.vertices)
+        verts.push_back({v.position.x,
+                         v.position.y,
+                         v.position.z,
+                         v.normal.x,
+                         v.normal.y,
+                         v.normal.z,
+                         v.uv.x,
+                         v.uv.y,
+                         {},
+                         {}});
+    runs = sortByFacing(verts, 0, static_cast<GLsizei>(verts.size()));
+    PrimitiveMesh out{{}, mesh.boundsMin, mesh.boundsMax};
+    out.vertices.reserve(verts.size());
+    for (const BatchVertex& b : verts)
+        out.vertices.push_back({{b.px, b.py, b.pz}, {b.nx, b.ny, b.nz}, {b.u, b.v}});
+    return out;
+}
+
 void StaticBatcher::appendMesh(std::vector<BatchVertex>& out, const PrimitiveMesh& mesh, const Mat4& world,
                                const Material& mat) {
     float nm[9];

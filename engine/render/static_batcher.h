@@ -92,6 +92,8 @@ class StaticBatcher {
     /// triangles of one facing keep their order) and returns the runs.
     static std::vector<StaticBatch::FacingRun> sortByFacing(std::vector<BatchVertex>& verts, GLint first,
                                                             GLsizei count);
+    /// MESH with its triangles reordered as sortByFacing orders a chunk's; RUNS gets the runs.
+    static PrimitiveMesh sortedByFacing(const PrimitiveMesh& mesh, std::vector<StaticBatch::FacingRun>& runs);
     /// How far a face counted as facing along an axis may lean off it: its normal's other
     /// components are below this.
     static constexpr float kAxisLean = 1e-5f;

@@ -270,8 +270,9 @@ TEST_F(OffscreenRender, ShadowDepthIsDrawnAgainOnlyWhenTheCameraHasTravelledASte
     EXPECT_TRUE(renderer->stats().shadowStaticDrawn) << "thirty metres is several";
 }
 
-// Static faces turned from the eye are left out of the draw without changing a pixel: a
-// street of static shapes, some turned at odd angles, seen from inside it and from above.
+// Faces turned from the eye are left out of the draw without changing a pixel: a street of
+// static shapes, some turned at odd angles, and one of single (moving) shapes, some stretched,
+// seen from inside them and from above.
 TEST_F(OffscreenRender, StaticFacesTurnedFromTheEyeAreLeftOutWithTheSamePicture) {
     std::string objects =
         box("Ground", "[0, -1, 0]", "[0.4, 0.5, 0.4]", true, "box", "[0, 0, 0]", "[40, 0.5, 40]");
@@ -283,9 +284,17 @@ TEST_F(OffscreenRender, StaticFacesTurnedFromTheEyeAreLeftOutWithTheSamePicture)
         objects += "," + box("S" + std::to_string(i), at, "[0.7, 0.6, 0.3]", true, meshes[i % 6], turn,
                              "[1.5, 1.5, 1.5]");
     }
+    for (int i = 0; i < 12; ++i) {
+        std::string at =
+            "[" + std::to_string(-6 + (i % 6) * 2.5) + ", 0.5, " + std::to_string(-2 - (i / 6) * 4) + "]";
+        std::string turn = "[" + std::to_string(i * 11) + ", " + std::to_string(i * 37) + ", 0]";
+        objects += "," + box("M" + std::to_string(i), at, "[0.3, 0.6, 0.7]", false, meshes[i % 6], turn,
+                             i % 2 ? "[1.2, 1.9, 0.8]" : "[1.4, 1.4, 1.4]");
+    }
     for (const auto& view : {std::pair<std::string, std::string>{"[0, 1, -4]", "[5, 10, 0]"},
                              {"[-2, 12, -6]", "[55, 20, 0]"},
-                             {"[1, 0.5, 4]", "[0, 160, 0]"}}) {
+                             {"[1, 0.5, 4]", "[0, 160, 0]"},
+                             {"[0, 1.5, -12]", "[5, 0, 0]"}}) {
         SCOPED_TRACE("eye " + view.first);
         load(scene(objects, view.first, view.second, "[50, 30, 0]"));
         renderer->setCullTurnedAwayFaces(false);
@@ -296,6 +305,31 @@ TEST_F(OffscreenRender, StaticFacesTurnedFromTheEyeAreLeftOutWithTheSamePicture)
         EXPECT_GT(renderer->stats().trianglesTurnedAway, 100);
         EXPECT_EQ(pixelsApart(all, some), 0);
     }
+}
+
+// A software rasterizer's window gets the opaque pass in two halves: the tiles of the first are
+// stored and loaded again for the second, and the picture must not change, with shadows too.
+TEST_F(OffscreenRender, OpaquePassHandedOverInTwoHalvesDrawsTheSamePicture) {
+    std::string objects =
+        box("Ground", "[0, -1, 0]", "[0.4, 0.5, 0.4]", true, "box", "[0, 0, 0]", "[40, 0.5, 40]");
+    for (int i = 0; i < 8; ++i) {
+        std::string at = "[" + std::to_string(-4 + i) + ", 0, " + std::to_string(1 + (i % 3) * 2) + "]";
+        objects += "," + box("S" + std::to_string(i), at, "[0.7, 0.6, 0.3]", i % 2 == 0,
+                             i % 3 == 0 ? "sphere" : "box", "[0, " + std::to_string(i * 23) + ", 0]");
+    }
+    load(scene(objects, "[0, 1, -4]", "[5, 10, 0]", "[50, 30, 0]"));
+    for (int level : {2, 3}) {
+        SCOPED_TRACE("quality " + std::to_string(level));
+        Quality::setLevel(level);
+        renderer->setSplitOpaquePass(false);
+        FrameImage whole = frame();
+        EXPECT_FALSE(renderer->stats().opaqueSplit);
+        renderer->setSplitOpaquePass(true);
+        FrameImage halves = frame();
+        EXPECT_TRUE(renderer->stats().opaqueSplit);
+        EXPECT_EQ(pixelsApart(whole, halves), 0);
+    }
+    renderer->setSplitOpaquePass(false);
 }
 
 TEST_F(OffscreenRender, QualityLevelsSetResolutionAndAntiAliasingAtOnce) {
