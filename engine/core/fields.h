@@ -15,9 +15,9 @@ namespace eng {
 class SceneObject;
 class Component;
 
-/// What a component's bindFields() is given. Field names are string constants (or made by
-/// numbered()): the scene reader remembers which key each constant found, by its address, for
-/// the next build of the same file.
+/// What a component's bindFields() is given. The scene reader remembers which key each field
+/// name found, by the name's address and letters, for the next build of the same file: names
+/// that are string constants (or made by numbered()) are found fastest.
 class FieldBinder {
   public:
     virtual ~FieldBinder() = default;
@@ -36,7 +36,7 @@ class FieldBinder {
 
     /// A reference to a component of type T on the object at a path.
     template <class T>
-        requires std::derived_from<T, Component>
+    requires std::derived_from<T, Component>
     void field(const char* name, T*& v) {
         SceneObject* o = nullptr;
         if (!objectField(name, o)) return;
@@ -46,7 +46,8 @@ class FieldBinder {
 
     /// Numbered fields PREFIX<i>SUFFIX for i in FIRST..LAST bound to ITEMS[i]
     /// ("Help1".."Help9", "level1props".."level15props").
-    template <class T> void numbered(const char* prefix, T* items, int first, int last, const char* suffix = "") {
+    template <class T>
+    void numbered(const char* prefix, T* items, int first, int last, const char* suffix = "") {
         MadeNames made(*this);
         for (int i = first; i <= last; ++i) {
             std::string name = prefix + std::to_string(i) + suffix;

@@ -103,14 +103,25 @@ struct ObjectPlan;
 
 /// Which key each of a component's first field lookups found when it was last bound. A
 /// component binds its fields by the same names in the same order every time, so a level
-/// restart finds each key by the name's address instead of searching the entry's keys.
+/// restart finds each key by the name's address instead of searching the entry's keys. The
+/// name's hash is kept too: a name built in a buffer that another name used before has the
+/// same address and other letters, and must be searched for.
 struct BindMemo {
     static constexpr size_t kCalls = 12;
     static constexpr std::uint8_t kNone = 0xff; ///< the entry has no such key
     std::array<const char*, kCalls> names{};
+    std::array<std::uint64_t, kCalls> hashes{};
     std::array<std::uint8_t, kCalls> keys{};
     std::uint8_t count = 0;
 };
+
+/// FNV-1a over NAME's letters.
+std::uint64_t nameHash(const char* name) {
+    std::uint64_t h = 14695981039346656037ull;
+    for (; *name; ++name)
+        h = (h ^ static_cast<unsigned char>(*name)) * 1099511628211ull;
+    return h;
+}
 
 struct ComponentPlan {
     const ComponentRegistry::Factory* factory = nullptr;
@@ -581,10 +592,13 @@ class JsonFieldBinder final : public FieldBinder {
         size_t call = m_calls++;
         if (m_madeNames) return bindKey(findKey(name));
         // The same constant is the same name: the key found for it last time is the key.
-        if (call < memo.count && memo.names[call] == name) return bindKey(memo.keys[call]);
+        std::uint64_t hash = call < BindMemo::kCalls ? nameHash(name) : 0;
+        if (call < memo.count && memo.names[call] == name && memo.hashes[call] == hash)
+            return bindKey(memo.keys[call]);
         size_t found = findKey(name);
         if (call < BindMemo::kCalls && call <= memo.count && m_keys.size() < BindMemo::kNone) {
             memo.names[call] = name;
+            memo.hashes[call] = hash;
             memo.keys[call] = found < m_keys.size() ? static_cast<std::uint8_t>(found) : BindMemo::kNone;
             memo.count = static_cast<std::uint8_t>(call + 1);
         }

@@ -1,5 +1,6 @@
 // The scene-file reader: objects, transforms, components with bound fields, references by
 // path, generators, and the errors that name the file and the culprit.
+#include <cstring>
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -42,12 +43,21 @@ ENG_REGISTER_COMPONENT(Probe);
 /// Binds its fields in an order, and a set, that a test can change between builds.
 class Shifty : public Component {
   public:
-    static inline bool s_swapped = false, s_skipFirst = false;
+    static inline bool s_swapped = false, s_skipFirst = false, s_oneBuffer = false;
     static inline int s_fromSlot = 1;
     int first = 0, second = 0;
     int slots[4] = {};
     void bindFields(FieldBinder& b) override {
         b.numbered("slot", slots, s_fromSlot, s_fromSlot + 1);
+        if (s_oneBuffer) {
+            // Both names spelt in one buffer: one address, other letters from build to build.
+            static char name[8];
+            for (bool second_ : {s_swapped, !s_swapped}) {
+                std::strcpy(name, second_ ? "second" : "first");
+                b.field(name, second_ ? second : first);
+            }
+            return;
+        }
         if (s_swapped) {
             b.field("second", second);
             if (!s_skipFirst) b.field("first", first);
@@ -165,14 +175,18 @@ TEST(SceneFile, ABuildBindsEachFieldByNameWhateverOrderTheLastBuildAskedIn) {
         int fromSlot;
         int first0, second0, first1, second1;
         const char* error;
+        bool oneBuffer = false;
     } cases[] = {
         {false, false, 1, 1, 2, 0, 5, nullptr},
         {true, false, 1, 1, 2, 0, 5, nullptr},
         {false, false, 2, 1, 2, 0, 5, nullptr}, // "slot2" asked for where "slot1" was
         {true, true, 1, 0, 2, 0, 5, "component 'Shifty' has no field 'first'"},
         {false, false, 1, 1, 2, 0, 5, nullptr},
+        {false, false, 1, 1, 2, 0, 5, nullptr, true},
+        {true, false, 1, 1, 2, 0, 5, nullptr, true},
     };
     for (const Case& c : cases) {
+        Shifty::s_oneBuffer = c.oneBuffer;
         Shifty::s_swapped = c.swapped;
         Shifty::s_skipFirst = c.skipFirst;
         Shifty::s_fromSlot = c.fromSlot;
@@ -197,7 +211,7 @@ TEST(SceneFile, ABuildBindsEachFieldByNameWhateverOrderTheLastBuildAskedIn) {
         EXPECT_EQ(s1->second, c.second1);
         EXPECT_EQ(s0->slots[2], 20);
     }
-    Shifty::s_swapped = Shifty::s_skipFirst = false;
+    Shifty::s_swapped = Shifty::s_skipFirst = Shifty::s_oneBuffer = false;
     Shifty::s_fromSlot = 1;
 }
 
