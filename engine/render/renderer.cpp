@@ -31,8 +31,8 @@
 #include "engine/render/sprite_batch.h"
 #include "engine/render/static_batcher.h"
 #include "engine/render/texture_cache.h"
-#include "engine/render/texture_residency.h"
 #include "engine/render/texture_library.h"
+#include "engine/render/texture_residency.h"
 #include "engine/render/view.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/gui.h"
@@ -333,6 +333,12 @@ struct Renderer::Impl {
         glUniformMatrix4fv(depth.loc("uModel"), 1, GL_FALSE, id.data());
         bool staticDrawn = false;
         if (shadowMap->staticStale(shadowRegion.version(), batcher.generation())) {
+            // The static depth is the largest piece of work a frame queues (every static caster,
+            // both faces, over the whole map): on a software rasterizer it must not come on top
+            // of what the driver still holds for the frames before it (2 to 3 MiB off the peak
+            // at level 5). Those frames are slow already (both live maps get the whole depth
+            // copied): with the wait they took as long as without it, within the noise.
+            if (softwareGl) releaseFinishedFrames();
             shadowMap->beginStatic(shadowRegion.version(), batcher.generation());
             beginCasters();
             for (auto& b : batcher.batches()) {
