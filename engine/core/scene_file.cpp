@@ -23,6 +23,7 @@
 
 #include "engine/core/component_registry.h"
 #include "engine/core/fields.h"
+#include "engine/core/heap_policy.h"
 #include "engine/core/scene.h"
 
 namespace eng {
@@ -35,7 +36,9 @@ using TextSet = std::shared_ptr<const std::set<std::string>>;
 
 struct SceneDocument {
     std::string label;
-    json objects; ///< array of object entries, generators expanded
+    /// Array of object entries, generators expanded; emptied once the plan holds what builds
+    /// read from it (see valuesReleased).
+    mutable json objects;
     /// Every text value in objects, gathered on a thread of its own while the build is planned
     /// (both only read objects; a level's walk through all its values takes as long as the
     /// plan). Declared after objects: the document waits for the walk before it lets go of them.
@@ -43,6 +46,11 @@ struct SceneDocument {
     /// The objects checked and read for building, made by the first build (see ScenePlan).
     mutable std::mutex planMutex;
     mutable std::shared_ptr<const ScenePlan> plan;
+    /// Set once a build has succeeded: the plan then holds every value a build reads, and
+    /// objects has been handed to a thread of its own to be freed (a level's values take
+    /// megabytes, for as long as the level may be restarted).
+    mutable bool valuesReleased = false;
+    mutable std::future<void> freeing;
 };
 
 namespace {
@@ -86,7 +94,9 @@ constexpr std::uint32_t kNoText = UINT32_MAX;
 struct EntryKey {
     std::string_view name; ///< in PlanPart::keyNames
     std::uint64_t head = 0;
-    const json* value = nullptr;
+    /// In the document, or in PlanPart::kept once the document let go of its values; null
+    /// then for a text and for a value decoded by the first build.
+    mutable const json* value = nullptr;
     std::uint32_t text = kNoText; ///< a text value: its copy in PlanPart::texts
     bool field = true;            ///< a field of the component ("type" and "enabled" are not)
     mutable Decoded decoded;      ///< builds run on the game thread only
@@ -127,7 +137,6 @@ struct ComponentPlan {
     const ComponentRegistry::Factory* factory = nullptr;
     const PlanPart* part = nullptr; ///< holds its keys
     std::string type;
-    const json* entry = nullptr;
     size_t firstKey = 0, keyCount = 0; ///< in part->keys
     bool hasEnabled = false;           ///< the entry sets "enabled" (read when binding, in file order)
     const ObjectPlan* owner = nullptr; ///< its object, named in error messages
@@ -151,6 +160,9 @@ struct PlanPart {
     std::vector<std::string> texts;              ///< the text values of those keys
     std::set<std::string, std::less<>> keyNames; ///< each key name once (a level has a few dozen)
     size_t components = 0;
+    /// Copies of the values that stay JSON (lists, references left empty, "enabled"), made
+    /// when the document lets go of its own.
+    mutable std::deque<json> kept;
 };
 
 } // namespace
@@ -235,12 +247,6 @@ json* member(json& e, std::string_view key) {
     if (!object) return nullptr;
     auto it = object->find(key);
     return it == object->end() ? nullptr : &it->second;
-}
-
-bool flagAt(const json& e, const char* key, const std::string& label, const std::string& where) {
-    const json& v = e[key];
-    if (!v.is_boolean()) fail(label, where + ": '" + key + "' must be true or false, not " + kindOf(v));
-    return v.get<bool>();
 }
 
 class GeneratorRuns;
@@ -468,26 +474,30 @@ class JsonFieldBinder final : public FieldBinder {
     void field(const char* name, bool& v) override {
         if (const EntryKey* k = takeKey(name)) {
             Decoded& d = k->decoded;
-            if (d.as != Decoded::As::Bool)
-                d = Decoded::whole(Decoded::As::Bool, convert<bool>(*k->value, name, k->value->is_boolean()));
+            if (d.as != Decoded::As::Bool) {
+                const json& j = valueOf(*k, name);
+                d = Decoded::whole(Decoded::As::Bool, convert<bool>(j, name, j.is_boolean()));
+            }
             v = d.i != 0;
         }
     }
     void field(const char* name, int& v) override {
         if (const EntryKey* k = takeKey(name)) {
             Decoded& d = k->decoded;
-            if (d.as != Decoded::As::Int)
-                d = Decoded::whole(Decoded::As::Int,
-                                   convert<int>(*k->value, name, k->value->is_number_integer()));
+            if (d.as != Decoded::As::Int) {
+                const json& j = valueOf(*k, name);
+                d = Decoded::whole(Decoded::As::Int, convert<int>(j, name, j.is_number_integer()));
+            }
             v = d.i;
         }
     }
     void field(const char* name, float& v) override {
         if (const EntryKey* k = takeKey(name)) {
             Decoded& d = k->decoded;
-            if (d.as != Decoded::As::Float)
-                d = Decoded::numbers(Decoded::As::Float,
-                                     convert<float>(*k->value, name, k->value->is_number()));
+            if (d.as != Decoded::As::Float) {
+                const json& j = valueOf(*k, name);
+                d = Decoded::numbers(Decoded::As::Float, convert<float>(j, name, j.is_number()));
+            }
             v = d.f[0];
         }
     }
@@ -495,13 +505,13 @@ class JsonFieldBinder final : public FieldBinder {
         // Copied straight into V from the plan's copy (no text made in between: a level binds
         // thousands).
         if (const EntryKey* k = takeKey(name))
-            v = k->text != kNoText ? m_texts[k->text] : textRef(*k->value, name);
+            v = k->text != kNoText ? m_texts[k->text] : textRef(valueOf(*k, name), name);
     }
     void field(const char* name, Vec2& v) override {
         if (const EntryKey* k = takeKey(name)) {
             Decoded& d = k->decoded;
             if (d.as != Decoded::As::Vec2) {
-                const json& j = *k->value;
+                const json& j = valueOf(*k, name);
                 if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number())
                     fail(name, "must be a list of two numbers");
                 d = Decoded::numbers(Decoded::As::Vec2, j[0].get<float>(), j[1].get<float>());
@@ -513,7 +523,7 @@ class JsonFieldBinder final : public FieldBinder {
         if (const EntryKey* k = takeKey(name)) {
             Decoded& d = k->decoded;
             if (d.as != Decoded::As::Vec3) {
-                const json& j = *k->value;
+                const json& j = valueOf(*k, name);
                 if (!j.is_array() || j.size() != 3 || !allNumbers(j))
                     fail(name, "must be a list of three numbers");
                 d = Decoded::numbers(Decoded::As::Vec3, j[0].get<float>(), j[1].get<float>(),
@@ -526,7 +536,7 @@ class JsonFieldBinder final : public FieldBinder {
         if (const EntryKey* k = takeKey(name)) {
             Decoded& d = k->decoded;
             if (d.as != Decoded::As::Color) {
-                const json& j = *k->value;
+                const json& j = valueOf(*k, name);
                 if (!j.is_array() || (j.size() != 3 && j.size() != 4) || !allNumbers(j))
                     fail(name, "must be [r, g, b] or [r, g, b, a]");
                 d = Decoded::numbers(Decoded::As::Color, j[0].get<float>(), j[1].get<float>(),
@@ -568,11 +578,11 @@ class JsonFieldBinder final : public FieldBinder {
 
   protected:
     bool objectField(const char* name, SceneObject*& out) override {
-        auto* j = take(name);
-        if (m_requireReferences && (!j || j->is_null()))
+        const EntryKey* k = takeKey(name);
+        if (m_requireReferences && (!k || (k->text == kNoText && valueOf(*k, name).is_null())))
             fail(name, "is missing: the component needs this object");
-        if (!j) return false;
-        out = resolve(*j, name);
+        if (!k) return false;
+        out = k->text != kNoText ? resolvePath(m_texts[k->text], name) : resolve(valueOf(*k, name), name);
         return true;
     }
     [[noreturn]] void fail(const char* name, const std::string& why) override {
@@ -585,7 +595,16 @@ class JsonFieldBinder final : public FieldBinder {
     /// a search of the JSON object.
     const json* take(const char* name) {
         const EntryKey* k = takeKey(name);
-        return k ? k->value : nullptr;
+        return k ? &valueOf(*k, name) : nullptr;
+    }
+    /// K's value as the document gave it. Only a text or a value decoded by an earlier build
+    /// has none once the document has let go of its values, and only a component that binds
+    /// one key as two kinds of field would ask for it.
+    const json& valueOf(const EntryKey& k, const char* name) {
+        if (!k.value)
+            fail(name, std::string("has the wrong kind of value: ") +
+                           (k.text != kNoText ? "a text" : "a number or flag"));
+        return *k.value;
     }
     const EntryKey* takeKey(const char* name) {
         BindMemo& memo = m_plan.memo;
@@ -642,7 +661,9 @@ class JsonFieldBinder final : public FieldBinder {
     SceneObject* resolve(const json& j, const char* name) {
         if (j.is_null()) return nullptr;
         if (!j.is_string()) fail(name, std::string("must be an object path, not ") + kindOf(j));
-        std::string path = j.get<std::string>();
+        return resolvePath(j.get_ref<const std::string&>(), name);
+    }
+    SceneObject* resolvePath(const std::string& path, const char* name) {
         SceneObject* o = m_scene.findPath(path);
         if (!o) fail(name, "refers to a missing object '" + path + "'");
         return o;
@@ -744,7 +765,6 @@ void planOwn(const json& e, const ObjectKeys& keys, ObjectPlan& plan, PlanPart& 
         cp.factory = factory;
         cp.part = &part;
         cp.type = type;
-        cp.entry = &c;
         cp.owner = &plan;
         cp.firstKey = part.keys.size();
         cp.keyCount = c.size();
@@ -927,6 +947,70 @@ struct PendingBind {
     const ComponentPlan* plan;
 };
 
+/// The "enabled" flag among a component entry's KEYS.
+bool enabledFlag(std::span<const EntryKey> keys, const std::string& label, const std::string& where) {
+    for (const EntryKey& k : keys) {
+        if (k.name != "enabled") continue;
+        if (k.value && k.value->is_boolean()) return k.value->get<bool>();
+        fail(label, where + ": 'enabled' must be true or false, not " +
+                        (k.text != kNoText ? "a text"
+                         : k.value         ? kindOf(*k.value)
+                                           : "a number"));
+    }
+    return true;
+}
+
+/// Makes PLAN hold every value a build reads (after a build, which decoded the numbers and
+/// vectors its fields took), so that the document's own values can go.
+void keepValues(const ScenePlan& plan) {
+    for (const auto& part : plan.parts)
+        for (const EntryKey& k : part->keys) {
+            if (!k.value) continue;
+            if (k.text != kNoText || k.decoded.as != Decoded::As::Nothing) {
+                k.value = nullptr;
+            } else {
+                part->kept.push_back(*k.value);
+                k.value = &part->kept.back();
+            }
+        }
+}
+
+/// Once a build of DOC has succeeded: the plan takes over the values builds read, and the
+/// document's values are freed on a thread of their own (a level's take some milliseconds).
+void releaseValues(const SceneDocument& doc, const ScenePlan& plan) {
+    std::lock_guard lock(doc.planMutex);
+    if (doc.valuesReleased) return;
+    keepValues(plan);
+    doc.valuesReleased = true;
+    doc.texts.wait(); // its walk reads the values
+    auto free = [values = std::move(doc.objects)]() mutable {
+        values = json();
+        trimHeapNow();
+    };
+    doc.objects = json::array();
+    try {
+        doc.freeing = std::async(std::launch::async, std::move(free));
+    } catch (const std::system_error&) {
+        free();
+    }
+}
+
+/// componentTexts from the plan of a document that has let go of its values.
+void planTexts(const ObjectPlan& o, std::string_view type, std::string_view field,
+               std::vector<std::string>& out, std::set<std::string, std::less<>>& seen) {
+    for (const ComponentPlan& cp : o.components) {
+        if (cp.type != type) continue;
+        for (size_t i = cp.firstKey; i < cp.firstKey + cp.keyCount; ++i) {
+            const EntryKey& k = cp.part->keys[i];
+            if (k.name != field || k.text == kNoText) continue;
+            const std::string& text = cp.part->texts[k.text];
+            if (!text.empty() && seen.insert(text).second) out.push_back(text);
+        }
+    }
+    for (const ObjectPlan& ch : o.children)
+        planTexts(ch, type, field, out, seen);
+}
+
 /// Makes object O's components and children as PLAN says, in the order the file gives them.
 void buildObject(const ObjectPlan& plan, SceneObject& o, std::vector<PendingBind>& binds) {
     if (plan.tag) o.setTag(*plan.tag);
@@ -1025,6 +1109,12 @@ std::vector<std::string> componentTexts(const SceneDocument& doc, std::string_vi
                                         std::string_view field) {
     std::vector<std::string> out;
     std::set<std::string, std::less<>> seen;
+    std::lock_guard lock(doc.planMutex); // the values may be released meanwhile
+    if (doc.valuesReleased) {
+        for (const ObjectPlan& root : doc.plan->roots)
+            planTexts(root, type, field, out, seen);
+        return out;
+    }
     auto visit = [&](auto& self, const json& objects) -> void {
         if (!objects.is_array()) return;
         for (const json& e : objects) {
@@ -1055,6 +1145,11 @@ std::shared_ptr<const ScenePlan> planOf(const SceneDocument& doc) {
 }
 } // namespace
 
+bool holdsValues(const SceneDocument& doc) {
+    std::lock_guard lock(doc.planMutex);
+    return !doc.valuesReleased;
+}
+
 void planSceneBuild(const SceneDocument& doc) {
     try {
         planOf(doc);
@@ -1077,11 +1172,11 @@ std::unique_ptr<Scene> instantiateScene(const SceneDocument& doc, const std::str
             std::span<const EntryKey> keys(part.keys.data() + b.plan->firstKey, b.plan->keyCount);
             JsonFieldBinder binder(keys, part.texts, *scene, doc.label, *b.plan);
             if (b.plan->hasEnabled)
-                b.component->setEnabled(
-                    flagAt(*b.plan->entry, "enabled", doc.label, componentWhere(*b.plan)));
+                b.component->setEnabled(enabledFlag(keys, doc.label, componentWhere(*b.plan)));
             b.component->bindFields(binder);
             binder.checkAllBound(b.component->typeName());
         }
+        releaseValues(doc, *plan);
     } catch (const json::exception& e) {
         fail(doc.label, std::string("bad value: ") + e.what());
     }

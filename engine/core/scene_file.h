@@ -50,8 +50,12 @@ std::shared_ptr<const std::set<std::string>> textsOf(const SceneDocument& doc);
 /// as its first build would, so that this build only makes the objects. Any thread; throws
 /// SceneFileError for a document the build would refuse.
 void planSceneBuild(const SceneDocument& doc);
-/// Builds the objects and components of a parsed scene (game thread).
+/// Builds the objects and components of a parsed scene (game thread). After the first build
+/// that succeeds, the document's plan holds every value builds read, and the document frees its
+/// own (on a thread of its own).
 std::unique_ptr<Scene> instantiateScene(const SceneDocument& doc, const std::string& sceneName);
+/// False once DOC has let go of its parsed values (see instantiateScene).
+bool holdsValues(const SceneDocument& doc);
 /// Every distinct text that FIELD has in the components of TYPE in DOC, in first-seen order
 /// (what a scene will ask for before it is built, such as its pictures). Any thread.
 std::vector<std::string> componentTexts(const SceneDocument& doc, std::string_view type,

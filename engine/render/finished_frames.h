@@ -7,7 +7,7 @@ namespace eng {
 
 /// Makes the driver let go of its finished frames and gives the freed memory back to the
 /// system: for just before a burst of large allocations (a quality change's shadow maps and
-/// targets), so that they do not come on top of it. Waits for the frames queued so far. Leaves
+/// targets, the static shadow depth drawn again), so that they do not come on top of it. Waits for the frames queued so far. Leaves
 /// the bound framebuffer and depth writes as they were; the window's depth buffer is cleared,
 /// which every frame does before drawing into it.
 void releaseFinishedFrames();

@@ -348,6 +348,12 @@ struct Renderer::Impl {
         glUniformMatrix4fv(depth.loc("uModel"), 1, GL_FALSE, id.data());
         bool staticDrawn = false;
         if (shadowMap->staticStale(shadowRegion.version(), batcher.generation())) {
+            // The static depth is the largest piece of work a frame queues (every static caster,
+            // both faces, over the whole map): on a software rasterizer it must not come on top
+            // of what the driver still holds for the frames before it (2 to 3 MiB off the peak
+            // at level 5). Those frames are slow already (both live maps get the whole depth
+            // copied): with the wait they took as long as without it, within the noise.
+            if (softwareGl) releaseFinishedFrames();
             shadowMap->beginStatic(shadowRegion.version(), batcher.generation());
             beginCasters();
             for (auto& b : batcher.batches()) {

@@ -27,6 +27,8 @@ class Probe : public Component {
     SceneObject* other = nullptr;
     Probe* peer = nullptr;
     std::vector<SceneObject*> list;
+    std::vector<std::string> names;
+    std::vector<float> weights;
     void bindFields(FieldBinder& b) override {
         b.field("count", count);
         b.field("speed", speed);
@@ -36,6 +38,8 @@ class Probe : public Component {
         b.field("other", other);
         b.field("peer", peer);
         b.field("list", list);
+        b.field("names", names);
+        b.field("weights", weights);
     }
 };
 ENG_REGISTER_COMPONENT(Probe);
@@ -213,6 +217,50 @@ TEST(SceneFile, ABuildBindsEachFieldByNameWhateverOrderTheLastBuildAskedIn) {
     }
     Shifty::s_swapped = Shifty::s_skipFirst = Shifty::s_oneBuffer = false;
     Shifty::s_fromSlot = 1;
+}
+
+TEST(SceneFile, ABuiltDocumentFreesItsValuesAndBuildsAsBeforeFromItsPlan) {
+    // A level's parsed values take megabytes: after its first build its restarts build from
+    // the plan alone. Every kind of field must come out of it as the file says.
+    Runtime rt;
+    auto doc = parseSceneText(R"({"objects": [
+      {"name": "Root", "components": [
+         {"type": "Probe", "count": 7, "speed": 2.5, "flag": true, "label": "hi", "offset": [1, 0, -2],
+          "other": "Root/Kid", "peer": "Root/Kid", "list": ["Root", null, "Root/Kid"],
+          "names": ["a", "b"], "weights": [0.5, 2]},
+         {"type": "Probe", "enabled": false, "other": null, "label": "lo"}],
+       "children": [{"name": "Kid", "components": [{"type": "Probe", "label": "hi", "enabled": true}]}]}]})",
+                              "scenes/test.json");
+    auto labels = componentTexts(*doc, "Probe", "label");
+    EXPECT_EQ(labels, (std::vector<std::string>{"hi", "lo"}));
+    EXPECT_TRUE(holdsValues(*doc));
+    for (int build = 0; build < 3; ++build) {
+        SCOPED_TRACE(build);
+        auto scene = instantiateScene(*doc, "t");
+        EXPECT_FALSE(holdsValues(*doc));
+        SceneObject* root = scene->findPath("Root");
+        SceneObject* kid = scene->findPath("Root/Kid");
+        ASSERT_TRUE(root && kid);
+        ASSERT_EQ(root->components().size(), 2u);
+        auto* a = static_cast<Probe*>(root->components()[0].get());
+        auto* b = static_cast<Probe*>(root->components()[1].get());
+        EXPECT_EQ(a->count, 7);
+        EXPECT_FLOAT_EQ(a->speed, 2.5f);
+        EXPECT_TRUE(a->flag);
+        EXPECT_EQ(a->label, "hi");
+        EXPECT_FLOAT_EQ(a->offset.z, -2.0f);
+        EXPECT_EQ(a->other, kid);
+        EXPECT_EQ(a->peer, kid->getComponent<Probe>());
+        EXPECT_EQ(a->list, (std::vector<SceneObject*>{root, nullptr, kid}));
+        EXPECT_EQ(a->names, (std::vector<std::string>{"a", "b"}));
+        EXPECT_EQ(a->weights, (std::vector<float>{0.5f, 2.0f}));
+        EXPECT_TRUE(a->enabled());
+        EXPECT_FALSE(b->enabled());
+        EXPECT_EQ(b->other, nullptr);
+        EXPECT_EQ(b->label, "lo");
+        EXPECT_TRUE(kid->getComponent<Probe>()->enabled());
+        EXPECT_EQ(componentTexts(*doc, "Probe", "label"), labels);
+    }
 }
 
 TEST(SceneFile, ErrorsNameTheFileAndTheCulprit) {
