@@ -529,7 +529,7 @@ struct Renderer::Impl {
     /// Queues the runs of CH that can face the eye of V into firsts / counts. The rest would be
     /// culled as back faces anyway, but a software rasterizer would first shade and set up
     /// every one of their vertices and triangles on the main thread.
-    void addFacingRuns(const StaticBatch::Chunk& ch, const ViewSetup& v) {
+    void addFacingRuns(const StaticBatch::Chunk& ch, const ViewSetup& v, const Frustum& fr) {
         // A face leaning off its axis by the batcher's allowance turns the other way at most
         // that much of the distance from its plane sooner.
         Vec3 centre = (ch.bounds.min + ch.bounds.max) * 0.5f;
@@ -538,6 +538,11 @@ struct Renderer::Impl {
         for (const StaticBatch::FacingRun& run : ch.runs) {
             if (!v.orthographic && cullTurnedAway && run.turnedAwayFrom(v.position, slack)) {
                 stats.trianglesTurnedAway += run.count / 3;
+                continue;
+            }
+            // A chunk the frustum's edge cuts through has runs wholly outside it.
+            if (cullTurnedAway && !fr.intersects(run.bounds)) {
+                stats.trianglesOutside += run.count / 3;
                 continue;
             }
             if (!counts.empty() && firsts.back() + counts.back() == run.first)
@@ -700,7 +705,7 @@ struct Renderer::Impl {
             firsts.clear();
             counts.clear();
             for (; i < opaqueOrder.size() && opaqueOrder[i].batch == b; ++i) {
-                addFacingRuns(*opaqueOrder[i].chunk, v);
+                addFacingRuns(*opaqueOrder[i].chunk, v, fr);
                 trianglesBefore += opaqueOrder[i].chunk->count / 3;
             }
             if (firsts.empty()) continue;

@@ -37,6 +37,7 @@ struct RenderStats {
     int drawCalls = 0;
     long long triangles = 0;
     long long trianglesTurnedAway = 0; ///< static triangles left out as facing away from the eye
+    long long trianglesOutside = 0;    ///< static triangles of chunks in view left out as outside it
     bool opaqueSplit = false;          ///< the opaque pass went to the rasterizer in two halves
     int meshesDrawn = 0;               ///< single (unbatched) meshes drawn
     int meshesCulled = 0;              ///< single meshes outside the view
@@ -87,8 +88,8 @@ class Renderer : public System {
     /// times the frame, and MSAA on a GPU. ON also leaves the levels without MSAA unfiltered
     /// (a software rasterizer's budget); off smooths them with the filter, as a GPU does.
     void setEdgeFilterForMsaa(bool on);
-    /// Leave static faces that are turned away from the eye out of the draws (on by default;
-    /// the picture is the same either way).
+    /// Leave faces that are turned away from the eye, and runs of static faces outside the
+    /// view, out of the draws (on by default; the picture is the same either way).
     void setCullTurnedAwayFaces(bool on);
     /// Hands the nearer half of the opaque pass to the rasterizer before the rest is set up (on
     /// by itself for a software rasterizer's window).

@@ -94,6 +94,7 @@ std::vector<StaticBatch::FacingRun> StaticBatcher::sortByFacing(std::vector<Batc
         Aabb box{{tris[0].px, tris[0].py, tris[0].pz}, {tris[0].px, tris[0].py, tris[0].pz}};
         for (const BatchVertex& v : tris)
             box.merge(Aabb{{v.px, v.py, v.pz}, {v.px, v.py, v.pz}});
+        run.bounds = box;
         if (g >= 1 && g <= kAxisGroups) {
             run.kind = StaticBatch::FacingRun::Kind::Axis;
             run.axis = (g - 1) / 2;

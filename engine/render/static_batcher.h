@@ -48,6 +48,7 @@ struct StaticBatch {
         float limit = 0;
         Vec3 coneAxis{}, centre{};
         float coneAngle = 0, radius = 0;
+        Aabb bounds{}; ///< round every vertex of the run
         /// True when the eye at EYE sees none of the run's triangles from the front. SLACK
         /// (metres) allows for faces leaning off their axis by a rounding error.
         bool turnedAwayFrom(const Vec3& eye, float slack) const;

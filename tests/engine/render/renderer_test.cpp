@@ -291,6 +291,7 @@ TEST_F(OffscreenRender, StaticFacesTurnedFromTheEyeAreLeftOutWithTheSamePicture)
         objects += "," + box("M" + std::to_string(i), at, "[0.3, 0.6, 0.7]", false, meshes[i % 6], turn,
                              i % 2 ? "[1.2, 1.9, 0.8]" : "[1.4, 1.4, 1.4]");
     }
+    long long outside = 0;
     for (const auto& view : {std::pair<std::string, std::string>{"[0, 1, -4]", "[5, 10, 0]"},
                              {"[-2, 12, -6]", "[55, 20, 0]"},
                              {"[1, 0.5, 4]", "[0, 160, 0]"},
@@ -303,8 +304,10 @@ TEST_F(OffscreenRender, StaticFacesTurnedFromTheEyeAreLeftOutWithTheSamePicture)
         renderer->setCullTurnedAwayFaces(true);
         FrameImage some = frame();
         EXPECT_GT(renderer->stats().trianglesTurnedAway, 100);
+        outside += renderer->stats().trianglesOutside;
         EXPECT_EQ(pixelsApart(all, some), 0);
     }
+    EXPECT_GT(outside, 0) << "some view cuts through the street with runs outside it";
 }
 
 // A software rasterizer's window gets the opaque pass in two halves: the tiles of the first are
