@@ -126,7 +126,8 @@ void SceneObject::teleport(Vec3 position_ws, Quat rotation_ws) {
 
 Component& SceneObject::attach(std::unique_ptr<Component> c) {
     c->m_object = this;
-    if (c->m_typeName.empty()) c->m_typeName = typeid(*c).name();
+    const Component& self = *c;
+    if (c->m_typeName.empty()) c->m_typeName = typeid(self).name();
     Component& ref = *c;
     m_components.push_back(std::move(c));
     if (m_scene) {
