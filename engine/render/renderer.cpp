@@ -139,7 +139,7 @@ struct Renderer::Impl {
     bool softwareGl = false;
     bool filterForMsaa = false;   ///< levels with MSAA get the edge filter instead, those without none
     bool useEdgeFilter = false;   ///< this frame's scene goes through the edge filter
-    bool cullTurnedAway = true;   ///< static faces turned from the eye are left out of the draws
+    bool cullTurnedAway = true;   ///< faces turned from the eye, static runs out of view: left out
     bool splitOpaquePass = false; ///< the opaque pass goes to the rasterizer in two halves
     float maxAnisotropy = 1;
     bool frameDrawn = false;
@@ -497,62 +497,56 @@ struct Renderer::Impl {
     }
 
     /// Puts the runs of D's mesh that can face the eye of V into itemFirsts / itemCounts, as
-    /// addFacingRuns does for the static chunks; false to draw the whole mesh instead. Whether
-    /// the eye is in front of a face's plane holds the same in the mesh's own space, so the
-    /// runs are tested there, against the eye moved by the inverse of the mesh's placement.
+    /// the static chunks' runs are queued; false to draw the whole mesh instead. Whether the eye
+    /// is in front of a face's plane holds the same in the mesh's own space, so the runs are
+    /// tested there, against the eye moved by the inverse of the mesh's placement.
     bool facingRunsOf(const DrawItem& d, const ViewSetup& v) {
         auto it = meshRuns.find(d.mesh);
         if (!cullTurnedAway || v.orthographic || it == meshRuns.end() || mirrors(d.world)) return false;
         const PrimitiveMesh* pm = primitiveMesh(d.renderer->mesh);
-        Vec3 eye = d.world.inverse().transformPoint(v.position);
-        Vec3 centre = (pm->boundsMin + pm->boundsMax) * 0.5f;
-        float reach = length(eye - centre) + length(pm->boundsMax - pm->boundsMin) * 0.5f;
-        float slack = 2 * StaticBatcher::kAxisLean * reach + 1e-3f;
         itemFirsts.clear();
         itemCounts.clear();
-        for (const StaticBatch::FacingRun& run : it->second) {
-            if (run.turnedAwayFrom(eye, slack)) {
-                stats.trianglesTurnedAway += run.count / 3;
-                continue;
-            }
-            if (!itemCounts.empty() && itemFirsts.back() + itemCounts.back() == run.first)
-                itemCounts.back() += run.count;
-            else {
-                itemFirsts.push_back(run.first);
-                itemCounts.push_back(run.count);
-            }
-            stats.triangles += run.count / 3;
-        }
+        queueShownRuns(it->second, {pm->boundsMin, pm->boundsMax},
+                       d.world.inverse().transformPoint(v.position), true, nullptr, itemFirsts, itemCounts);
         return true;
     }
 
-    /// Queues the runs of CH that can face the eye of V into firsts / counts. The rest would be
-    /// culled as back faces anyway, but a software rasterizer would first shade and set up
-    /// every one of their vertices and triangles on the main thread.
-    void addFacingRuns(const StaticBatch::Chunk& ch, const ViewSetup& v, const Frustum& fr) {
+    /// Queues the runs of a static chunk or a single mesh (inside BOUNDS) that can show from
+    /// EYE into FIRSTS / COUNTS, those that meet as one. A run turned wholly from the eye (when
+    /// FACING) or wholly outside the view frustum FR (when given) would be culled anyway, but a
+    /// software rasterizer would first shade and set up every one of its vertices and triangles
+    /// on the main thread.
+    void queueShownRuns(const std::vector<StaticBatch::FacingRun>& runs, const Aabb& bounds, Vec3 eye,
+                        bool facing, const Frustum* fr, std::vector<GLint>& firsts,
+                        std::vector<GLsizei>& counts) {
         // A face leaning off its axis by the batcher's allowance turns the other way at most
         // that much of the distance from its plane sooner.
-        Vec3 centre = (ch.bounds.min + ch.bounds.max) * 0.5f;
-        float reach = length(v.position - centre) + length(ch.bounds.max - ch.bounds.min) * 0.5f;
+        Vec3 centre = (bounds.min + bounds.max) * 0.5f;
+        float reach = length(eye - centre) + length(bounds.max - bounds.min) * 0.5f;
         float slack = 2 * StaticBatcher::kAxisLean * reach + 1e-3f;
-        for (const StaticBatch::FacingRun& run : ch.runs) {
-            if (!v.orthographic && cullTurnedAway && run.turnedAwayFrom(v.position, slack)) {
+        for (const StaticBatch::FacingRun& run : runs) {
+            if (facing && run.turnedAwayFrom(eye, slack)) {
                 stats.trianglesTurnedAway += run.count / 3;
                 continue;
             }
-            // A chunk the frustum's edge cuts through has runs wholly outside it.
-            if (cullTurnedAway && !fr.intersects(run.bounds)) {
+            if (fr && !fr->intersects(run.bounds)) {
                 stats.trianglesOutside += run.count / 3;
                 continue;
             }
             if (!counts.empty() && firsts.back() + counts.back() == run.first)
-                counts.back() += run.count; // runs that meet go out as one
+                counts.back() += run.count;
             else {
                 firsts.push_back(run.first);
                 counts.push_back(run.count);
             }
             stats.triangles += run.count / 3;
         }
+    }
+
+    /// Queues the runs of CH that can show in view V (frustum FR) into firsts / counts.
+    void addShownRuns(const StaticBatch::Chunk& ch, const ViewSetup& v, const Frustum& fr) {
+        queueShownRuns(ch.runs, ch.bounds, v.position, !v.orthographic && cullTurnedAway,
+                       cullTurnedAway ? &fr : nullptr, firsts, counts);
     }
 
     void drawItems(bool shadows, const std::vector<DrawItem>& items, const ViewSetup& v) {
@@ -682,9 +676,12 @@ struct Renderer::Impl {
                   [](const OpaqueDraw& x, const OpaqueDraw& y) { return x.distance < y.distance; });
         GLuint boundTex = static_cast<GLuint>(-1);
         bool modelIsIdentity = true;
+        auto trianglesOf = [](const OpaqueDraw& od) {
+            return od.item ? od.item->mesh->vertexCount() / 3 : od.chunk->count / 3;
+        };
         long long opaqueTriangles = 0, trianglesBefore = 0;
         for (const OpaqueDraw& od : opaqueOrder)
-            opaqueTriangles += od.item ? od.item->mesh->vertexCount() / 3 : od.chunk->count / 3;
+            opaqueTriangles += trianglesOf(od);
         bool handedOver = !splitOpaquePass;
         for (size_t i = 0; i < opaqueOrder.size();) {
             const OpaqueDraw& od = opaqueOrder[i];
@@ -695,7 +692,7 @@ struct Renderer::Impl {
                 stats.opaqueSplit = true;
             }
             if (od.item) {
-                trianglesBefore += od.item->mesh->vertexCount() / 3;
+                trianglesBefore += trianglesOf(od);
                 drawItem(ls.shadows, *od.item, boundTex, v);
                 modelIsIdentity = false;
                 ++i;
@@ -705,8 +702,8 @@ struct Renderer::Impl {
             firsts.clear();
             counts.clear();
             for (; i < opaqueOrder.size() && opaqueOrder[i].batch == b; ++i) {
-                addFacingRuns(*opaqueOrder[i].chunk, v, fr);
-                trianglesBefore += opaqueOrder[i].chunk->count / 3;
+                addShownRuns(*opaqueOrder[i].chunk, v, fr);
+                trianglesBefore += trianglesOf(opaqueOrder[i]);
             }
             if (firsts.empty()) continue;
             TextureCache::Info ti = b->texture.empty() ? TextureCache::Info{} : textures.info(b->texture);

@@ -36,7 +36,7 @@ struct FrameImage {
 struct RenderStats {
     int drawCalls = 0;
     long long triangles = 0;
-    long long trianglesTurnedAway = 0; ///< static triangles left out as facing away from the eye
+    long long trianglesTurnedAway = 0; ///< triangles left out as facing away from the eye
     long long trianglesOutside = 0;    ///< static triangles of chunks in view left out as outside it
     bool opaqueSplit = false;          ///< the opaque pass went to the rasterizer in two halves
     int meshesDrawn = 0;               ///< single (unbatched) meshes drawn
