@@ -3,7 +3,8 @@
 // memory, the "CityGame" load), the first frame after exec, the headless run with level
 // restarts against real time, and beside each row a bare-GL probe drawing the same number of
 // lit triangles, so that game / probe says how much the game costs over the rasterizer
-// itself. Each figure comes from a process of its own (this program run again with --case),
+// itself, and how busy the rasterizer's own threads were (near 100 %: no scheduling of the
+// game's work can make that row faster, only less work per pixel can). Each figure comes from a process of its own (this program run again with --case),
 // so peak memory and the first frame are those of a fresh game.
 //
 //   LP_NUM_THREADS=2 build/frame_table            the whole table (several minutes)
@@ -17,6 +18,7 @@
 #include <benchmark/benchmark.h> // linked with every bench; this one prints its own table
 
 #include <SDL2/SDL.h>
+#include <dirent.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -242,11 +244,51 @@ FrameStats probe(long long triangles, int frames) {
     return statsOf(ms);
 }
 
+// ---- how busy the rasterizer's threads are ----
+
+/// CPU milliseconds spent so far by this process's threads whose names start with PREFIX
+/// (llvmpipe names its rasterizer threads "llvmpipe-N"), and how many there are.
+std::pair<double, int> threadCpuMs(const char* prefix) {
+    double ms = 0;
+    int threads = 0;
+    DIR* dir = opendir("/proc/self/task");
+    if (!dir) return {0, 0};
+    long ticks = sysconf(_SC_CLK_TCK);
+    while (dirent* e = readdir(dir)) {
+        if (e->d_name[0] == '.') continue;
+        std::string base = std::string("/proc/self/task/") + e->d_name;
+        std::string comm;
+        if (FILE* f = std::fopen((base + "/comm").c_str(), "r")) {
+            char buf[64] = {};
+            if (std::fgets(buf, sizeof buf, f)) comm = buf;
+            std::fclose(f);
+        }
+        if (comm.rfind(prefix, 0) != 0) continue;
+        FILE* f = std::fopen((base + "/stat").c_str(), "r");
+        if (!f) continue;
+        char buf[1024] = {};
+        size_t n = std::fread(buf, 1, sizeof buf - 1, f);
+        std::fclose(f);
+        buf[n] = 0;
+        // The fields after the name in parentheses: utime and stime are the 12th and 13th.
+        const char* rest = std::strrchr(buf, ')');
+        unsigned long user = 0, sys = 0;
+        if (rest && std::sscanf(rest + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &user, &sys) == 2) {
+            ms += static_cast<double>(user + sys) * 1000.0 / static_cast<double>(ticks);
+            ++threads;
+        }
+    }
+    closedir(dir);
+    return {ms, threads};
+}
+
 // ---- the cases, each in a process of its own ----
 
 constexpr int kMeasured = 300;
 
-/// LEVEL 0 is the menu. Prints "ok median p95 rss_kb load_ms triangles probe_median".
+/// LEVEL 0 is the menu. Prints "ok median p95 rss_kb load_ms triangles probe_median busy":
+/// BUSY is the share of the measured frames' time the rasterizer's threads were at work
+/// (1.0: the frame is bound by the rasterizer; -1 where it has no threads of its own).
 int runCase(int level, int quality) {
     auto g = makeSession(false);
     if (!reachMenu(*g, std::max(level, 1))) return 3;
@@ -263,18 +305,23 @@ int runCase(int level, int quality) {
             g->stepFrame();
     }
     size_t from = g->frameTimesMs().size();
+    auto rasterFrom = threadCpuMs("llvmpipe");
+    double wallFrom = nowMs();
     for (int i = 0; i < kMeasured; ++i) {
         if (i == kMeasured / 2) drive(0.6f, -0.15f);
         g->stepFrame();
     }
+    auto rasterTo = threadCpuMs("llvmpipe");
+    double wall = nowMs() - wallFrom;
+    double busy = rasterTo.second > 0 && wall > 0 ? (rasterTo.first - rasterFrom.first) / (rasterTo.second * wall) : -1;
     drive(0, 0);
     std::vector<double> ms(g->frameTimesMs().begin() + static_cast<long>(from), g->frameTimesMs().end());
     FrameStats fs = statsOf(ms);
     long rss = peakRssKb();
     long long triangles = rendererOf(*g) ? rendererOf(*g)->stats().triangles : 0;
     FrameStats pr = probe(triangles, 120);
-    std::printf("ok %.3f %.3f %ld %.1f %lld %.3f\n", fs.medianMs, fs.p95Ms, rss, loadMs, triangles,
-                pr.medianMs);
+    std::printf("ok %.3f %.3f %ld %.1f %lld %.3f %.3f\n", fs.medianMs, fs.p95Ms, rss, loadMs, triangles,
+                pr.medianMs, busy);
     return 0;
 }
 
@@ -424,22 +471,23 @@ int main(int argc, char** argv) {
     double la[3] = {0, 0, 0};
     if (getloadavg(la, 3) == 3) std::printf(" %.2f %.2f %.2f", la[0], la[1], la[2]);
     std::printf("\n\n| scene | quality | median fps | p95 ms | peak RSS MiB | CityGame load ms | triangles | "
-                "probe fps | game/probe |\n");
-    std::printf("|---|---|---|---|---|---|---|---|---|\n");
+                "probe fps | game/probe | rasterizer busy |\n");
+    std::printf("|---|---|---|---|---|---|---|---|---|---|\n");
     std::fflush(stdout);
     for (int level : levels)
         for (int q : qualities) {
             auto r = child(argv[0], {"--case", std::to_string(level), std::to_string(q)});
             std::string name = level == 0 ? "menu" : "level " + std::to_string(level);
-            if (r.size() < 6) {
-                std::printf("| %s | %d | failed | | | | | | |\n", name.c_str(), q);
+            if (r.size() < 7) {
+                std::printf("| %s | %d | failed | | | | | | | |\n", name.c_str(), q);
                 continue;
             }
             double fps = r[0] > 0 ? 1000.0 / r[0] : 0, probeFps = r[5] > 0 ? 1000.0 / r[5] : 0;
             std::string loadText = level == 0 ? "" : std::to_string(static_cast<int>(r[3]));
-            std::printf("| %s | %d | %.1f | %.1f | %.0f | %s | %.0f | %.1f | %.2f |\n", name.c_str(), q, fps,
+            std::string busyText = r[6] < 0 ? "" : std::to_string(static_cast<int>(std::lround(r[6] * 100))) + " %";
+            std::printf("| %s | %d | %.1f | %.1f | %.0f | %s | %.0f | %.1f | %.2f | %s |\n", name.c_str(), q, fps,
                         r[1], r[2] / 1024.0, loadText.c_str(), r[4], probeFps,
-                        probeFps > 0 ? fps / probeFps : 0);
+                        probeFps > 0 ? fps / probeFps : 0, busyText.c_str());
             std::fflush(stdout);
         }
     std::vector<double> firsts;
