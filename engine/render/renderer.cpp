@@ -21,6 +21,7 @@
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/normal_matrix.h"
+#include "engine/render/occlusion_buffer.h"
 #include "engine/render/png_writer.h"
 #include "engine/render/quality.h"
 #include "engine/render/render_settings.h"
@@ -140,6 +141,8 @@ struct Renderer::Impl {
     bool filterForMsaa = false;   ///< levels with MSAA get the edge filter instead, those without none
     bool useEdgeFilter = false;   ///< this frame's scene goes through the edge filter
     bool cullTurnedAway = true;   ///< faces turned from the eye, static runs out of view: left out
+    bool cullHidden = true;       ///< what lies wholly behind static boxes and facades: left out
+    OcclusionBuffer occlusion;
     bool splitOpaquePass = false; ///< the opaque pass goes to the rasterizer in two halves
     float maxAnisotropy = 1;
     bool frameDrawn = false;
@@ -518,7 +521,7 @@ struct Renderer::Impl {
     /// on the main thread.
     void queueShownRuns(const std::vector<StaticBatch::FacingRun>& runs, const Aabb& bounds, Vec3 eye,
                         bool facing, const Frustum* fr, std::vector<GLint>& firsts,
-                        std::vector<GLsizei>& counts) {
+                        std::vector<GLsizei>& counts, const OcclusionBuffer* occ = nullptr) {
         // A face leaning off its axis by the batcher's allowance turns the other way at most
         // that much of the distance from its plane sooner.
         Vec3 centre = (bounds.min + bounds.max) * 0.5f;
@@ -531,6 +534,10 @@ struct Renderer::Impl {
             }
             if (fr && !fr->intersects(run.bounds)) {
                 stats.trianglesOutside += run.count / 3;
+                continue;
+            }
+            if (occ && occ->hidden(run.bounds)) {
+                stats.trianglesHidden += run.count / 3;
                 continue;
             }
             if (!counts.empty() && firsts.back() + counts.back() == run.first)
@@ -546,7 +553,23 @@ struct Renderer::Impl {
     /// Queues the runs of CH that can show in view V (frustum FR) into firsts / counts.
     void addShownRuns(const StaticBatch::Chunk& ch, const ViewSetup& v, const Frustum& fr) {
         queueShownRuns(ch.runs, ch.bounds, v.position, !v.orthographic && cullTurnedAway,
-                       cullTurnedAway ? &fr : nullptr, firsts, counts);
+                       cullTurnedAway ? &fr : nullptr, firsts, counts, cullHidden ? &occlusion : nullptr);
+    }
+
+    /// Draws this frame's occluders into the occlusion buffer: the static boxes in view FR,
+    /// and the flat faces (facades, roofs, ground) in it that are turned to the eye.
+    void drawOccluders(const ViewSetup& v, const Frustum& fr, int tw, int th) {
+        occlusion.begin(v.viewProjection, tw, th);
+        if (!cullHidden) return;
+        const PrimitiveMesh* box = primitiveMesh("box");
+        for (auto& b : batcher.batches())
+            for (const StaticBatch::Occluder& o : b->occluders)
+                if (!fr.intersects(o.box))
+                    continue;
+                else if (!o.face)
+                    occlusion.addBox(o.world, box->boundsMin, box->boundsMax);
+                else if (!v.orthographic && dot(v.position - o.corners[0], o.front) > 1e-3f)
+                    occlusion.addFace(o.corners);
     }
 
     void drawItems(bool shadows, const std::vector<DrawItem>& items, const ViewSetup& v) {
@@ -598,6 +621,7 @@ struct Renderer::Impl {
 
         // Gather single meshes in view.
         Frustum fr(v.viewProjection);
+        drawOccluders(v, fr, tw, th);
         std::vector<DrawItem> opaque, transparent, casters;
         for (auto& p : parts)
             for (MeshRenderer* r : p.meshes) {
@@ -615,6 +639,10 @@ struct Renderer::Impl {
                 if (ls.shadows && r->castShadows && !seeThrough) casters.push_back(d);
                 if (!see) {
                     ++stats.meshesCulled;
+                    continue;
+                }
+                if (cullHidden && occlusion.hidden(box)) {
+                    ++stats.meshesHidden;
                     continue;
                 }
                 ++stats.meshesDrawn;
@@ -984,6 +1012,10 @@ bool Renderer::softwareRasterizer() const {
 
 void Renderer::setCullTurnedAwayFaces(bool on) {
     m->cullTurnedAway = on;
+}
+
+void Renderer::setCullHidden(bool on) {
+    m->cullHidden = on;
 }
 
 void Renderer::setSplitOpaquePass(bool on) {

@@ -38,6 +38,8 @@ struct RenderStats {
     long long triangles = 0;
     long long trianglesTurnedAway = 0; ///< triangles left out as facing away from the eye
     long long trianglesOutside = 0;    ///< static triangles of chunks in view left out as outside it
+    long long trianglesHidden = 0;     ///< static triangles left out as wholly behind static boxes
+    int meshesHidden = 0;              ///< single meshes in view left out as wholly behind static boxes
     bool opaqueSplit = false;          ///< the opaque pass went to the rasterizer in two halves
     int meshesDrawn = 0;               ///< single (unbatched) meshes drawn
     int meshesCulled = 0;              ///< single meshes outside the view
@@ -91,6 +93,9 @@ class Renderer : public System {
     /// Leave faces that are turned away from the eye, and runs of static faces outside the
     /// view, out of the draws (on by default; the picture is the same either way).
     void setCullTurnedAwayFaces(bool on);
+    /// Leave out what lies wholly behind the static boxes (buildings, walls) in view: runs of
+    /// static faces and single meshes (on by default; the picture is the same either way).
+    void setCullHidden(bool on);
     /// Hands the nearer half of the opaque pass to the rasterizer before the rest is set up (on
     /// by itself for a software rasterizer's window).
     void setSplitOpaquePass(bool on);

@@ -85,8 +85,33 @@ std::vector<StaticBatch::FacingRun> StaticBatcher::sortByFacing(std::vector<Batc
     }
     std::vector<StaticBatch::FacingRun> runs;
     size_t at = static_cast<size_t>(first);
+    // Each facing is cut further into pieces of kPieceSize squares on the ground, so that a
+    // piece wholly behind a building can be left out alone. Triangles keep their order in a
+    // piece, and the pieces of a facing follow each other, so the draw joins them again.
+    std::vector<std::vector<BatchVertex>> pieces;
+    std::vector<int> pieceGroup;
+    std::vector<std::vector<Vec3>> pieceNormals;
     for (int g = 0; g < kGroups; ++g) {
-        const std::vector<BatchVertex>& tris = byGroup[g];
+        std::map<std::pair<long, long>, size_t> index;
+        const std::vector<BatchVertex>& all = byGroup[g];
+        for (size_t t = 0; t + 2 < all.size(); t += 3) {
+            float cx = (all[t].px + all[t + 1].px + all[t + 2].px) / 3, cz = (all[t].pz + all[t + 1].pz + all[t + 2].pz) / 3;
+            std::pair<long, long> key{static_cast<long>(std::floor(cx / kPieceSize)), static_cast<long>(std::floor(cz / kPieceSize))};
+            auto it = index.find(key);
+            if (it == index.end()) {
+                it = index.emplace(key, pieces.size()).first;
+                pieces.emplace_back();
+                pieceGroup.push_back(g);
+                pieceNormals.emplace_back();
+            }
+            pieces[it->second].insert(pieces[it->second].end(), all.begin() + static_cast<long>(t), all.begin() + static_cast<long>(t) + 3);
+            pieceNormals[it->second].push_back(normals[g][t / 3]);
+        }
+    }
+    for (size_t pi = 0; pi < pieces.size(); ++pi) {
+        int g = pieceGroup[pi];
+        const std::vector<BatchVertex>& tris = pieces[pi];
+        const std::vector<Vec3>& pieceN = pieceNormals[pi];
         if (tris.empty()) continue;
         StaticBatch::FacingRun run;
         run.first = static_cast<GLint>(at);
@@ -102,12 +127,12 @@ std::vector<StaticBatch::FacingRun> StaticBatcher::sortByFacing(std::vector<Batc
             run.limit = run.positive ? box.min[run.axis] : box.max[run.axis];
         } else if (g > kAxisGroups) {
             Vec3 sum{};
-            for (const Vec3& n : normals[g])
+            for (const Vec3& n : pieceN)
                 sum = sum + n;
             run.kind = StaticBatch::FacingRun::Kind::Cone;
             run.coneAxis = normalize(sum);
             float cosMin = 1;
-            for (const Vec3& n : normals[g])
+            for (const Vec3& n : pieceN)
                 cosMin = std::min(cosMin, dot(n, run.coneAxis));
             run.coneAngle = std::acos(std::clamp(cosMin, -1.0f, 1.0f)) + 1e-4f;
             run.centre = (box.min + box.max) * 0.5f;
@@ -236,6 +261,35 @@ void StaticBatcher::rebuild(StaticBatch& b) {
                      [](const Item& a, const Item& c) { return a.cell < c.cell; });
     b.vertices.clear();
     b.chunks.clear();
+    b.occluders.clear();
+    for (const Item& it : items) {
+        const std::string& name = it.r->mesh;
+        if (name == "box") {
+            Vec3 e = it.box.max - it.box.min;
+            int big = (e.x >= kOccluderSize) + (e.y >= kOccluderSize) + (e.z >= kOccluderSize);
+            if (big >= 2) b.occluders.push_back({false, it.world, {}, {}, it.box});
+        } else if (name == "quad" || name == "plane") {
+            // Two triangles that share a diagonal, moved as the batch bakes them.
+            const PrimitiveMesh& m = *primitiveMesh(name);
+            if (m.vertices.size() != 6) continue;
+            Vec3 v[6];
+            for (int k = 0; k < 6; ++k)
+                v[k] = it.world.transformPoint(m.vertices[static_cast<size_t>(k)].position);
+            auto same = [](Vec3 a, Vec3 c) { return length(a - c) < 1e-5f; };
+            auto inSecond = [&](Vec3 p) { return same(p, v[3]) || same(p, v[4]) || same(p, v[5]); };
+            if (!inSecond(v[0])) continue;
+            Vec3 diagonal = inSecond(v[1]) ? v[1] : v[2], side = inSecond(v[1]) ? v[2] : v[1];
+            Vec3 other = v[3];
+            for (int k = 3; k < 6; ++k)
+                if (!same(v[k], v[0]) && !same(v[k], diagonal)) other = v[k];
+            if (length(side - v[0]) < kOccluderSize || length(other - v[0]) < kOccluderSize) continue;
+            // The front is where a baked triangle winds counter-clockwise.
+            Vec3 front = cross(v[1] - v[0], v[2] - v[0]);
+            if (length(front) < 1e-6f) continue;
+            StaticBatch::Occluder o{true, it.world, {v[0], side, diagonal, other}, normalize(front), it.box};
+            b.occluders.push_back(o);
+        }
+    }
     for (size_t i = 0; i < items.size();) {
         StaticBatch::Chunk ch{items[i].box, static_cast<GLint>(b.vertices.size()), 0};
         size_t j = i;

@@ -60,6 +60,16 @@ struct StaticBatch {
         std::vector<FacingRun> runs{}; ///< first to first + count cut by facing, in that order
     };
     std::vector<Chunk> chunks;         ///< vertex ranges of the shown members, by cell
+    /// The shown members big enough to hide what stands behind them (facades, walls,
+    /// pavements): solid boxes, and one-sided flat quads and planes, in world space.
+    struct Occluder {
+        bool face = false; ///< a one-sided face (CORNERS, FRONT), else the unit box moved by WORLD
+        Mat4 world;
+        Vec3 corners[4]{}; ///< round the face's edge
+        Vec3 front{};      ///< the side it is drawn from (not culled as a back face)
+        Aabb box;          ///< round it in the world
+    };
+    std::vector<Occluder> occluders;
     std::vector<BatchVertex> vertices; ///< CPU copy until uploaded
     std::unique_ptr<GpuMesh> mesh;
 };
@@ -68,6 +78,8 @@ class StaticBatcher {
   public:
     /// Side of the square cells (metres) that chunks are cut along.
     static constexpr float kCellSize = 32;
+    /// Side of the squares (metres) a chunk's facings are cut into, each a run of its own.
+    static constexpr float kPieceSize = 8;
 
     /// Replaces the batches with those of SCENE's static renderers.
     void build(Scene& scene);
@@ -98,6 +110,9 @@ class StaticBatcher {
     /// How far a face counted as facing along an axis may lean off it: its normal's other
     /// components are below this.
     static constexpr float kAxisLean = 1e-5f;
+    /// A box hides what is behind it for the frame's occlusion test when two of its world
+    /// extents reach this (metres): buildings and walls, not kerbs, posts or benches.
+    static constexpr float kOccluderSize = 2.0f;
 
   private:
     void rebuild(StaticBatch& b);

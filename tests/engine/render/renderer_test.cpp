@@ -310,6 +310,36 @@ TEST_F(OffscreenRender, StaticFacesTurnedFromTheEyeAreLeftOutWithTheSamePicture)
     EXPECT_GT(outside, 0) << "some view cuts through the street with runs outside it";
 }
 
+// Static runs and single meshes wholly behind a wall and a facade are left out of the draw,
+// and what is only partly behind them, or seen past their ends, stays: the picture is the same.
+TEST_F(OffscreenRender, WhatLiesWhollyBehindWallsIsLeftOutAndThePictureStaysTheSame) {
+    std::string objects =
+        box("Ground", "[0, -1, 0]", "[0.4, 0.5, 0.4]", true, "box", "[0, 0, 0]", "[60, 0.5, 80]") + "," +
+        box("Wall", "[-2, 1.5, 8]", "[0.8, 0.8, 0.8]", true, "box", "[0, 0, 0]", "[14, 5, 0.5]") + "," +
+        // A one-sided facade turned to the eye, as the city's buildings are made.
+        box("Facade", "[9, 2, 10]", "[0.6, 0.6, 0.7]", true, "quad", "[0, 180, 0]", "[8, 6, 1]");
+    for (int i = 0; i < 12; ++i) {
+        std::string at = "[" + std::to_string(-12 + i * 2.5f) + ", 0, " + std::to_string(14 + (i % 4) * 3) + "]";
+        objects += "," + box("Behind" + std::to_string(i), at, "[0.7, 0.3, 0.2]", i % 3 != 0,
+                             i % 2 == 0 ? "box" : "sphere", "[0, " + std::to_string(i * 17) + ", 0]");
+    }
+    objects += "," + box("Tall", "[-4, 4, 20]", "[0.2, 0.6, 0.3]", true, "box", "[0, 0, 0]", "[2, 12, 2]");
+    load(scene(objects, "[0, 1, -6]", "[0, 0, 0]", "[50, 30, 0]"));
+    for (int level : {2, 3}) {
+        SCOPED_TRACE("quality " + std::to_string(level));
+        Quality::setLevel(level);
+        renderer->setCullHidden(false);
+        FrameImage all = frame();
+        EXPECT_EQ(renderer->stats().trianglesHidden, 0);
+        EXPECT_EQ(renderer->stats().meshesHidden, 0);
+        renderer->setCullHidden(true);
+        FrameImage some = frame();
+        EXPECT_GT(renderer->stats().trianglesHidden, 0);
+        EXPECT_GT(renderer->stats().meshesHidden, 0);
+        EXPECT_EQ(pixelsApart(all, some), 0);
+    }
+}
+
 // A software rasterizer's window gets the opaque pass in two halves: the tiles of the first are
 // stored and loaded again for the second, and the picture must not change, with shadows too.
 TEST_F(OffscreenRender, OpaquePassHandedOverInTwoHalvesDrawsTheSamePicture) {
