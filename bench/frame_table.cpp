@@ -4,8 +4,9 @@
 // restarts against real time, and beside each row a bare-GL probe drawing the same number of
 // lit triangles, so that game / probe says how much the game costs over the rasterizer
 // itself, and how busy the rasterizer's own threads were (near 100 %: no scheduling of the
-// game's work can make that row faster, only less work per pixel can). Each figure comes from a process of its own (this program run again with --case),
-// so peak memory and the first frame are those of a fresh game.
+// game's work can make that row faster, only less work per pixel can). Each figure comes from
+// a process of its own (this program run again with --case), so peak memory and the first
+// frame are those of a fresh game.
 //
 //   LP_NUM_THREADS=2 build/frame_table            the whole table (several minutes)
 //   build/frame_table --levels 1,12 --qualities 2 a part of it
@@ -273,7 +274,8 @@ std::pair<double, int> threadCpuMs(const char* prefix) {
         // The fields after the name in parentheses: utime and stime are the 12th and 13th.
         const char* rest = std::strrchr(buf, ')');
         unsigned long user = 0, sys = 0;
-        if (rest && std::sscanf(rest + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &user, &sys) == 2) {
+        if (rest &&
+            std::sscanf(rest + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &user, &sys) == 2) {
             ms += static_cast<double>(user + sys) * 1000.0 / static_cast<double>(ticks);
             ++threads;
         }
@@ -313,7 +315,8 @@ int runCase(int level, int quality) {
     }
     auto rasterTo = threadCpuMs("llvmpipe");
     double wall = nowMs() - wallFrom;
-    double busy = rasterTo.second > 0 && wall > 0 ? (rasterTo.first - rasterFrom.first) / (rasterTo.second * wall) : -1;
+    double busy =
+        rasterTo.second > 0 && wall > 0 ? (rasterTo.first - rasterFrom.first) / (rasterTo.second * wall) : -1;
     drive(0, 0);
     std::vector<double> ms(g->frameTimesMs().begin() + static_cast<long>(from), g->frameTimesMs().end());
     FrameStats fs = statsOf(ms);
@@ -484,9 +487,10 @@ int main(int argc, char** argv) {
             }
             double fps = r[0] > 0 ? 1000.0 / r[0] : 0, probeFps = r[5] > 0 ? 1000.0 / r[5] : 0;
             std::string loadText = level == 0 ? "" : std::to_string(static_cast<int>(r[3]));
-            std::string busyText = r[6] < 0 ? "" : std::to_string(static_cast<int>(std::lround(r[6] * 100))) + " %";
-            std::printf("| %s | %d | %.1f | %.1f | %.0f | %s | %.0f | %.1f | %.2f | %s |\n", name.c_str(), q, fps,
-                        r[1], r[2] / 1024.0, loadText.c_str(), r[4], probeFps,
+            std::string busyText =
+                r[6] < 0 ? "" : std::to_string(static_cast<int>(std::lround(r[6] * 100))) + " %";
+            std::printf("| %s | %d | %.1f | %.1f | %.0f | %s | %.0f | %.1f | %.2f | %s |\n", name.c_str(), q,
+                        fps, r[1], r[2] / 1024.0, loadText.c_str(), r[4], probeFps,
                         probeFps > 0 ? fps / probeFps : 0, busyText.c_str());
             std::fflush(stdout);
         }

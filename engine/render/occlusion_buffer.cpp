@@ -9,6 +9,11 @@ namespace {
 constexpr float kEmpty = 2; // farther than any window depth
 // Room for the difference between this depth and the one the rasterizer interpolates.
 constexpr float kMargin = 1e-5f;
+
+/// Twice the signed area of the screen triangle A, B, (X, Y): positive where it turns left.
+template <class P> float turn(const P& a, const P& b, float x, float y) {
+    return (b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x);
+}
 } // namespace
 
 void OcclusionBuffer::begin(const Mat4& viewProj, int w, int h, int cell) {
@@ -68,49 +73,36 @@ void OcclusionBuffer::drawFace(const ScreenPoint q[4]) {
     // Window depth is affine across a flat face on the screen: z = a x + b y + c, from the
     // corner triangle with the largest area (the others may be nearly degenerate).
     int best = 0;
-    float bestArea = 0;
+    float det = 0;
     for (int i = 0; i < 4; ++i) {
-        const ScreenPoint &p0 = q[i], &p1 = q[(i + 1) % 4], &p2 = q[(i + 2) % 4];
-        float a = std::fabs((p1.x - p0.x) * (p2.y - p0.y) - (p2.x - p0.x) * (p1.y - p0.y));
-        if (a > bestArea) {
-            bestArea = a;
+        float t = turn(q[i], q[(i + 1) % 4], q[(i + 2) % 4].x, q[(i + 2) % 4].y);
+        if (std::fabs(t) > std::fabs(det)) {
+            det = t;
             best = i;
         }
     }
-    const ScreenPoint &p0 = q[best], &p1 = q[(best + 1) % 4], &p2 = q[(best + 2) % 4];
-    float det = (p1.x - p0.x) * (p2.y - p0.y) - (p2.x - p0.x) * (p1.y - p0.y);
     if (std::fabs(det) < 1e-3f) return;
+    const ScreenPoint &p0 = q[best], &p1 = q[(best + 1) % 4], &p2 = q[(best + 2) % 4];
     float za = ((p1.z - p0.z) * (p2.y - p0.y) - (p2.z - p0.z) * (p1.y - p0.y)) / det;
     float zb = ((p2.z - p0.z) * (p1.x - p0.x) - (p1.z - p0.z) * (p2.x - p0.x)) / det;
     float zc = p0.z - za * p0.x - zb * p0.y;
 
-    float minX = q[0].x, maxX = q[0].x, minY = q[0].y, maxY = q[0].y;
-    for (int i = 1; i < 4; ++i) {
-        minX = std::min(minX, q[i].x);
-        maxX = std::max(maxX, q[i].x);
-        minY = std::min(minY, q[i].y);
-        maxY = std::max(maxY, q[i].y);
-    }
-    int c0 = std::max(0, static_cast<int>(std::floor(minX / static_cast<float>(m_cell))));
-    int c1 = std::min(m_cols - 1, static_cast<int>(std::floor(maxX / static_cast<float>(m_cell))));
-    int r0 = std::max(0, static_cast<int>(std::floor(minY / static_cast<float>(m_cell))));
-    int r1 = std::min(m_rows - 1, static_cast<int>(std::floor(maxY / static_cast<float>(m_cell))));
+    CellRange cells = cellsUnder(q, 4);
     auto inside = [&](float x, float y) {
-        for (int i = 0; i < 4; ++i) {
-            const ScreenPoint &a = q[i], &b = q[(i + 1) % 4];
-            if (side * ((b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x)) < 0) return false;
-        }
+        for (int i = 0; i < 4; ++i)
+            if (side * turn(q[i], q[(i + 1) % 4], x, y) < 0) return false;
         return true;
     };
-    for (int r = r0; r <= r1; ++r) {
+    for (int r = cells.r0; r <= cells.r1; ++r) {
         float y0 = static_cast<float>(r * m_cell), y1 = static_cast<float>(std::min((r + 1) * m_cell, m_h));
-        for (int c = c0; c <= c1; ++c) {
-            float x0 = static_cast<float>(c * m_cell), x1 = static_cast<float>(std::min((c + 1) * m_cell, m_w));
+        for (int c = cells.c0; c <= cells.c1; ++c) {
+            float x0 = static_cast<float>(c * m_cell),
+                  x1 = static_cast<float>(std::min((c + 1) * m_cell, m_w));
             if (!inside(x0, y0) || !inside(x1, y0) || !inside(x0, y1) || !inside(x1, y1)) continue;
             float far = std::max(std::max(za * x0 + zb * y0, za * x1 + zb * y0),
                                  std::max(za * x0 + zb * y1, za * x1 + zb * y1)) +
                         zc;
-            float& d = m_depth[static_cast<size_t>(r) * static_cast<size_t>(m_cols) + static_cast<size_t>(c)];
+            float& d = m_depth[cellIndex(r, c)];
             if (far < d) {
                 d = far;
                 m_any = true;
@@ -119,40 +111,40 @@ void OcclusionBuffer::drawFace(const ScreenPoint q[4]) {
     }
 }
 
+OcclusionBuffer::CellRange OcclusionBuffer::cellsUnder(const ScreenPoint* p, int n) const {
+    float minX = p[0].x, maxX = p[0].x, minY = p[0].y, maxY = p[0].y;
+    for (int i = 1; i < n; ++i) {
+        minX = std::min(minX, p[i].x);
+        maxX = std::max(maxX, p[i].x);
+        minY = std::min(minY, p[i].y);
+        maxY = std::max(maxY, p[i].y);
+    }
+    auto cell = [&](float v) { return static_cast<int>(std::floor(v / static_cast<float>(m_cell))); };
+    return {std::max(0, cell(minX)), std::min(m_cols - 1, cell(maxX)), std::max(0, cell(minY)),
+            std::min(m_rows - 1, cell(maxY))};
+}
+
 bool OcclusionBuffer::hidden(const Aabb& box) const {
     if (!m_any) return false;
-    float minX = 0, maxX = 0, minY = 0, maxY = 0, nearZ = 0;
+    ScreenPoint s[8];
+    float nearZ = 2;
     for (int i = 0; i < 8; ++i) {
-        Vec3 corner{i & 1 ? box.max.x : box.min.x, i & 2 ? box.max.y : box.min.y, i & 4 ? box.max.z : box.min.z};
-        ScreenPoint s;
-        if (!project(corner, s)) return false; // reaches the eye's plane: seen, as far as this knows
-        if (i == 0) {
-            minX = maxX = s.x;
-            minY = maxY = s.y;
-            nearZ = s.z;
-        } else {
-            minX = std::min(minX, s.x);
-            maxX = std::max(maxX, s.x);
-            minY = std::min(minY, s.y);
-            maxY = std::max(maxY, s.y);
-            nearZ = std::min(nearZ, s.z);
-        }
+        Vec3 corner{i & 1 ? box.max.x : box.min.x, i & 2 ? box.max.y : box.min.y,
+                    i & 4 ? box.max.z : box.min.z};
+        if (!project(corner, s[i])) return false; // reaches the eye's plane: seen, as far as this knows
+        nearZ = std::min(nearZ, s[i].z);
     }
-    if (maxX < 0 || maxY < 0 || minX > static_cast<float>(m_w) || minY > static_cast<float>(m_h)) return false;
-    int c0 = std::max(0, static_cast<int>(std::floor(minX / static_cast<float>(m_cell))));
-    int c1 = std::min(m_cols - 1, static_cast<int>(std::floor(maxX / static_cast<float>(m_cell))));
-    int r0 = std::max(0, static_cast<int>(std::floor(minY / static_cast<float>(m_cell))));
-    int r1 = std::min(m_rows - 1, static_cast<int>(std::floor(maxY / static_cast<float>(m_cell))));
-    for (int r = r0; r <= r1; ++r)
-        for (int c = c0; c <= c1; ++c)
-            if (!(m_depth[static_cast<size_t>(r) * static_cast<size_t>(m_cols) + static_cast<size_t>(c)] + kMargin <
-                  nearZ))
-                return false;
+    CellRange cells = cellsUnder(s, 8);
+    if (cells.c0 > cells.c1 || cells.r0 > cells.r1) return false; // off the screen: the view test's
+    for (int r = cells.r0; r <= cells.r1; ++r)
+        for (int c = cells.c0; c <= cells.c1; ++c)
+            if (!(m_depth[cellIndex(r, c)] + kMargin < nearZ)) return false;
     return true;
 }
 
 int OcclusionBuffer::coveredCells() const {
-    return static_cast<int>(std::count_if(m_depth.begin(), m_depth.end(), [](float d) { return d < kEmpty; }));
+    return static_cast<int>(
+        std::count_if(m_depth.begin(), m_depth.end(), [](float d) { return d < kEmpty; }));
 }
 
 } // namespace eng

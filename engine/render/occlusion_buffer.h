@@ -33,8 +33,16 @@ class OcclusionBuffer {
     struct ScreenPoint {
         float x, y, z; ///< pixels from the bottom left, and window depth (NDC z)
     };
+    struct CellRange {
+        int c0, c1, r0, r1; ///< first and last column and row, inclusive
+    };
     bool project(Vec3 p, ScreenPoint& out) const;
     void drawFace(const ScreenPoint q[4]);
+    /// The cells under the screen rectangle round the N points P (empty past the screen).
+    CellRange cellsUnder(const ScreenPoint* p, int n) const;
+    size_t cellIndex(int row, int col) const {
+        return static_cast<size_t>(row) * static_cast<size_t>(m_cols) + static_cast<size_t>(col);
+    }
 
     Mat4 m_viewProj;
     int m_w = 0, m_h = 0, m_cell = 8, m_cols = 0, m_rows = 0;

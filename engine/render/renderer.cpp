@@ -138,10 +138,10 @@ struct Renderer::Impl {
     std::unique_ptr<UiRenderer> ui;
     int appliedQuality = -1;
     bool softwareGl = false;
-    bool filterForMsaa = false;   ///< levels with MSAA get the edge filter instead, those without none
-    bool useEdgeFilter = false;   ///< this frame's scene goes through the edge filter
-    bool cullTurnedAway = true;   ///< faces turned from the eye, static runs out of view: left out
-    bool cullHidden = true;       ///< what lies wholly behind static boxes and facades: left out
+    bool filterForMsaa = false; ///< levels with MSAA get the edge filter instead, those without none
+    bool useEdgeFilter = false; ///< this frame's scene goes through the edge filter
+    bool cullTurnedAway = true; ///< faces turned from the eye, static runs out of view: left out
+    bool cullHidden = true;     ///< what lies wholly behind static boxes and facades: left out
     OcclusionBuffer occlusion;
     bool splitOpaquePass = false; ///< the opaque pass goes to the rasterizer in two halves
     float maxAnisotropy = 1;

@@ -47,6 +47,39 @@ int facingGroup(const Vec3& n) {
     float am = std::fabs(m);
     return 1 + kAxisGroups + (face * kConeGrid + cell(u / am)) * kConeGrid + cell(w / am);
 }
+/// Whether the member of primitive MESH placed by WORLD (BOX round it) is big enough to hide
+/// what stands behind it, and which occluder it makes: a solid box, or a one-sided flat quad
+/// or plane.
+bool occluderOf(const std::string& mesh, const Mat4& world, const Aabb& box, StaticBatch::Occluder& out) {
+    constexpr float kSize = StaticBatcher::kOccluderSize;
+    if (mesh == "box") {
+        Vec3 e = box.max - box.min;
+        if ((e.x >= kSize) + (e.y >= kSize) + (e.z >= kSize) < 2) return false;
+        out = {false, world, {}, {}, box};
+        return true;
+    }
+    if (mesh != "quad" && mesh != "plane") return false;
+    // Two triangles that share a diagonal, moved as the batch bakes them.
+    const PrimitiveMesh& m = *primitiveMesh(mesh);
+    if (m.vertices.size() != 6) return false;
+    Vec3 v[6];
+    for (int k = 0; k < 6; ++k)
+        v[k] = world.transformPoint(m.vertices[static_cast<size_t>(k)].position);
+    auto same = [](Vec3 a, Vec3 c) { return length(a - c) < 1e-5f; };
+    auto inSecond = [&](Vec3 p) { return same(p, v[3]) || same(p, v[4]) || same(p, v[5]); };
+    if (!inSecond(v[0])) return false;
+    Vec3 diagonal = inSecond(v[1]) ? v[1] : v[2], side = inSecond(v[1]) ? v[2] : v[1];
+    Vec3 other = v[3];
+    for (int k = 3; k < 6; ++k)
+        if (!same(v[k], v[0]) && !same(v[k], diagonal)) other = v[k];
+    if (length(side - v[0]) < kSize || length(other - v[0]) < kSize) return false;
+    // The front is where a baked triangle winds counter-clockwise.
+    Vec3 front = cross(v[1] - v[0], v[2] - v[0]);
+    if (length(front) < 1e-6f) return false;
+    out = {true, world, {v[0], side, diagonal, other}, normalize(front), box};
+    return true;
+}
+
 } // namespace
 
 bool StaticBatch::FacingRun::turnedAwayFrom(const Vec3& eye, float slack) const {
@@ -74,73 +107,66 @@ bool StaticBatch::FacingRun::turnedAwayFrom(const Vec3& eye, float slack) const 
 
 std::vector<StaticBatch::FacingRun> StaticBatcher::sortByFacing(std::vector<BatchVertex>& verts, GLint first,
                                                                 GLsizei count) {
-    std::vector<BatchVertex> byGroup[kGroups];
-    std::vector<Vec3> normals[kGroups];
+    // Each facing is cut further into pieces, squares of kPieceSize on the ground, so that a
+    // piece wholly behind a building can be left out alone. Triangles keep their order in a
+    // piece, and the pieces of a facing follow each other, so the draw joins them again.
+    struct Piece {
+        std::vector<BatchVertex> tris;
+        std::vector<Vec3> normals;
+    };
+    std::vector<Piece> pieces;
+    std::vector<size_t> piecesOf[kGroups]; ///< by facing, in the order they were first met
+    std::map<std::tuple<int, long, long>, size_t> pieceAt;
     for (GLint t = first; t + 2 < first + count; t += 3) {
         const BatchVertex* v = &verts[static_cast<size_t>(t)];
         Vec3 n = frontNormal(v);
         int g = facingGroup(n);
-        byGroup[g].insert(byGroup[g].end(), v, v + 3);
-        normals[g].push_back(n);
+        float cx = (v[0].px + v[1].px + v[2].px) / 3, cz = (v[0].pz + v[1].pz + v[2].pz) / 3;
+        auto square = [](float c) { return static_cast<long>(std::floor(c / kPieceSize)); };
+        auto [it, added] = pieceAt.try_emplace({g, square(cx), square(cz)}, pieces.size());
+        if (added) {
+            pieces.emplace_back();
+            piecesOf[g].push_back(it->second);
+        }
+        Piece& piece = pieces[it->second];
+        piece.tris.insert(piece.tris.end(), v, v + 3);
+        piece.normals.push_back(n);
     }
     std::vector<StaticBatch::FacingRun> runs;
     size_t at = static_cast<size_t>(first);
-    // Each facing is cut further into pieces of kPieceSize squares on the ground, so that a
-    // piece wholly behind a building can be left out alone. Triangles keep their order in a
-    // piece, and the pieces of a facing follow each other, so the draw joins them again.
-    std::vector<std::vector<BatchVertex>> pieces;
-    std::vector<int> pieceGroup;
-    std::vector<std::vector<Vec3>> pieceNormals;
     for (int g = 0; g < kGroups; ++g) {
-        std::map<std::pair<long, long>, size_t> index;
-        const std::vector<BatchVertex>& all = byGroup[g];
-        for (size_t t = 0; t + 2 < all.size(); t += 3) {
-            float cx = (all[t].px + all[t + 1].px + all[t + 2].px) / 3, cz = (all[t].pz + all[t + 1].pz + all[t + 2].pz) / 3;
-            std::pair<long, long> key{static_cast<long>(std::floor(cx / kPieceSize)), static_cast<long>(std::floor(cz / kPieceSize))};
-            auto it = index.find(key);
-            if (it == index.end()) {
-                it = index.emplace(key, pieces.size()).first;
-                pieces.emplace_back();
-                pieceGroup.push_back(g);
-                pieceNormals.emplace_back();
+        for (size_t index : piecesOf[g]) {
+            const std::vector<BatchVertex>& tris = pieces[index].tris;
+            const std::vector<Vec3>& pieceN = pieces[index].normals;
+            StaticBatch::FacingRun run;
+            run.first = static_cast<GLint>(at);
+            run.count = static_cast<GLsizei>(tris.size());
+            Aabb box{{tris[0].px, tris[0].py, tris[0].pz}, {tris[0].px, tris[0].py, tris[0].pz}};
+            for (const BatchVertex& v : tris)
+                box.merge(Aabb{{v.px, v.py, v.pz}, {v.px, v.py, v.pz}});
+            run.bounds = box;
+            if (g >= 1 && g <= kAxisGroups) {
+                run.kind = StaticBatch::FacingRun::Kind::Axis;
+                run.axis = (g - 1) / 2;
+                run.positive = (g - 1) % 2 == 0;
+                run.limit = run.positive ? box.min[run.axis] : box.max[run.axis];
+            } else if (g > kAxisGroups) {
+                Vec3 sum{};
+                for (const Vec3& n : pieceN)
+                    sum = sum + n;
+                run.kind = StaticBatch::FacingRun::Kind::Cone;
+                run.coneAxis = normalize(sum);
+                float cosMin = 1;
+                for (const Vec3& n : pieceN)
+                    cosMin = std::min(cosMin, dot(n, run.coneAxis));
+                run.coneAngle = std::acos(std::clamp(cosMin, -1.0f, 1.0f)) + 1e-4f;
+                run.centre = (box.min + box.max) * 0.5f;
+                run.radius = length(box.max - box.min) * 0.5f;
             }
-            pieces[it->second].insert(pieces[it->second].end(), all.begin() + static_cast<long>(t), all.begin() + static_cast<long>(t) + 3);
-            pieceNormals[it->second].push_back(normals[g][t / 3]);
+            std::copy(tris.begin(), tris.end(), verts.begin() + static_cast<std::ptrdiff_t>(at));
+            runs.push_back(run);
+            at += tris.size();
         }
-    }
-    for (size_t pi = 0; pi < pieces.size(); ++pi) {
-        int g = pieceGroup[pi];
-        const std::vector<BatchVertex>& tris = pieces[pi];
-        const std::vector<Vec3>& pieceN = pieceNormals[pi];
-        if (tris.empty()) continue;
-        StaticBatch::FacingRun run;
-        run.first = static_cast<GLint>(at);
-        run.count = static_cast<GLsizei>(tris.size());
-        Aabb box{{tris[0].px, tris[0].py, tris[0].pz}, {tris[0].px, tris[0].py, tris[0].pz}};
-        for (const BatchVertex& v : tris)
-            box.merge(Aabb{{v.px, v.py, v.pz}, {v.px, v.py, v.pz}});
-        run.bounds = box;
-        if (g >= 1 && g <= kAxisGroups) {
-            run.kind = StaticBatch::FacingRun::Kind::Axis;
-            run.axis = (g - 1) / 2;
-            run.positive = (g - 1) % 2 == 0;
-            run.limit = run.positive ? box.min[run.axis] : box.max[run.axis];
-        } else if (g > kAxisGroups) {
-            Vec3 sum{};
-            for (const Vec3& n : pieceN)
-                sum = sum + n;
-            run.kind = StaticBatch::FacingRun::Kind::Cone;
-            run.coneAxis = normalize(sum);
-            float cosMin = 1;
-            for (const Vec3& n : pieceN)
-                cosMin = std::min(cosMin, dot(n, run.coneAxis));
-            run.coneAngle = std::acos(std::clamp(cosMin, -1.0f, 1.0f)) + 1e-4f;
-            run.centre = (box.min + box.max) * 0.5f;
-            run.radius = length(box.max - box.min) * 0.5f;
-        }
-        std::copy(tris.begin(), tris.end(), verts.begin() + static_cast<std::ptrdiff_t>(at));
-        runs.push_back(run);
-        at += tris.size();
     }
     return runs;
 }
@@ -263,32 +289,8 @@ void StaticBatcher::rebuild(StaticBatch& b) {
     b.chunks.clear();
     b.occluders.clear();
     for (const Item& it : items) {
-        const std::string& name = it.r->mesh;
-        if (name == "box") {
-            Vec3 e = it.box.max - it.box.min;
-            int big = (e.x >= kOccluderSize) + (e.y >= kOccluderSize) + (e.z >= kOccluderSize);
-            if (big >= 2) b.occluders.push_back({false, it.world, {}, {}, it.box});
-        } else if (name == "quad" || name == "plane") {
-            // Two triangles that share a diagonal, moved as the batch bakes them.
-            const PrimitiveMesh& m = *primitiveMesh(name);
-            if (m.vertices.size() != 6) continue;
-            Vec3 v[6];
-            for (int k = 0; k < 6; ++k)
-                v[k] = it.world.transformPoint(m.vertices[static_cast<size_t>(k)].position);
-            auto same = [](Vec3 a, Vec3 c) { return length(a - c) < 1e-5f; };
-            auto inSecond = [&](Vec3 p) { return same(p, v[3]) || same(p, v[4]) || same(p, v[5]); };
-            if (!inSecond(v[0])) continue;
-            Vec3 diagonal = inSecond(v[1]) ? v[1] : v[2], side = inSecond(v[1]) ? v[2] : v[1];
-            Vec3 other = v[3];
-            for (int k = 3; k < 6; ++k)
-                if (!same(v[k], v[0]) && !same(v[k], diagonal)) other = v[k];
-            if (length(side - v[0]) < kOccluderSize || length(other - v[0]) < kOccluderSize) continue;
-            // The front is where a baked triangle winds counter-clockwise.
-            Vec3 front = cross(v[1] - v[0], v[2] - v[0]);
-            if (length(front) < 1e-6f) continue;
-            StaticBatch::Occluder o{true, it.world, {v[0], side, diagonal, other}, normalize(front), it.box};
-            b.occluders.push_back(o);
-        }
+        StaticBatch::Occluder o;
+        if (occluderOf(it.r->mesh, it.world, it.box, o)) b.occluders.push_back(o);
     }
     for (size_t i = 0; i < items.size();) {
         StaticBatch::Chunk ch{items[i].box, static_cast<GLint>(b.vertices.size()), 0};

@@ -59,7 +59,7 @@ struct StaticBatch {
         GLsizei count;
         std::vector<FacingRun> runs{}; ///< first to first + count cut by facing, in that order
     };
-    std::vector<Chunk> chunks;         ///< vertex ranges of the shown members, by cell
+    std::vector<Chunk> chunks; ///< vertex ranges of the shown members, by cell
     /// The shown members big enough to hide what stands behind them (facades, walls,
     /// pavements): solid boxes, and one-sided flat quads and planes, in world space.
     struct Occluder {

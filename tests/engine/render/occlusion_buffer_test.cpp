@@ -18,7 +18,8 @@ Aabb boxAt(Vec3 centre, Vec3 half) {
 OcclusionBuffer withWall(float distance = 10) {
     OcclusionBuffer occ;
     occ.begin(viewProj(), 320, 180);
-    occ.addBox(Mat4::trs({0, 0, -distance}, Quat{}, {20, 10, 0.5f}), {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f});
+    occ.addBox(Mat4::trs({0, 0, -distance}, Quat{}, {20, 10, 0.5f}), {-0.5f, -0.5f, -0.5f},
+               {0.5f, 0.5f, 0.5f});
     return occ;
 }
 

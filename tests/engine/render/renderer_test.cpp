@@ -319,7 +319,8 @@ TEST_F(OffscreenRender, WhatLiesWhollyBehindWallsIsLeftOutAndThePictureStaysTheS
         // A one-sided facade turned to the eye, as the city's buildings are made.
         box("Facade", "[9, 2, 10]", "[0.6, 0.6, 0.7]", true, "quad", "[0, 180, 0]", "[8, 6, 1]");
     for (int i = 0; i < 12; ++i) {
-        std::string at = "[" + std::to_string(-12 + i * 2.5f) + ", 0, " + std::to_string(14 + (i % 4) * 3) + "]";
+        std::string at =
+            "[" + std::to_string(-12 + i * 2.5f) + ", 0, " + std::to_string(14 + (i % 4) * 3) + "]";
         objects += "," + box("Behind" + std::to_string(i), at, "[0.7, 0.3, 0.2]", i % 3 != 0,
                              i % 2 == 0 ? "box" : "sphere", "[0, " + std::to_string(i * 17) + ", 0]");
     }
