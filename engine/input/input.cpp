@@ -104,14 +104,23 @@ float Input::axis(std::string_view name) {
     return 0;
 }
 
+namespace {
+/// Whether SET holds KEY, matched without case. Code asks with lower-case names in every frame,
+/// and those are looked up as they are, with no copy.
+bool holdsKey(const std::set<std::string, std::less<>>& set, std::string_view key) {
+    bool lower = std::none_of(key.begin(), key.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+    return lower ? set.find(key) != set.end() : set.count(keyName(key)) > 0;
+}
+} // namespace
+
 bool Input::keyHeld(std::string_view key) {
-    return state().held.count(keyName(key)) > 0;
+    return holdsKey(state().held, key);
 }
 bool Input::keyDown(std::string_view key) {
-    return state().down.count(keyName(key)) > 0;
+    return holdsKey(state().down, key);
 }
 bool Input::keyUp(std::string_view key) {
-    return state().up.count(keyName(key)) > 0;
+    return holdsKey(state().up, key);
 }
 
 void Input::vibrate() {

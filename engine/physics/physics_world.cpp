@@ -43,6 +43,13 @@ constexpr float kTouchDistance = 0.005f;
 constexpr float kSweepMinMove = 0.1f;
 /// How far short of the first touch a swept body is stopped (m).
 constexpr float kSweepBackOff = 0.01f;
+/// A body slower than these (m/s, rad/s) for half a second falls asleep: slow enough that a
+/// cone rolling to a stop has stopped, not frozen in mid-roll.
+constexpr float kSleepSpeed = 0.08f;
+constexpr float kSleepSpin = 0.1f;
+constexpr float kSleepAfter = 0.5f;
+/// Sleeping bodies this close (m) to a solid that moves or goes wake up.
+constexpr float kWakeReach = 0.1f;
 
 enum class Kind : int { None = 0, StaticSolid, StaticTrigger, Sensor, Body };
 
@@ -224,6 +231,7 @@ struct PhysicsWorld::Impl {
     Impl() {
         world.setGravity({0, -9.81f, 0});
         world.setForceUpdateAllAabbs(false);
+        gDeactivationTime = kSleepAfter; // Bullet's own is two seconds, for every world
         world.getPairCache()->setOverlapFilterCallback(&filter);
     }
 
@@ -258,6 +266,7 @@ struct PhysicsWorld::Impl {
     }
 
     void unbuild(ColliderRec& c) {
+        if (c.co && c.kind == Kind::StaticSolid) wakeBodiesAround(*c.co);
         if (c.co) world.removeCollisionObject(c.co.get());
         c.co.reset();
         c.shape.reset();
@@ -399,7 +408,7 @@ struct PhysicsWorld::Impl {
             btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape.get(), inertia);
             info.m_friction = b.solids.empty() ? 0.8f : b.solids.front()->comp->friction;
             b.body = std::make_unique<btRigidBody>(info);
-            b.body->setActivationState(DISABLE_DEACTIVATION);
+            b.body->setSleepingThresholds(kSleepSpeed, kSleepSpin);
             b.body->setUserIndex(static_cast<int>(Kind::Body));
             b.body->setUserIndex2(b.key);
             b.body->setUserPointer(&b);
@@ -418,6 +427,8 @@ struct PhysicsWorld::Impl {
         b.shape = std::move(shape);
         b.childShapes = std::move(children);
         world.addRigidBody(b.body.get(), kGroupDynamic, kMaskDynamic);
+        keepAwakeIfDriven(b);
+        b.body->activate(true);
         if (fresh) {
             b.lastPos = pos;
             b.lastRot = rot;
@@ -430,8 +441,35 @@ struct PhysicsWorld::Impl {
         }
     }
 
+    /// A body at rest sleeps: the solver and the contact search leave it until something touches
+    /// it or code moves it. Kinematic bodies and cars (moved by code or by their wheels' forces,
+    /// which do not wake a body) never sleep.
+    static void keepAwakeIfDriven(BodyRec& b) {
+        bool driven = b.comp->isKinematic || b.vehicle;
+        int state = b.body->getActivationState();
+        if (driven && state != DISABLE_DEACTIVATION) b.body->forceActivationState(DISABLE_DEACTIVATION);
+        if (!driven && state == DISABLE_DEACTIVATION) b.body->forceActivationState(ACTIVE_TAG);
+    }
+
+    /// Wakes the sleeping bodies whose bounds meet those of CO, which is about to move or go: a
+    /// box resting on a floor that is taken away falls.
+    void wakeBodiesAround(const btCollisionObject& co) {
+        btVector3 lo, hi;
+        co.getCollisionShape()->getAabb(co.getWorldTransform(), lo, hi);
+        btVector3 reach(kWakeReach, kWakeReach, kWakeReach);
+        lo -= reach;
+        hi += reach;
+        for (auto& b : bodies) {
+            if (!b->body || b->body.get() == &co || b->body->isActive()) continue;
+            btVector3 blo, bhi;
+            b->body->getAabb(blo, bhi);
+            if (TestAabbAgainstAabb2(lo, hi, blo, bhi)) b->body->activate(true);
+        }
+    }
+
     /// Removes body B's vehicle and Bullet body, leaving its colliders unowned.
     void dropBodyParts(BodyRec& b) {
+        if (b.body) wakeBodiesAround(*b.body);
         b.vehicle.reset();
         b.raycaster.reset();
         auto parts = b.solids;
@@ -474,9 +512,11 @@ struct PhysicsWorld::Impl {
                 dirty = true;
                 continue;
             }
+            if (c->kind == Kind::StaticSolid) wakeBodiesAround(*c->co);
             c->co->setWorldTransform(staticPose(*c));
             snapshotChain(*c);
             world.updateSingleAabb(c->co.get());
+            if (c->kind == Kind::StaticSolid) wakeBodiesAround(*c->co);
         }
     }
 
@@ -495,6 +535,7 @@ struct PhysicsWorld::Impl {
         btTransform t = toBt(p + r.rotate(b.com), r);
         b.body->setWorldTransform(t);
         b.body->setInterpolationWorldTransform(t);
+        b.body->activate(true);
         if (stop) {
             b.body->setLinearVelocity({0, 0, 0});
             b.body->setAngularVelocity({0, 0, 0});
@@ -997,6 +1038,11 @@ Vec3 PhysicsWorld::bodyAngularVelocity(const Rigidbody& rb) const {
     return fromBt(it->second->body->getAngularVelocity());
 }
 
+bool PhysicsWorld::bodyAsleep(const Rigidbody& rb) const {
+    auto it = m->bodyOf.find(&rb);
+    return it != m->bodyOf.end() && it->second->body && !it->second->body->isActive();
+}
+
 void PhysicsWorld::setBodyVelocity(Rigidbody& rb, Vec3 v) {
     if (btRigidBody* b = bulletBody(rb)) {
         b->setLinearVelocity(toBt(v));
@@ -1027,6 +1073,7 @@ btRaycastVehicle* PhysicsWorld::vehicle(Rigidbody& rb, bool create) {
     b.vehicle = std::make_unique<btRaycastVehicle>(btRaycastVehicle::btVehicleTuning(), b.body.get(),
                                                    b.raycaster.get());
     b.vehicle->setCoordinateSystem(0, 1, 2);
+    Impl::keepAwakeIfDriven(b);
     return b.vehicle.get();
 }
 

@@ -91,6 +91,9 @@ class PhysicsWorld : public System {
     Vec3 bodyVelocity(const Rigidbody& rb) const;
     Vec3 bodyAngularVelocity(const Rigidbody& rb) const;
     void setBodyVelocity(Rigidbody& rb, Vec3 v);
+    /// RB's body has come to rest and sleeps until something wakes it (a touch, a push from
+    /// code, a solid under it moving or going).
+    bool bodyAsleep(const Rigidbody& rb) const;
     void teleportBody(Rigidbody& rb, Vec3 position_ws, Quat rotation_ws);
     /// A raycast vehicle on RB's body, owned by the world and removed with the body; the
     /// world updates it before each sub-step, after the step listeners. The wheel rays hit only

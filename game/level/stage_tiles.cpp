@@ -8,6 +8,7 @@
 #include "engine/prefs/preference_store.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
+#include "engine/ui/ui_layout.h"
 #include "game/menu/menu.h"
 #include "game/results/result_facts.h"
 #include "game/results/star_record.h"
@@ -19,7 +20,9 @@ namespace curbside {
 ENG_REGISTER_COMPONENT(StageTiles);
 
 void StageTiles::update() {
-    if (!object().activeInHierarchy()) return;
+    // The stage page is hidden by its canvas, not by its objects: the tiles are brought up to
+    // date when the page shows, not in every frame of driving.
+    if (!eng::UiLayout::shownOnCanvas(object())) return;
     int chosen = Menu::mee ? Menu::mee->currentlevel : 1;
     // Reading sixteen values from the saved game in every frame cost more than the rest of
     // the level's frame logic; they change at a park or a menu visit.

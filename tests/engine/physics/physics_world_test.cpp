@@ -492,3 +492,56 @@ TEST_F(PhysicsTest, SphereCastStopsTheBallARadiusShortOfStaticsOnly) {
     EXPECT_TRUE(world.sphereCast({2.3f, 0, 0}, {2.3f, 0, 20}, 0.5f));
     EXPECT_FALSE(world.sphereCast({0, 0, 0}, {0, 0, 8}, 0.5f));
 }
+
+TEST_F(PhysicsTest, ABodyAtRestSleepsAndWakesForWhatCanMoveIt) {
+    // Each case: a crate that has come to rest on a floor is disturbed; within a second it must
+    // move as it would had it never slept.
+    struct Case {
+        const char* what;
+        void (*disturb)(Scene&, Rigidbody& crate);
+        bool (*moved)(const SceneObject& crate);
+    } cases[] = {
+        {"the floor goes", [](Scene& s, Rigidbody&) { s.find("floor")->setActive(false); },
+         [](const SceneObject& c) { return c.position().y < -1; }},
+        {"the floor is lowered",
+         [](Scene& s, Rigidbody&) {
+             s.find("floor")->setLocalPosition({0, -2.5f, 0});
+         },
+         [](const SceneObject& c) { return c.position().y < -1; }},
+        {"code pushes it",
+         [](Scene&, Rigidbody& rb) {
+             rb.setVelocity({3, 0, 0});
+         },
+         [](const SceneObject& c) { return c.position().x > 1; }},
+        {"code lifts it",
+         [](Scene&, Rigidbody& rb) {
+             rb.object().setPosition({0, 3, 0});
+         },
+         [](const SceneObject& c) { return c.position().y < 1; }},
+        {"another body hits it",
+         [](Scene& s, Rigidbody&) {
+             SceneObject& ram = box(s.createObject("ram"), {-3, 0.5f, 0}, {1, 1, 1}, false, 0);
+             body(ram, 5);
+             s.find("ram")->getComponent<Rigidbody>()->setVelocity({8, 0, 0});
+         },
+         [](const SceneObject& c) { return c.position().x > 1; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto scene = std::make_unique<Scene>("t");
+        floor(*scene, 0.2f);
+        auto& crate = box(scene->createObject("crate"), {0, 0.5f, 0}, {1, 1, 1}, false, 0.2f);
+        Rigidbody& rb = body(crate);
+        // A car's wheels push it without waking it, so a car never sleeps.
+        Rigidbody& car = body(box(scene->createObject("car"), {10, 0.5f, 0}, {1, 1, 1}));
+        Scene& s = *scene;
+        rt.replaceScene(std::move(scene));
+        world.vehicle(car, true);
+        rt.runFrames(90);
+        ASSERT_TRUE(world.bodyAsleep(rb));
+        EXPECT_FALSE(world.bodyAsleep(car));
+        c.disturb(s, rb);
+        rt.runFrames(60);
+        EXPECT_TRUE(c.moved(crate)) << crate.position().x << " " << crate.position().y;
+    }
+}
