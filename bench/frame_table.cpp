@@ -367,9 +367,9 @@ int runFirstFrame(double t0) {
     return 0;
 }
 
-/// A headless run: to level 1, then thirteen restarts of the level with driving in between.
-/// Prints "ok simulated_seconds wall_seconds".
-int runHeadless(double t0) {
+/// A headless run: to level 1, then thirteen restarts of the level with DRIVESECONDS of driving
+/// before each. Prints "ok simulated_seconds wall_seconds".
+int runHeadless(double t0, int driveSeconds) {
     auto g = makeSession(true);
     if (!reachMenu(*g, 1)) return 3;
     double load = 0;
@@ -380,7 +380,7 @@ int runHeadless(double t0) {
             if (!stepUntil(*g, "CityGame")) return 5;
         }
         drive(0.7f, 0.2f);
-        for (int i = 0; i < 60 * 4; ++i)
+        for (int i = 0; i < 60 * driveSeconds; ++i)
             g->stepFrame();
         drive(0, 0);
     }
@@ -388,6 +388,9 @@ int runHeadless(double t0) {
     std::printf("ok %.2f %.3f\n", simulated, (nowMs() - t0) / 1000.0);
     return 0;
 }
+
+/// Seconds of driving before each restart of the headless run.
+constexpr int kDriveSeconds = 20;
 
 /// Runs this program again with ARGS and returns the numbers after "ok" on its output.
 std::vector<double> child(const char* self, std::vector<std::string> args) {
@@ -417,6 +420,9 @@ const char* const kUsage =
     "probe_ms\n"
     "       frame_table --load LEVEL            the level load alone\n"
     "       frame_table --shot LEVEL QUALITY FILE.png\n"
+    "       frame_table --headless T0 [SECONDS] the headless run (T0: the caller's steady clock, ms), "
+    "SECONDS of driving before each restart "
+    "(20)\n"
     "       frame_table --window ...           any of the above in a real window on $DISPLAY\n"
     "(LP_NUM_THREADS defaults to 2)\n";
 
@@ -451,7 +457,8 @@ int main(int argc, char** argv) {
     if (argc >= 5 && std::strcmp(argv[1], "--shot") == 0)
         return runShot(std::atoi(argv[2]), std::atoi(argv[3]), argv[4], argc >= 6 ? std::atoi(argv[5]) : 0);
     if (argc >= 3 && std::strcmp(argv[1], "--first-frame") == 0) return runFirstFrame(std::atof(argv[2]));
-    if (argc >= 3 && std::strcmp(argv[1], "--headless") == 0) return runHeadless(std::atof(argv[2]));
+    if (argc >= 3 && std::strcmp(argv[1], "--headless") == 0)
+        return runHeadless(std::atof(argv[2]), argc >= 4 ? std::max(1, std::atoi(argv[3])) : kDriveSeconds);
 
     std::vector<int> levels = {1, 7, 12, 0}, qualities = {0, 1, 2, 3, 4, 5};
     for (int i = 1; i < argc; ++i) {
@@ -503,10 +510,24 @@ int main(int argc, char** argv) {
     if (!firsts.empty())
         std::printf("\nfirst frame after exec: %.0f ms (median of %zu)\n", firsts[firsts.size() / 2],
                     firsts.size());
-    auto h = child(argv[0], {"--headless", t0Arg()});
-    if (h.size() >= 2 && h[1] > 0)
-        std::printf("headless, level 1 with 13 restarts: %.0f s of game in %.2f s: %.0f x real time\n", h[0],
-                    h[1], h[0] / h[1]);
+    // An attempt of 20 s is short beside the levels' countdowns of 45 to 150 s; one of 4 s is a
+    // player who restarts at once, and weighs the restarts five times as much.
+    for (int drive : {kDriveSeconds, 4}) {
+        std::vector<double> game, wall;
+        for (int i = 0; i < 3; ++i) {
+            auto h = child(argv[0], {"--headless", t0Arg(), std::to_string(drive)});
+            if (h.size() < 2 || h[1] <= 0) continue;
+            game.push_back(h[0]);
+            wall.push_back(h[1]);
+        }
+        if (wall.empty()) continue;
+        std::sort(wall.begin(), wall.end());
+        double w = wall[wall.size() / 2];
+        std::printf(
+            "headless, level 1 with 13 restarts, %d s of driving before each: %.0f s of game in %.2f s "
+            "(median of %zu): %.0f x real time\n",
+            drive, game[0], w, wall.size(), game[0] / w);
+    }
     if (getloadavg(la, 3) == 3) std::printf("load average at end: %.2f %.2f %.2f\n", la[0], la[1], la[2]);
     return 0;
 }
