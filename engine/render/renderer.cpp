@@ -138,10 +138,11 @@ struct Renderer::Impl {
     std::unique_ptr<UiRenderer> ui;
     int appliedQuality = -1;
     bool softwareGl = false;
-    bool filterForMsaa = false; ///< levels with MSAA get the edge filter instead, those without none
-    bool useEdgeFilter = false; ///< this frame's scene goes through the edge filter
-    bool cullTurnedAway = true; ///< faces turned from the eye, static runs out of view: left out
-    bool cullHidden = true;     ///< what lies wholly behind static boxes and facades: left out
+    bool filterForMsaa = false;     ///< levels with MSAA get the edge filter instead, those without none
+    bool useEdgeFilter = false;     ///< this frame's scene goes through the edge filter
+    bool cullTurnedAway = true;     ///< faces turned from the eye, static runs out of view: left out
+    bool cullHidden = true;         ///< what lies wholly behind static boxes and facades: left out
+    bool unshadowedDarkSide = true; ///< static faces turned from the light: drawn without shadows
     OcclusionBuffer occlusion;
     bool splitOpaquePass = false; ///< the opaque pass goes to the rasterizer in two halves
     float maxAnisotropy = 1;
@@ -153,6 +154,8 @@ struct Renderer::Impl {
     RenderStats stats;
     std::vector<GLint> firsts;
     std::vector<GLsizei> counts;
+    std::vector<GLint> darkFirsts; ///< static runs turned from the light, in a frame with shadows
+    std::vector<GLsizei> darkCounts;
     bool warnedMesh = false;
     GlProgram* current = nullptr; ///< the lit program in use
     struct OpaqueDraw {
@@ -514,6 +517,18 @@ struct Renderer::Impl {
         return true;
     }
 
+    /// Where a frame with shadows puts the static runs whose every normal is turned from the
+    /// light (TOWARDLIGHT points at it): their diffuse light is zero, so the shadow map cannot
+    /// change a pixel of them, and they are drawn without it.
+    struct DarkSide {
+        Vec3 towardLight;
+        std::vector<GLint>* firsts;
+        std::vector<GLsizei>* counts;
+    };
+    /// How far below zero (a cosine) a run's normal must turn from the light to count as turned
+    /// from it, so that the shader's own rounding cannot light it.
+    static constexpr float kTurnedFromLight = 1e-4f;
+
     /// Queues the runs of a static chunk or a single mesh (inside BOUNDS) that can show from
     /// EYE into FIRSTS / COUNTS, those that meet as one. A run turned wholly from the eye (when
     /// FACING) or wholly outside the view frustum FR (when given) would be culled anyway, but a
@@ -521,7 +536,8 @@ struct Renderer::Impl {
     /// on the main thread.
     void queueShownRuns(const std::vector<StaticBatch::FacingRun>& runs, const Aabb& bounds, Vec3 eye,
                         bool facing, const Frustum* fr, std::vector<GLint>& firsts,
-                        std::vector<GLsizei>& counts, const OcclusionBuffer* occ = nullptr) {
+                        std::vector<GLsizei>& counts, const OcclusionBuffer* occ = nullptr,
+                        const DarkSide* dark = nullptr) {
         // A face leaning off its axis by the batcher's allowance turns the other way at most
         // that much of the distance from its plane sooner.
         Vec3 centre = (bounds.min + bounds.max) * 0.5f;
@@ -540,20 +556,26 @@ struct Renderer::Impl {
                 stats.trianglesHidden += run.count / 3;
                 continue;
             }
-            if (!counts.empty() && firsts.back() + counts.back() == run.first)
-                counts.back() += run.count;
+            bool unlit = dark && run.oneNormal && dot(run.normal, dark->towardLight) < -kTurnedFromLight;
+            std::vector<GLint>& fs = unlit ? *dark->firsts : firsts;
+            std::vector<GLsizei>& cs = unlit ? *dark->counts : counts;
+            if (!cs.empty() && fs.back() + cs.back() == run.first)
+                cs.back() += run.count;
             else {
-                firsts.push_back(run.first);
-                counts.push_back(run.count);
+                fs.push_back(run.first);
+                cs.push_back(run.count);
             }
             stats.triangles += run.count / 3;
         }
     }
 
-    /// Queues the runs of CH that can show in view V (frustum FR) into firsts / counts.
-    void addShownRuns(const StaticBatch::Chunk& ch, const ViewSetup& v, const Frustum& fr) {
+    /// Queues the runs of CH that can show in view V (frustum FR) into firsts / counts, or,
+    /// given DARK, those turned from the light into its lists.
+    void addShownRuns(const StaticBatch::Chunk& ch, const ViewSetup& v, const Frustum& fr,
+                      const DarkSide* dark = nullptr) {
         queueShownRuns(ch.runs, ch.bounds, v.position, !v.orthographic && cullTurnedAway,
-                       cullTurnedAway ? &fr : nullptr, firsts, counts, cullHidden ? &occlusion : nullptr);
+                       cullTurnedAway ? &fr : nullptr, firsts, counts, cullHidden ? &occlusion : nullptr,
+                       dark);
     }
 
     /// Draws this frame's occluders into the occlusion buffer: the static boxes in view FR,
@@ -672,9 +694,13 @@ struct Renderer::Impl {
         glFrontFace(GL_CW); // the flip into GL's right-handed eye space turns the winding
         glDisable(GL_BLEND);
 
-        for (GlProgram& p : litPrograms[ls.shadows ? 1 : 0])
-            setFrameUniforms(p, v, ls, rs, shadow.lightVp);
+        // With shadows the plain programs draw the static faces turned from the light.
+        for (auto& set : litPrograms)
+            if (ls.shadows || &set == &litPrograms[0])
+                for (GlProgram& p : set)
+                    setFrameUniforms(p, v, ls, rs, shadow.lightVp);
         current = nullptr;
+        DarkSide darkSide{-ls.direction, &darkFirsts, &darkCounts};
         if (ls.shadows) {
             glActiveTexture(GL_TEXTURE1);
             glBindTexture(GL_TEXTURE_2D, shadow.texture);
@@ -727,21 +753,26 @@ struct Renderer::Impl {
                 continue;
             }
             const StaticBatch* b = od.batch;
+            // An unlit batch takes no light at all, so it has no shadows either.
+            bool shadowed = ls.shadows && !b->unlit;
+            bool splitDark = shadowed && unshadowedDarkSide;
             firsts.clear();
             counts.clear();
+            darkFirsts.clear();
+            darkCounts.clear();
             for (; i < opaqueOrder.size() && opaqueOrder[i].batch == b; ++i) {
-                addShownRuns(*opaqueOrder[i].chunk, v, fr);
+                addShownRuns(*opaqueOrder[i].chunk, v, fr, splitDark ? &darkSide : nullptr);
                 trianglesBefore += trianglesOf(opaqueOrder[i]);
             }
-            if (firsts.empty()) continue;
+            if (firsts.empty() && darkFirsts.empty()) continue;
             TextureCache::Info ti = b->texture.empty() ? TextureCache::Info{} : textures.info(b->texture);
             GLuint tex = ti.id ? ti.id : textures.white();
-            GlProgram& p = useLit(ls.shadows, tex, ti.glowInAlpha);
             if (tex != boundTex) {
                 glBindTexture(GL_TEXTURE_2D, tex);
                 boundTex = tex;
             }
             if (!modelIsIdentity) {
+                // Only the shadowed programs draw single meshes in a frame with shadows.
                 for (GlProgram& q : litPrograms[ls.shadows ? 1 : 0]) {
                     q.use();
                     Mat4 id;
@@ -749,16 +780,23 @@ struct Renderer::Impl {
                     glUniformMatrix3fv(q.loc("uNormalMat"), 1, GL_FALSE, kIdentity3);
                     glUniform2f(q.loc("uTiling"), 1, 1);
                 }
-                p.use();
-                current = &p;
+                current = nullptr;
                 modelIsIdentity = true;
             }
-            glUniform1f(p.loc("uUnlit"), b->unlit ? 1.0f : 0.0f);
             glVertexAttrib4f(3, 1, 1, 1, 1); // batches carry their own colours (attributes 3, 4)
             b->mesh->bind();
-            glMultiDrawArrays(GL_TRIANGLES, firsts.data(), counts.data(),
-                              static_cast<GLsizei>(firsts.size()));
-            ++stats.drawCalls;
+            auto drawRuns = [&](bool withShadows, const std::vector<GLint>& f,
+                                const std::vector<GLsizei>& c) {
+                if (f.empty()) return;
+                GlProgram& p = useLit(withShadows, tex, ti.glowInAlpha);
+                glUniform1f(p.loc("uUnlit"), b->unlit ? 1.0f : 0.0f);
+                glMultiDrawArrays(GL_TRIANGLES, f.data(), c.data(), static_cast<GLsizei>(f.size()));
+                ++stats.drawCalls;
+            };
+            drawRuns(shadowed, firsts, counts);
+            drawRuns(false, darkFirsts, darkCounts);
+            for (GLsizei c : darkCounts)
+                stats.trianglesUnshadowed += c / 3;
         }
 
         // The sky fills what no opaque surface covered. Below the horizon it is the horizon
@@ -1016,6 +1054,10 @@ void Renderer::setCullTurnedAwayFaces(bool on) {
 
 void Renderer::setCullHidden(bool on) {
     m->cullHidden = on;
+}
+
+void Renderer::setUnshadowedDarkSide(bool on) {
+    m->unshadowedDarkSide = on;
 }
 
 void Renderer::setSplitOpaquePass(bool on) {

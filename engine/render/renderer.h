@@ -40,6 +40,7 @@ struct RenderStats {
     long long trianglesOutside = 0;    ///< static triangles of chunks in view left out as outside it
     long long trianglesHidden = 0;     ///< static triangles left out as wholly behind static boxes
     int meshesHidden = 0;              ///< single meshes in view left out as wholly behind static boxes
+    long long trianglesUnshadowed = 0; ///< static triangles turned from the light, drawn without shadows
     bool opaqueSplit = false;          ///< the opaque pass went to the rasterizer in two halves
     int meshesDrawn = 0;               ///< single (unbatched) meshes drawn
     int meshesCulled = 0;              ///< single meshes outside the view
@@ -96,6 +97,9 @@ class Renderer : public System {
     /// Leave out what lies wholly behind the static boxes (buildings, walls) in view: runs of
     /// static faces and single meshes (on by default; the picture is the same either way).
     void setCullHidden(bool on);
+    /// In a frame with shadows, draw the static faces turned from the light without the shadow
+    /// map, which cannot change them (on by default; the picture is the same either way).
+    void setUnshadowedDarkSide(bool on);
     /// Hands the nearer half of the opaque pass to the rasterizer before the rest is set up (on
     /// by itself for a software rasterizer's window).
     void setSplitOpaquePass(bool on);

@@ -145,6 +145,10 @@ std::vector<StaticBatch::FacingRun> StaticBatcher::sortByFacing(std::vector<Batc
             for (const BatchVertex& v : tris)
                 box.merge(Aabb{{v.px, v.py, v.pz}, {v.px, v.py, v.pz}});
             run.bounds = box;
+            run.normal = {tris[0].nx, tris[0].ny, tris[0].nz};
+            run.oneNormal = std::all_of(tris.begin(), tris.end(), [&](const BatchVertex& v) {
+                return v.nx == run.normal.x && v.ny == run.normal.y && v.nz == run.normal.z;
+            });
             if (g >= 1 && g <= kAxisGroups) {
                 run.kind = StaticBatch::FacingRun::Kind::Axis;
                 run.axis = (g - 1) / 2;

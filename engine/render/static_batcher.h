@@ -49,6 +49,10 @@ struct StaticBatch {
         Vec3 coneAxis{}, centre{};
         float coneAngle = 0, radius = 0;
         Aabb bounds{}; ///< round every vertex of the run
+        /// Every vertex of the run has the normal NORMAL (flat faces of one facing): turned from
+        /// the light, none of it is lit, so none of it needs the shadow map.
+        bool oneNormal = false;
+        Vec3 normal{};
         /// True when the eye at EYE sees none of the run's triangles from the front. SLACK
         /// (metres) allows for faces leaning off their axis by a rounding error.
         bool turnedAwayFrom(const Vec3& eye, float slack) const;

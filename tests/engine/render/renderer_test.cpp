@@ -341,6 +341,33 @@ TEST_F(OffscreenRender, WhatLiesWhollyBehindWallsIsLeftOutAndThePictureStaysTheS
     }
 }
 
+// Static faces turned from the sun are drawn without the shadow map: the same picture, with
+// the shadows the boxes cast on the ground and on each other's sunlit sides still there.
+TEST_F(OffscreenRender, FacesTurnedFromTheSunDrawTheSameWithoutTheShadowMap) {
+    std::string objects =
+        box("Ground", "[0, -1, 0]", "[0.4, 0.5, 0.4]", true, "box", "[0, 0, 0]", "[40, 0.5, 40]");
+    for (int i = 0; i < 8; ++i) {
+        std::string at = "[" + std::to_string(-5 + i * 1.5f) + ", " + std::to_string(i % 3) + ", " +
+                         std::to_string(2 + (i % 3) * 2) + "]";
+        objects += "," + box("S" + std::to_string(i), at, "[0.7, 0.6, 0.3]", i % 4 != 3,
+                             i % 4 == 1 ? "sphere" : "box", "[0, " + std::to_string(i * 23) + ", 0]",
+                             i % 2 == 0 ? "[1, 3, 1]" : "[2, 1, 1.5]");
+    }
+    load(scene(objects, "[0, 2, -5]", "[12, 0, 0]", "[40, 60, 0]"));
+    for (int level : {3, 5}) {
+        SCOPED_TRACE("quality " + std::to_string(level));
+        Quality::setLevel(level);
+        renderer->setUnshadowedDarkSide(false);
+        FrameImage shadowed = frame();
+        EXPECT_EQ(renderer->stats().trianglesUnshadowed, 0);
+        renderer->setUnshadowedDarkSide(true);
+        FrameImage dark = frame();
+        EXPECT_GT(renderer->stats().trianglesUnshadowed, 0);
+        EXPECT_EQ(pixelsApart(shadowed, dark), 0);
+    }
+    Quality::setLevel(2);
+}
+
 // A software rasterizer's window gets the opaque pass in two halves: the tiles of the first are
 // stored and loaded again for the second, and the picture must not change, with shadows too.
 TEST_F(OffscreenRender, OpaquePassHandedOverInTwoHalvesDrawsTheSamePicture) {
