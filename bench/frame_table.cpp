@@ -1,9 +1,9 @@
 // The game's speed table on this machine: levels 1, 7 and 12 while driving and the menu, at
 // every quality level, offscreen at 1280 x 720 (median fps, 95th-percentile frame time, peak
 // memory, the "CityGame" load), the first frame after exec, the headless run with level
-// restarts against real time, and beside each row a bare-GL probe drawing the same number of
-// lit triangles, so that game / probe says how much the game costs over the rasterizer
-// itself, and how busy the rasterizer's own threads were (near 100 %: no scheduling of the
+// restarts against real time, and beside each row a bare-GL probe drawing as many lit
+// triangles as the scene has in view, so that game / probe says how much the game costs over
+// the rasterizer itself, and how busy the rasterizer's own threads were (near 100 %: no scheduling of the
 // game's work can make that row faster, only less work per pixel can). Each figure comes from
 // a process of its own (this program run again with --case), so peak memory and the first
 // frame are those of a fresh game.
@@ -288,7 +288,9 @@ std::pair<double, int> threadCpuMs(const char* prefix) {
 
 constexpr int kMeasured = 300;
 
-/// LEVEL 0 is the menu. Prints "ok median p95 rss_kb load_ms triangles probe_median busy":
+/// LEVEL 0 is the menu. Prints "ok median p95 rss_kb load_ms triangles probe_median busy
+/// in_view" (TRIANGLES: those the game handed to GL in the last frame; IN_VIEW: the scene's
+/// triangles in view, which the probe draws):
 /// BUSY is the share of the measured frames' time the rasterizer's threads were at work
 /// (1.0: the frame is bound by the rasterizer; -1 where it has no threads of its own).
 int runCase(int level, int quality) {
@@ -322,9 +324,12 @@ int runCase(int level, int quality) {
     FrameStats fs = statsOf(ms);
     long rss = peakRssKb();
     long long triangles = rendererOf(*g) ? rendererOf(*g)->stats().triangles : 0;
-    FrameStats pr = probe(triangles, 120);
-    std::printf("ok %.3f %.3f %ld %.1f %lld %.3f %.3f\n", fs.medianMs, fs.p95Ms, rss, loadMs, triangles,
-                pr.medianMs, busy);
+    // The probe draws the scene's triangles in view, as a plain GL program would hand them over:
+    // the game's own culling is part of what it does better, not a smaller job for the probe.
+    long long inView = rendererOf(*g) ? rendererOf(*g)->stats().trianglesInView : 0;
+    FrameStats pr = probe(inView, 120);
+    std::printf("ok %.3f %.3f %ld %.1f %lld %.3f %.3f %lld\n", fs.medianMs, fs.p95Ms, rss, loadMs, triangles,
+                pr.medianMs, busy, inView);
     return 0;
 }
 
@@ -417,7 +422,7 @@ std::vector<double> child(const char* self, std::vector<std::string> args) {
 const char* const kUsage =
     "usage: frame_table [--levels 1,7,12,0] [--qualities 0,1,2,3,4,5]   the table (level 0 is the menu)\n"
     "       frame_table --case LEVEL QUALITY    one row: ok median_ms p95_ms peak_rss_kb load_ms triangles "
-    "probe_ms\n"
+    "probe_ms busy triangles_in_view\n"
     "       frame_table --load LEVEL            the level load alone\n"
     "       frame_table --shot LEVEL QUALITY FILE.png\n"
     "       frame_table --headless T0 [SECONDS] the headless run (T0: the caller's steady clock, ms), "
@@ -481,23 +486,23 @@ int main(int argc, char** argv) {
     double la[3] = {0, 0, 0};
     if (getloadavg(la, 3) == 3) std::printf(" %.2f %.2f %.2f", la[0], la[1], la[2]);
     std::printf("\n\n| scene | quality | median fps | p95 ms | peak RSS MiB | CityGame load ms | triangles | "
-                "probe fps | game/probe | rasterizer busy |\n");
-    std::printf("|---|---|---|---|---|---|---|---|---|---|\n");
+                "triangles in view | probe fps | game/probe | rasterizer busy |\n");
+    std::printf("|---|---|---|---|---|---|---|---|---|---|---|\n");
     std::fflush(stdout);
     for (int level : levels)
         for (int q : qualities) {
             auto r = child(argv[0], {"--case", std::to_string(level), std::to_string(q)});
             std::string name = level == 0 ? "menu" : "level " + std::to_string(level);
-            if (r.size() < 7) {
-                std::printf("| %s | %d | failed | | | | | | | |\n", name.c_str(), q);
+            if (r.size() < 8) {
+                std::printf("| %s | %d | failed | | | | | | | | |\n", name.c_str(), q);
                 continue;
             }
             double fps = r[0] > 0 ? 1000.0 / r[0] : 0, probeFps = r[5] > 0 ? 1000.0 / r[5] : 0;
             std::string loadText = level == 0 ? "" : std::to_string(static_cast<int>(r[3]));
             std::string busyText =
                 r[6] < 0 ? "" : std::to_string(static_cast<int>(std::lround(r[6] * 100))) + " %";
-            std::printf("| %s | %d | %.1f | %.1f | %.0f | %s | %.0f | %.1f | %.2f | %s |\n", name.c_str(), q,
-                        fps, r[1], r[2] / 1024.0, loadText.c_str(), r[4], probeFps,
+            std::printf("| %s | %d | %.1f | %.1f | %.0f | %s | %.0f | %.0f | %.1f | %.2f | %s |\n",
+                        name.c_str(), q, fps, r[1], r[2] / 1024.0, loadText.c_str(), r[4], r[7], probeFps,
                         probeFps > 0 ? fps / probeFps : 0, busyText.c_str());
             std::fflush(stdout);
         }

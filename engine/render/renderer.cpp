@@ -663,6 +663,7 @@ struct Renderer::Impl {
                     ++stats.meshesCulled;
                     continue;
                 }
+                stats.trianglesInView += mesh->vertexCount() / 3;
                 if (cullHidden && occlusion.hidden(box)) {
                     ++stats.meshesHidden;
                     continue;
@@ -720,6 +721,7 @@ struct Renderer::Impl {
                     continue;
                 }
                 ++stats.chunksDrawn;
+                stats.trianglesInView += ch.count / 3;
                 opaqueOrder.push_back(
                     {length((ch.bounds.min + ch.bounds.max) * 0.5f - v.position), b.get(), &ch, nullptr});
             }

@@ -36,6 +36,10 @@ struct FrameImage {
 struct RenderStats {
     int drawCalls = 0;
     long long triangles = 0;
+    /// Triangles of the static chunks and single meshes the view meets, before faces turned
+    /// away, outside the view or hidden behind buildings are left out: what a renderer without
+    /// those tests would hand to GL.
+    long long trianglesInView = 0;
     long long trianglesTurnedAway = 0; ///< triangles left out as facing away from the eye
     long long trianglesOutside = 0;    ///< static triangles of chunks in view left out as outside it
     long long trianglesHidden = 0;     ///< static triangles left out as wholly behind static boxes
