@@ -556,9 +556,9 @@ struct Renderer::Impl {
                 stats.trianglesHidden += run.count / 3;
                 continue;
             }
-            bool unlit = dark && run.oneNormal && dot(run.normal, dark->towardLight) < -kTurnedFromLight;
-            std::vector<GLint>& fs = unlit ? *dark->firsts : firsts;
-            std::vector<GLsizei>& cs = unlit ? *dark->counts : counts;
+            bool fromLight = dark && run.oneNormal && dot(run.normal, dark->towardLight) < -kTurnedFromLight;
+            std::vector<GLint>& fs = fromLight ? *dark->firsts : firsts;
+            std::vector<GLsizei>& cs = fromLight ? *dark->counts : counts;
             if (!cs.empty() && fs.back() + cs.back() == run.first)
                 cs.back() += run.count;
             else {
