@@ -3,10 +3,10 @@
 // memory, the "CityGame" load), the first frame after exec, the headless run with level
 // restarts against real time, and beside each row a bare-GL probe drawing as many lit
 // triangles as the scene has in view, so that game / probe says how much the game costs over
-// the rasterizer itself, and how busy the rasterizer's own threads were (near 100 %: no scheduling of the
-// game's work can make that row faster, only less work per pixel can). Each figure comes from
-// a process of its own (this program run again with --case), so peak memory and the first
-// frame are those of a fresh game.
+// the rasterizer itself, and how busy the rasterizer's own threads were (near 100 %: no
+// scheduling of the game's work can make that row faster, only less work per pixel can). Each
+// figure comes from a process of its own (this program run again with --case), so peak memory
+// and the first frame are those of a fresh game.
 //
 //   LP_NUM_THREADS=2 build/frame_table            the whole table (several minutes)
 //   build/frame_table --levels 1,12 --qualities 2 a part of it
@@ -425,9 +425,8 @@ const char* const kUsage =
     "probe_ms busy triangles_in_view\n"
     "       frame_table --load LEVEL            the level load alone\n"
     "       frame_table --shot LEVEL QUALITY FILE.png\n"
-    "       frame_table --headless T0 [SECONDS] the headless run (T0: the caller's steady clock, ms), "
-    "SECONDS of driving before each restart "
-    "(20)\n"
+    "       frame_table --headless T0 [SECONDS] the headless run (T0: the caller's steady clock, ms),\n"
+    "                                           SECONDS (20) of driving before each restart\n"
     "       frame_table --window ...           any of the above in a real window on $DISPLAY\n"
     "(LP_NUM_THREADS defaults to 2)\n";
 
