@@ -327,7 +327,7 @@ int runCase(int level, int quality) {
     // The probe draws the scene's triangles in view, as a plain GL program would hand them over:
     // the game's own culling is part of what it does better, not a smaller job for the probe.
     long long inView = rendererOf(*g) ? rendererOf(*g)->stats().trianglesInView : 0;
-    FrameStats pr = probe(inView, 120);
+    FrameStats pr = probe(inView, kMeasured);
     std::printf("ok %.3f %.3f %ld %.1f %lld %.3f %.3f %lld\n", fs.medianMs, fs.p95Ms, rss, loadMs, triangles,
                 pr.medianMs, busy, inView);
     return 0;
