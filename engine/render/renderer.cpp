@@ -566,6 +566,7 @@ struct Renderer::Impl {
                 cs.push_back(run.count);
             }
             stats.triangles += run.count / 3;
+            if (fromLight) stats.trianglesUnshadowed += run.count / 3;
         }
     }
 
@@ -695,11 +696,12 @@ struct Renderer::Impl {
         glFrontFace(GL_CW); // the flip into GL's right-handed eye space turns the winding
         glDisable(GL_BLEND);
 
-        // With shadows the plain programs draw the static faces turned from the light.
-        for (auto& set : litPrograms)
-            if (ls.shadows || &set == &litPrograms[0])
-                for (GlProgram& p : set)
-                    setFrameUniforms(p, v, ls, rs, shadow.lightVp);
+        // With shadows the plain programs still draw the static faces turned from the light.
+        for (GlProgram& p : litPrograms[0])
+            setFrameUniforms(p, v, ls, rs, shadow.lightVp);
+        if (ls.shadows)
+            for (GlProgram& p : litPrograms[1])
+                setFrameUniforms(p, v, ls, rs, shadow.lightVp);
         current = nullptr;
         DarkSide darkSide{-ls.direction, &darkFirsts, &darkCounts};
         if (ls.shadows) {
@@ -797,8 +799,6 @@ struct Renderer::Impl {
             };
             drawRuns(shadowed, firsts, counts);
             drawRuns(false, darkFirsts, darkCounts);
-            for (GLsizei c : darkCounts)
-                stats.trianglesUnshadowed += c / 3;
         }
 
         // The sky fills what no opaque surface covered. Below the horizon it is the horizon
