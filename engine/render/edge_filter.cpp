@@ -4,10 +4,18 @@
 
 namespace eng {
 
+namespace {
+void bindSceneUnit(GlProgram& p) {
+    glUniform1i(p.loc("uScene"), 0);
+}
+} // namespace
+
 EdgeFilter::EdgeFilter()
     // Linked on the first filtered frame: most quality levels never filter.
     : m_program(GlProgram::deferred("edge filter", shaders::kEdgeFilterVertex, shaders::kEdgeFilterFragment,
-                                    "", [](GlProgram& p) { glUniform1i(p.loc("uScene"), 0); })) {
+                                    "", bindSceneUnit)),
+      m_copy(GlProgram::deferred("edge filter border", shaders::kEdgeFilterVertex, shaders::kEdgeCopyFragment,
+                                 "", bindSceneUnit)) {
     glGenVertexArrays(1, &m_vao);
 }
 
@@ -21,12 +29,29 @@ void EdgeFilter::draw(GLuint scene, int w, int h) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
-    m_program.use();
     glActiveTexture(GL_TEXTURE0);
     glBindSampler(0, 0);
     glBindTexture(GL_TEXTURE_2D, scene);
     glBindVertexArray(m_vao);
-    glDrawArrays(GL_TRIANGLES, 0, 3); // one triangle over the whole window
+    auto triangle = [] { glDrawArrays(GL_TRIANGLES, 0, 3); }; // one triangle over the whole window
+    if (w > 2 && h > 2) {
+        // The filter where all four neighbours lie inside the scene, then the one-pixel frame
+        // around it copied: a row and a column at each side.
+        glEnable(GL_SCISSOR_TEST);
+        m_program.use();
+        glScissor(1, 1, w - 2, h - 2);
+        triangle();
+        m_copy.use();
+        const int strips[4][4] = {{0, 0, w, 1}, {0, h - 1, w, 1}, {0, 1, 1, h - 2}, {w - 1, 1, 1, h - 2}};
+        for (const auto& s : strips) {
+            glScissor(s[0], s[1], s[2], s[3]);
+            triangle();
+        }
+        glDisable(GL_SCISSOR_TEST);
+    } else {
+        m_copy.use();
+        triangle();
+    }
     glBindVertexArray(0);
     // Unbound, so that the next frame's scene can be drawn into it without a feedback loop.
     glBindTexture(GL_TEXTURE_2D, 0);

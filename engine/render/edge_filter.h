@@ -21,7 +21,8 @@ class EdgeFilter {
     void draw(GLuint scene, int w, int h);
 
   private:
-    GlProgram m_program;
+    GlProgram m_program; ///< the filter, inside the one-pixel frame
+    GlProgram m_copy;    ///< the frame's pixels as they are
     GLuint m_vao = 0;
 };
 

@@ -167,24 +167,36 @@ void main() {
 // flat areas and smooth gradients (the sky) keep their exact colour, and faint texture detail
 // stays below the threshold. Five fetches of the scene and a handful of vector operations: a
 // software rasterizer runs every branch of a shader for every pixel, so the filter has no
-// early exit and no dependent taps, and its cost is the same on every frame.
+// early exit and no dependent taps, and its cost is the same on every frame. The neighbours
+// are fetched at fixed offsets, which a software rasterizer addresses far more cheaply than
+// coordinates worked out per pixel (a fifth of the frame at quality 4 on llvmpipe): so the
+// filter runs one pixel in from the edges, where every neighbour lies inside the scene, and
+// the outermost rows and columns are copied as they are (kEdgeCopyFragment).
 const char* const kEdgeFilterFragment = R"(#version 330 core
 uniform sampler2D uScene;
 out vec4 fragColor;
 void main() {
     ivec2 p = ivec2(gl_FragCoord.xy);
-    ivec2 top = textureSize(uScene, 0) - 1;
     vec3 m = texelFetch(uScene, p, 0).rgb;
-    vec3 n = texelFetch(uScene, min(p + ivec2(0, 1), top), 0).rgb;
-    vec3 s = texelFetch(uScene, max(p - ivec2(0, 1), ivec2(0)), 0).rgb;
-    vec3 e = texelFetch(uScene, min(p + ivec2(1, 0), top), 0).rgb;
-    vec3 w = texelFetch(uScene, max(p - ivec2(1, 0), ivec2(0)), 0).rgb;
+    vec3 n = texelFetchOffset(uScene, p, 0, ivec2(0, 1)).rgb;
+    vec3 s = texelFetchOffset(uScene, p, 0, ivec2(0, -1)).rgb;
+    vec3 e = texelFetchOffset(uScene, p, 0, ivec2(1, 0)).rgb;
+    vec3 w = texelFetchOffset(uScene, p, 0, ivec2(-1, 0)).rgb;
     vec2 dv = abs(n.rg + s.rg - 2.0 * m.rg), dh = abs(e.rg + w.rg - 2.0 * m.rg);
     float across = dv.x + dv.y, along = dh.x + dh.y;
     // A step between rows (a flat outline) blends with the pixels above and below.
     vec3 pair = across > along ? n + s : e + w;
     float k = clamp((max(across, along) - 0.1) * 0.8, 0.0, 0.5);
     fragColor = vec4(mix(m, pair * 0.5, k), 1.0);
+}
+)";
+
+// The scene's pixel as it is: the edge filter's outermost rows and columns.
+const char* const kEdgeCopyFragment = R"(#version 330 core
+uniform sampler2D uScene;
+out vec4 fragColor;
+void main() {
+    fragColor = vec4(texelFetch(uScene, ivec2(gl_FragCoord.xy), 0).rgb, 1.0);
 }
 )";
 

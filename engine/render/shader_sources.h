@@ -21,6 +21,7 @@ extern const char* const kSkyFragment;
 /// The edge filter: a full-screen pass that softens stair-stepped edges of the scene.
 extern const char* const kEdgeFilterVertex;
 extern const char* const kEdgeFilterFragment;
+extern const char* const kEdgeCopyFragment;
 /// Textured, coloured quads; MODE 0 a colour texture, 1 text (coverage in red), 2 a flare's
 /// procedural glow, 3 plain colour.
 extern const char* const kSpriteVertex;

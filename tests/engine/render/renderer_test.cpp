@@ -4,9 +4,12 @@
 #include "tests/engine/render/offscreen_fixture.h"
 
 #include "engine/core/scene_object.h"
+#include "engine/render/gl.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/view.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 using namespace eng;
@@ -421,8 +424,10 @@ TEST_F(OffscreenRender, QualityLevelsSetResolutionAndAntiAliasingAtOnce) {
 }
 
 TEST_F(OffscreenRender, EdgeFilterSoftensStairStepsAndLeavesFlatAreasAlone) {
-    // A box turned 30 degrees: its left and right outlines are slanted stair steps.
-    load(scene(box("Box", "[0, 0, 0]", "[1, 1, 1]", false, "box", "[0, 0, 30]", "[2.4, 2.4, 2.4]")));
+    // A box turned 30 degrees: its left and right outlines are slanted stair steps. Another
+    // reaches over a corner of the view, its outlines running into the frame's edges.
+    load(scene(box("Box", "[0, 0, 0]", "[1, 1, 1]", false, "box", "[0, 0, 30]", "[2.4, 2.4, 2.4]") + "," +
+               box("Corner", "[4.2, 2.4, 0]", "[0.9, 0.6, 0.3]", false, "box", "[0, 0, 20]", "[3, 3, 3]")));
     renderer->setEdgeFilterForMsaa(true);
     auto inBetween = [](const FrameImage& img) {
         int n = 0;
@@ -437,11 +442,45 @@ TEST_F(OffscreenRender, EdgeFilterSoftensStairStepsAndLeavesFlatAreasAlone) {
     FrameImage hard = frame();
     EXPECT_FALSE(renderer->stats().edgeFilter);
     Quality::setLevel(4);
+    // Magenta in the window first: every pixel of the filtered frame must be written.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glClearColor(1, 0, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
     FrameImage soft = frame();
     EXPECT_TRUE(renderer->stats().edgeFilter);
     EXPECT_GT(inBetween(soft), inBetween(hard) + 40) << "the outline gains blended pixels";
     EXPECT_EQ(channel(soft, kCx, kCy, 0), channel(hard, kCx, kCy, 0)) << "inside the face nothing changes";
     EXPECT_EQ(channel(soft, 3, 3, 0), 0);
+
+    // Pixel for pixel, the filtered frame is the filter worked out on the unfiltered one (the
+    // same scene at level 3), and the outermost rows and columns are the scene's own.
+    auto expected = [&](int x, int y, int c) {
+        if (x == 0 || y == 0 || x == kW - 1 || y == kH - 1) return static_cast<float>(channel(hard, x, y, c));
+        auto v = [&](int dx, int dy, int ch) {
+            return static_cast<float>(channel(hard, x + dx, y + dy, ch)) / 255.0f;
+        };
+        float across = std::fabs(v(0, 1, 0) + v(0, -1, 0) - 2 * v(0, 0, 0)) +
+                       std::fabs(v(0, 1, 1) + v(0, -1, 1) - 2 * v(0, 0, 1));
+        float along = std::fabs(v(1, 0, 0) + v(-1, 0, 0) - 2 * v(0, 0, 0)) +
+                      std::fabs(v(1, 0, 1) + v(-1, 0, 1) - 2 * v(0, 0, 1));
+        float pair = across > along ? v(0, 1, c) + v(0, -1, c) : v(1, 0, c) + v(-1, 0, c);
+        float k = std::clamp((std::max(across, along) - 0.1f) * 0.8f, 0.0f, 0.5f);
+        return 255 * (v(0, 0, c) + (pair * 0.5f - v(0, 0, c)) * k);
+    };
+    int off = 0, edgeOff = 0, changedEdge = 0;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            bool edge = x == 0 || y == 0 || x == kW - 1 || y == kH - 1;
+            for (int c = 0; c < 3; ++c) {
+                bool wrong = std::fabs(channel(soft, x, y, c) - expected(x, y, c)) > 1.5f;
+                off += wrong;
+                edgeOff += wrong && edge;
+            }
+            changedEdge += edge && channel(hard, x, y, 0) != 0;
+        }
+    EXPECT_GT(changedEdge, 20) << "the corner box reaches the frame's edges";
+    EXPECT_EQ(edgeOff, 0) << "the outermost rows and columns";
+    EXPECT_LE(off, 3) << "of " << kW * kH * 3 << " channels";
 }
 
 TEST_F(OffscreenRender, ScreenshotWritesAPngOfTheLastFrame) {
