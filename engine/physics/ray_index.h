@@ -1,0 +1,66 @@
+// RayIndex: the box ray casts of castBoxRay, answered from a grid of the world's static
+// objects instead of a walk down Bullet's broadphase trees (a city level's few hundred static
+// boxes make that walk most of what a wheel's or the camera's ray costs).
+//
+// The answer is castBoxRay's to the bit. castBoxRay keeps the nearest hit and, among hits at
+// exactly the same distance, the one the broadphase met first; that order is Bullet's own. So
+// the index answers only when one object alone is nearest, and gives up (the caller asks
+// castBoxRay) when two tie, or when it cannot tell whether the broadphase would have met the
+// nearest one at all: a moving body's broadphase bounds trail its pose by a step, and a ray
+// that grazes those bounds is left to Bullet.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "engine/physics/box_raycast.h"
+
+namespace eng {
+
+class RayIndex {
+  public:
+    /// The world's static objects were added, removed or moved (static-flagged objects only;
+    /// bodies are looked at afresh by every cast). Objects added to or removed from the world
+    /// are noticed by their count too.
+    void markStale() { m_stale = true; }
+
+    /// What castBoxRay(WORLD, FROM, TO, ACCEPT) gives, or nothing when the index cannot say.
+    /// WORLD must use a btDbvtBroadphase (otherwise the index never answers). ACCEPT may be
+    /// asked about objects the broadphase would not have offered it, so it must only answer.
+    std::optional<BoxRayHit> cast(const btCollisionWorld& world, const btVector3& from, const btVector3& to,
+                                  const std::function<bool(const btCollisionObject&)>& accept);
+
+  private:
+    struct Entry {
+        const btCollisionObject* object;
+        btVector3 lo, hi; ///< the bounds of its shape, a little wider
+    };
+
+    void rebuild(const btCollisionWorld& world);
+    /// Calls VISIT once with each static entry whose bounds meet LO..HI.
+    template <class F> void forEachStaticMeeting(const btVector3& lo, const btVector3& hi, F&& visit);
+
+    bool m_stale = true;
+    bool m_usable = false;
+    int m_objectCount = -1;
+    std::vector<Entry> m_statics;
+    std::vector<const btCollisionObject*> m_movers; ///< everything not static-flagged
+    // A grid over x and z: cell (i, k) lists the statics whose bounds reach into it.
+    float m_x0 = 0, m_z0 = 0, m_cell = 1;
+    int m_nx = 0, m_nz = 0;
+    std::vector<std::uint32_t> m_cellStart; ///< m_nx * m_nz + 1 offsets into m_cellItems
+    std::vector<std::uint32_t> m_cellItems;
+    std::vector<std::uint32_t> m_wide; ///< statics reaching over too many cells to file
+    std::vector<std::uint32_t> m_seen; ///< per static, the last cast that met it
+    std::uint32_t m_castStamp = 0;
+};
+
+/// castBoxRay's answer, from INDEX where it can give it.
+BoxRayHit castBoxRay(RayIndex& index, btCollisionWorld& world, const btVector3& from, const btVector3& to,
+                     const std::function<bool(const btCollisionObject&)>& accept);
+
+} // namespace eng
