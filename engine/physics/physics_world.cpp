@@ -952,13 +952,21 @@ std::optional<RaycastHit> PhysicsWorld::sphereCast(Vec3 from_ws, Vec3 to_ws, flo
     btSphereShape ball(std::max(radius, 0.001f));
     StaticsOnly cb(from, to, ignoreObj);
     btTransform a(btQuaternion::getIdentity(), from), b(btQuaternion::getIdentity(), to);
-    m->world.convexSweepTest(&ball, a, b, cb);
-    if (!cb.hasHit()) return std::nullopt;
+    RayIndex::SweepHit found;
+    if (auto indexed = m->rays.sweep(m->world, ball, a, b, cb)) {
+        found = *indexed;
+    } else {
+        m->world.convexSweepTest(&ball, a, b, cb);
+        if (cb.hasHit())
+            found = {cb.m_hitCollisionObject, cb.m_closestHitFraction, cb.m_hitNormalWorld,
+                     cb.m_hitPointWorld};
+    }
+    if (!found.object) return std::nullopt;
     RaycastHit hit;
-    hit.fraction = cb.m_closestHitFraction;
-    hit.point_ws = fromBt(cb.m_hitPointWorld);
-    hit.normal_ws = fromBt(cb.m_hitNormalWorld);
-    hit.object = static_cast<ColliderRec*>(cb.m_hitCollisionObject->getUserPointer())->obj;
+    hit.fraction = found.fraction;
+    hit.point_ws = fromBt(found.point_ws);
+    hit.normal_ws = fromBt(found.normal_ws);
+    hit.object = static_cast<ColliderRec*>(found.object->getUserPointer())->obj;
     return hit;
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+#include <LinearMath/btTransformUtil.h>
 
 namespace eng {
 
@@ -40,11 +41,13 @@ enum class Meets { No, Yes, Unsure };
 /// Whether the broadphase's walk along FROM..TO reaches OBJECT: whether the segment meets the
 /// bounds the broadphase keeps for it, told apart only beyond TOL (Bullet tests in single
 /// precision, along a ray of its own making).
-Meets broadphaseMeets(const btCollisionObject& object, const btVector3& from, const btVector3& to,
-                      double tol) {
+/// A swept shape's walk widens each set of bounds by the shape's own, GROWLO..GROWHI.
+Meets broadphaseMeets(const btCollisionObject& object, const btVector3& from, const btVector3& to, double tol,
+                      const btVector3& growLo = btVector3(0, 0, 0),
+                      const btVector3& growHi = btVector3(0, 0, 0)) {
     auto* proxy = static_cast<const btDbvtProxy*>(object.getBroadphaseHandle());
     if (!proxy || !proxy->leaf) return Meets::No;
-    const btVector3 &lo = proxy->leaf->volume.Mins(), &hi = proxy->leaf->volume.Maxs();
+    const btVector3 lo = proxy->leaf->volume.Mins() - growHi, hi = proxy->leaf->volume.Maxs() - growLo;
     double o[3] = {from.x(), from.y(), from.z()};
     double d[3] = {double(to.x()) - o[0], double(to.y()) - o[1], double(to.z()) - o[2]};
     double len = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
@@ -225,6 +228,65 @@ std::optional<BoxRayHit> RayIndex::cast(const btCollisionWorld& world, const btV
         double ehi[3] = {e.hi.x() + tol, e.hi.y() + tol, e.hi.z() + tol};
         if (segmentMeetsBox(elo, ehi, origin, dir, -1e-6, 1 + 1e-6)) consider(*e.object);
     });
+    for (const btCollisionObject* m : m_movers)
+        consider(*m);
+    if (tie || nearestUnsure <= best.fraction) return std::nullopt;
+    return best;
+}
+
+std::optional<RayIndex::SweepHit> RayIndex::sweep(const btCollisionWorld& world, const btConvexShape& shape,
+                                                  const btTransform& from, const btTransform& to,
+                                                  const btCollisionWorld::ConvexResultCallback& filter) {
+    if (m_stale || world.getNumCollisionObjects() != m_objectCount) rebuild(world);
+    if (!m_usable) return std::nullopt;
+    const btVector3 &a = from.getOrigin(), &b = to.getOrigin();
+    float scale = std::max({std::fabs(a.x()), std::fabs(a.y()), std::fabs(a.z()), std::fabs(b.x()),
+                            std::fabs(b.y()), std::fabs(b.z())});
+    double tol = 1e-3 + 1e-6 * scale;
+    if (!std::isfinite(scale) || !((b - a).length() > 1e-3)) return std::nullopt;
+    // The bounds of the shape over the sweep, as the world's own sweep widens the walk by them.
+    btVector3 linVel, angVel, shapeLo, shapeHi;
+    btTransformUtil::calculateVelocity(from, to, 1.0f, linVel, angVel);
+    btTransform turn;
+    turn.setIdentity();
+    turn.setRotation(from.getRotation());
+    shape.calculateTemporalAabb(turn, btVector3(0, 0, 0), angVel, 1.0f, shapeLo, shapeHi);
+    if (!std::isfinite(shapeLo.length2()) || !std::isfinite(shapeHi.length2())) return std::nullopt;
+
+    SweepHit best;
+    bool tie = false;
+    float nearestUnsure = 2;
+    auto consider = [&](const btCollisionObject& o) {
+        auto* proxy = const_cast<btBroadphaseProxy*>(o.getBroadphaseHandle());
+        if (!proxy || !filter.needsCollision(proxy)) return;
+        // Each object alone: what the world's sweep finds on one does not depend on the others.
+        btCollisionWorld::ClosestConvexResultCallback alone(a, b);
+        btCollisionWorld::objectQuerySingle(&shape, from, to, const_cast<btCollisionObject*>(&o),
+                                            o.getCollisionShape(), o.getWorldTransform(), alone, 0);
+        if (!alone.hasHit()) return;
+        switch (broadphaseMeets(o, a, b, tol, shapeLo, shapeHi)) {
+        case Meets::No:
+            return;
+        case Meets::Unsure:
+            nearestUnsure = std::min(nearestUnsure, alone.m_closestHitFraction);
+            return;
+        case Meets::Yes:
+            break;
+        }
+        if (alone.m_closestHitFraction < best.fraction) {
+            best = {&o, alone.m_closestHitFraction, alone.m_hitNormalWorld, alone.m_hitPointWorld};
+            tie = false;
+        } else if (alone.m_closestHitFraction == best.fraction) {
+            tie = true;
+        }
+    };
+    btVector3 lo = a, hi = a;
+    lo.setMin(b);
+    hi.setMax(b);
+    btVector3 reach(static_cast<float>(tol), static_cast<float>(tol), static_cast<float>(tol));
+    lo += shapeLo - reach;
+    hi += shapeHi + reach;
+    forEachStaticMeeting(lo, hi, [&](const Entry& e) { consider(*e.object); });
     for (const btCollisionObject* m : m_movers)
         consider(*m);
     if (tie || nearestUnsure <= best.fraction) return std::nullopt;

@@ -34,6 +34,19 @@ class RayIndex {
     std::optional<BoxRayHit> cast(const btCollisionWorld& world, const btVector3& from, const btVector3& to,
                                   const std::function<bool(const btCollisionObject&)>& accept);
 
+    /// What a btCollisionWorld::ClosestConvexResultCallback holds after a sweep.
+    struct SweepHit {
+        const btCollisionObject* object = nullptr; ///< nullptr: nothing was hit
+        float fraction = 1;
+        btVector3 normal_ws{0, 0, 0}, point_ws{0, 0, 0};
+    };
+    /// What WORLD.convexSweepTest(SHAPE, FROM, TO, CALLBACK, 0) finds, for a closest-hit
+    /// CALLBACK that takes the objects FILTER's needsCollision() takes; nothing when the index
+    /// cannot say. FILTER is asked about objects the sweep would not have offered it.
+    std::optional<SweepHit> sweep(const btCollisionWorld& world, const btConvexShape& shape,
+                                  const btTransform& from, const btTransform& to,
+                                  const btCollisionWorld::ConvexResultCallback& filter);
+
   private:
     struct Entry {
         const btCollisionObject* object;

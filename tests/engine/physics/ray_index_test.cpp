@@ -99,6 +99,38 @@ int castAndCompare(BoxWorld& w, RayIndex& index, std::mt19937& rng, int rays) {
     return answered;
 }
 
+/// Sweeps SWEEPS balls as a camera pulls in towards a car, and checks every answer of the
+/// index against the world's own sweep; returns how many the index answered.
+int sweepAndCompare(BoxWorld& w, RayIndex& index, std::mt19937& rng, int sweeps) {
+    std::uniform_real_distribution<float> across(-60, 60), height(0.5f, 8), unit(-1, 1), radius(0.1f, 0.6f);
+    int answered = 0;
+    for (int s = 0; s < sweeps; ++s) {
+        btVector3 from(across(rng), height(rng), across(rng));
+        btVector3 to =
+            from + btVector3(unit(rng), unit(rng) * 0.4f, unit(rng)).normalized() * (2 + 8 * radius(rng));
+        btSphereShape ball(radius(rng));
+        btTransform a(btQuaternion::getIdentity(), from), b(btQuaternion::getIdentity(), to);
+        btCollisionWorld::ClosestConvexResultCallback bullet(from, to);
+        // The camera's ball stops at statics only.
+        bullet.m_collisionFilterGroup = btBroadphaseProxy::DefaultFilter;
+        bullet.m_collisionFilterMask = btBroadphaseProxy::StaticFilter;
+        w.world.convexSweepTest(&ball, a, b, bullet);
+        std::optional<RayIndex::SweepHit> got = index.sweep(w.world, ball, a, b, bullet);
+        if (!got) continue;
+        ++answered;
+        const btCollisionObject* hit = bullet.hasHit() ? bullet.m_hitCollisionObject : nullptr;
+        EXPECT_EQ(got->object, hit) << "sweep " << s;
+        if (!hit || got->object != hit) continue;
+        EXPECT_EQ(std::memcmp(&got->fraction, &bullet.m_closestHitFraction, sizeof(float)), 0)
+            << "sweep " << s;
+        EXPECT_EQ(std::memcmp(&got->normal_ws, &bullet.m_hitNormalWorld, sizeof(float) * 3), 0)
+            << "sweep " << s;
+        EXPECT_EQ(std::memcmp(&got->point_ws, &bullet.m_hitPointWorld, sizeof(float) * 3), 0)
+            << "sweep " << s;
+    }
+    return answered;
+}
+
 } // namespace
 
 TEST(RayIndexTest, AnswersAsTheBroadphaseWalkDoesWhileBodiesMoveAndStaticsChange) {
@@ -123,8 +155,8 @@ TEST(RayIndexTest, AnswersAsTheBroadphaseWalkDoesWhileBodiesMoveAndStaticsChange
     for (int round = 0; round < 8; ++round) {
         // Between steps the bodies' broadphase bounds trail their poses, as in a frame's rays.
         w.world.stepSimulation(1.0f / 60, 0, 1.0f / 60);
-        answered += castAndCompare(w, index, rng, 400);
-        rays += 400;
+        answered += castAndCompare(w, index, rng, 400) + sweepAndCompare(w, index, rng, 100);
+        rays += 500;
         // Code moves a static (the physics world tells the index), and a body goes.
         btRigidBody* moved = statics[static_cast<size_t>(round) * 7];
         btTransform t = moved->getWorldTransform();
