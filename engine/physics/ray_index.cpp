@@ -36,6 +36,23 @@ bool segmentMeetsBox(const double lo[3], const double hi[3], const double o[3], 
     return true;
 }
 
+/// The first t, 0 <= t <= 1, at which O + t * D lies in the box LO..HI; past 1 when none.
+double segmentEntry(const double lo[3], const double hi[3], const double o[3], const double d[3]) {
+    double t0 = 0, t1 = 1;
+    for (int i = 0; i < 3; ++i) {
+        if (std::fabs(d[i]) < 1e-12) {
+            if (o[i] < lo[i] || o[i] > hi[i]) return 2;
+            continue;
+        }
+        double x = (lo[i] - o[i]) / d[i], y = (hi[i] - o[i]) / d[i];
+        if (x > y) std::swap(x, y);
+        t0 = std::max(t0, x);
+        t1 = std::min(t1, y);
+        if (t0 > t1) return 2;
+    }
+    return t0;
+}
+
 enum class Meets { No, Yes, Unsure };
 
 /// Whether the broadphase's walk along FROM..TO reaches OBJECT: whether the segment meets the
@@ -256,22 +273,37 @@ std::optional<RayIndex::SweepHit> RayIndex::sweep(const btCollisionWorld& world,
     SweepHit best;
     bool tie = false;
     float nearestUnsure = 2;
-    auto consider = [&](const btCollisionObject& o) {
+    double origin[3] = {a.x(), a.y(), a.z()};
+    double dir[3] = {double(b.x()) - origin[0], double(b.y()) - origin[1], double(b.z()) - origin[2]};
+    // The shape comes no nearer an object than its bounds allow before the centre enters the
+    // object's bounds widened by the shape's (and by what the sweep's own stepping leaves).
+    double widen = tol + 2e-3;
+    auto earliest = [&](const btVector3& olo, const btVector3& ohi) {
+        double lo[3], hi[3];
+        for (int i = 0; i < 3; ++i) {
+            lo[i] = double(olo[i]) + shapeLo[i] - widen;
+            hi[i] = double(ohi[i]) + shapeHi[i] + widen;
+        }
+        return segmentEntry(lo, hi, origin, dir);
+    };
+    m_sweepCandidates.clear();
+    auto collect = [&](const btCollisionObject& o, const btVector3& olo, const btVector3& ohi) {
+        // What the walk never reaches cannot count, whatever the sweep would find on it.
+        Meets meets = broadphaseMeets(o, a, b, tol, shapeLo, shapeHi);
         auto* proxy = const_cast<btBroadphaseProxy*>(o.getBroadphaseHandle());
-        if (!proxy || !filter.needsCollision(proxy)) return;
+        if (meets == Meets::No || !proxy || !filter.needsCollision(proxy)) return;
+        double t = earliest(olo, ohi);
+        if (t <= 1) m_sweepCandidates.push_back({t, &o, meets == Meets::Unsure});
+    };
+    auto consider = [&](const btCollisionObject& o, Meets meets) {
         // Each object alone: what the world's sweep finds on one does not depend on the others.
         btCollisionWorld::ClosestConvexResultCallback alone(a, b);
         btCollisionWorld::objectQuerySingle(&shape, from, to, const_cast<btCollisionObject*>(&o),
                                             o.getCollisionShape(), o.getWorldTransform(), alone, 0);
         if (!alone.hasHit()) return;
-        switch (broadphaseMeets(o, a, b, tol, shapeLo, shapeHi)) {
-        case Meets::No:
-            return;
-        case Meets::Unsure:
+        if (meets == Meets::Unsure) {
             nearestUnsure = std::min(nearestUnsure, alone.m_closestHitFraction);
             return;
-        case Meets::Yes:
-            break;
         }
         if (alone.m_closestHitFraction < best.fraction) {
             best = {&o, alone.m_closestHitFraction, alone.m_hitNormalWorld, alone.m_hitPointWorld};
@@ -286,9 +318,20 @@ std::optional<RayIndex::SweepHit> RayIndex::sweep(const btCollisionWorld& world,
     btVector3 reach(static_cast<float>(tol), static_cast<float>(tol), static_cast<float>(tol));
     lo += shapeLo - reach;
     hi += shapeHi + reach;
-    forEachStaticMeeting(lo, hi, [&](const Entry& e) { consider(*e.object); });
-    for (const btCollisionObject* m : m_movers)
-        consider(*m);
+    forEachStaticMeeting(lo, hi, [&](const Entry& e) { collect(*e.object, e.lo, e.hi); });
+    for (const btCollisionObject* m : m_movers) {
+        btVector3 mlo, mhi;
+        m->getCollisionShape()->getAabb(m->getWorldTransform(), mlo, mhi);
+        collect(*m, mlo, mhi);
+    }
+    // Nearest first: once the shape cannot reach the next one before the best stop so far,
+    // it reaches none of the rest either (a tie at the best still gets looked at).
+    std::sort(m_sweepCandidates.begin(), m_sweepCandidates.end(),
+              [](const SweepCandidate& x, const SweepCandidate& y) { return x.earliest < y.earliest; });
+    for (const SweepCandidate& c : m_sweepCandidates) {
+        if (c.earliest > double(std::min(best.fraction, nearestUnsure)) + 1e-6) break;
+        consider(*c.object, c.unsure ? Meets::Unsure : Meets::Yes);
+    }
     if (tie || nearestUnsure <= best.fraction) return std::nullopt;
     return best;
 }

@@ -70,6 +70,12 @@ class RayIndex {
     std::vector<std::uint32_t> m_wide; ///< statics reaching over too many cells to file
     std::vector<std::uint32_t> m_seen; ///< per static, the last cast that met it
     std::uint32_t m_castStamp = 0;
+    struct SweepCandidate {
+        double earliest; ///< no stop on the object comes before this fraction of the sweep
+        const btCollisionObject* object;
+        bool unsure; ///< the broadphase's walk may or may not reach it
+    };
+    std::vector<SweepCandidate> m_sweepCandidates; ///< kept between sweeps for its room
 };
 
 /// castBoxRay's answer, from INDEX where it can give it.
