@@ -1,13 +1,14 @@
-// RayIndex: the box ray casts of castBoxRay, answered from a grid of the world's static
-// objects instead of a walk down Bullet's broadphase trees (a city level's few hundred static
-// boxes make that walk most of what a wheel's or the camera's ray costs).
+// RayIndex: the box ray casts of castBoxRay and Bullet's closest-hit shape sweeps, answered
+// from a grid of the world's static objects instead of a walk down Bullet's broadphase trees
+// (a city level's few hundred static boxes make that walk most of what a wheel's ray or the
+// camera's ray and ball cost).
 //
-// The answer is castBoxRay's to the bit. castBoxRay keeps the nearest hit and, among hits at
-// exactly the same distance, the one the broadphase met first; that order is Bullet's own. So
-// the index answers only when one object alone is nearest, and gives up (the caller asks
-// castBoxRay) when two tie, or when it cannot tell whether the broadphase would have met the
-// nearest one at all: a moving body's broadphase bounds trail its pose by a step, and a ray
-// that grazes those bounds is left to Bullet.
+// The answer is Bullet's to the bit. Both keep the nearest hit and, among hits at exactly the
+// same distance, the one the broadphase met first; that order is Bullet's own. So the index
+// answers only when one object alone is nearest, and gives up (the caller asks Bullet) when
+// two tie, or when it cannot tell whether the broadphase would have met the nearest one at
+// all: a moving body's broadphase bounds trail its pose by a step, and a ray that grazes
+// those bounds is left to Bullet.
 #pragma once
 
 #include <cstdint>
@@ -23,9 +24,8 @@ namespace eng {
 
 class RayIndex {
   public:
-    /// The world's static objects were added, removed or moved (static-flagged objects only;
-    /// bodies are looked at afresh by every cast). Objects added to or removed from the world
-    /// are noticed by their count too.
+    /// Objects came into the world or left it, or static-flagged ones moved: the index keeps
+    /// pointers to them all, and the statics' bounds (bodies are looked at afresh by every cast).
     void markStale() { m_stale = true; }
 
     /// What castBoxRay(WORLD, FROM, TO, ACCEPT) gives, or nothing when the index cannot say.
