@@ -101,7 +101,11 @@ std::string GameSession::assetDir() {
 }
 
 GameSession::GameSession(const SessionConfig& cfg) : m_cfg(cfg) {
-    eng::returnFreedMemoryToSystem();
+    // Memory counts where there is a picture; a headless game is wanted fast.
+    if (cfg.headless)
+        eng::keepFreedMemory();
+    else
+        eng::returnFreedMemoryToSystem();
     m_rt.console().setEcho(cfg.echoConsole);
     if (!cfg.logFile.empty())
         if (std::string problem = m_rt.console().openLogFile(cfg.logFile); !problem.empty())

@@ -10,8 +10,13 @@ namespace eng {
 /// trimmed once more than 1 MiB of it is free. (Smaller blocks stay in the heap: the
 /// software rasterizer allocates and frees 68 KiB blocks every frame.)
 void returnFreedMemoryToSystem();
+/// For a process that draws nothing and is wanted fast (a headless game): what it frees stays
+/// in the heap for its next use, and trimHeapNow() does nothing. A level restart then builds
+/// the level again in the pages the last one had, instead of faulting in fresh ones while a
+/// trim on another thread holds the heap's lock. returnFreedMemoryToSystem() undoes it.
+void keepFreedMemory();
 /// Hands the heap's free pages back now (after a burst of large frees, such as textures
-/// freed once uploaded).
+/// freed once uploaded), unless the process keeps its freed memory.
 void trimHeapNow();
 
 } // namespace eng

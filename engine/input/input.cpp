@@ -108,6 +108,7 @@ namespace {
 /// Whether SET holds KEY, matched without case. Code asks with lower-case names in every frame,
 /// and those are looked up as they are, with no copy.
 bool holdsKey(const std::set<std::string, std::less<>>& set, std::string_view key) {
+    if (set.empty()) return false; // most frames: nothing held, nothing to spell
     bool lower = std::none_of(key.begin(), key.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
     return lower ? set.find(key) != set.end() : set.count(keyName(key)) > 0;
 }

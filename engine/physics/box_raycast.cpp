@@ -85,4 +85,10 @@ BoxRayHit castBoxRay(btCollisionWorld& world, const btVector3& from, const btVec
     return cb.best;
 }
 
+BoxRayHit castBoxRayAt(const btCollisionObject& object, const btVector3& from, const btVector3& to) {
+    BoxRayHit best;
+    castShape(object.getCollisionShape(), object.getWorldTransform(), from, to, &object, best);
+    return best;
+}
+
 } // namespace eng

@@ -21,4 +21,8 @@ struct BoxRayHit {
 BoxRayHit castBoxRay(btCollisionWorld& world, const btVector3& from, const btVector3& to,
                      const std::function<bool(const btCollisionObject&)>& accept);
 
+/// The first surface of OBJECT's boxes that FROM..TO enters, as castBoxRay would find it were
+/// OBJECT the only one; no object when it misses.
+BoxRayHit castBoxRayAt(const btCollisionObject& object, const btVector3& from, const btVector3& to);
+
 } // namespace eng

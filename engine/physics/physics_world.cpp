@@ -20,6 +20,7 @@
 #include "engine/physics/bullet_math.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/contact_tracker.h"
+#include "engine/physics/ray_index.h"
 
 namespace eng {
 
@@ -108,9 +109,10 @@ bool rayMayHit(const btCollisionObject& o, int ignoreKey, const void* ignoreObj)
 /// something that moves, such as a cone).
 class WheelRaycaster : public btVehicleRaycaster {
   public:
-    WheelRaycaster(btCollisionWorld* w, int selfKey) : m_world(w), m_selfKey(selfKey) {}
+    WheelRaycaster(btCollisionWorld* w, RayIndex* rays, int selfKey)
+        : m_world(w), m_rays(rays), m_selfKey(selfKey) {}
     void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
-        BoxRayHit hit = castBoxRay(*m_world, from, to, [this](const btCollisionObject& o) {
+        BoxRayHit hit = castBoxRay(*m_rays, *m_world, from, to, [this](const btCollisionObject& o) {
             return rayMayHit(o, m_selfKey, nullptr) && btRigidBody::upcast(&o) &&
                    o.isStaticOrKinematicObject();
         });
@@ -123,6 +125,7 @@ class WheelRaycaster : public btVehicleRaycaster {
 
   private:
     btCollisionWorld* m_world;
+    RayIndex* m_rays;
     int m_selfKey;
 };
 
@@ -204,6 +207,9 @@ struct PhysicsWorld::Impl {
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     SameBodyFilter filter;
+    /// Answers most ray casts without Bullet's broadphase walk; told of every object that comes,
+    /// goes or is moved by code.
+    RayIndex rays;
 
     std::vector<std::unique_ptr<ColliderRec>> colliders;
     std::vector<std::unique_ptr<BodyRec>> bodies;
@@ -268,6 +274,7 @@ struct PhysicsWorld::Impl {
     void unbuild(ColliderRec& c) {
         if (c.co && c.kind == Kind::StaticSolid) wakeBodiesAround(*c.co);
         if (c.co) world.removeCollisionObject(c.co.get());
+        rays.markStale();
         c.co.reset();
         c.shape.reset();
         if (c.owner) {
@@ -329,6 +336,7 @@ struct PhysicsWorld::Impl {
             world.addCollisionObject(c.co.get(), kGroupTrigger, kMaskTrigger);
         else
             world.addRigidBody(static_cast<btRigidBody*>(c.co.get()), kGroupStatic, kMaskStatic);
+        rays.markStale();
         snapshotChain(c);
     }
 
@@ -356,6 +364,7 @@ struct PhysicsWorld::Impl {
         c.co->setUserPointer(&c);
         c.co->setWorldTransform(objectFrame(b) * c.rel);
         world.addCollisionObject(c.co.get(), kGroupSensor, kMaskSensor);
+        rays.markStale();
     }
 
     /// The world transform of body B's object (its centre of mass frame shifted back).
@@ -427,6 +436,7 @@ struct PhysicsWorld::Impl {
         b.shape = std::move(shape);
         b.childShapes = std::move(children);
         world.addRigidBody(b.body.get(), kGroupDynamic, kMaskDynamic);
+        rays.markStale();
         keepAwakeIfDriven(b);
         b.body->activate(true);
         if (fresh) {
@@ -436,6 +446,7 @@ struct PhysicsWorld::Impl {
 
         for (ColliderRec* c : b.sensors) {
             if (c->co) world.removeCollisionObject(c->co.get());
+            rays.markStale();
             c->co.reset();
             buildSensor(*c, b);
         }
@@ -479,6 +490,7 @@ struct PhysicsWorld::Impl {
             dirty = true;
         }
         if (b.body) world.removeRigidBody(b.body.get());
+        rays.markStale();
         b.body.reset();
         b.shape.reset();
         b.childShapes.clear();
@@ -516,6 +528,7 @@ struct PhysicsWorld::Impl {
             c->co->setWorldTransform(staticPose(*c));
             snapshotChain(*c);
             world.updateSingleAabb(c->co.get());
+            rays.markStale();
             if (c->kind == Kind::StaticSolid) wakeBodiesAround(*c->co);
         }
     }
@@ -901,8 +914,9 @@ std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 from_ws, Vec3 to_ws, const 
         ignoreObj = m->registeredCollider(*ignore);
     }
     btVector3 from = toBt(from_ws), to = toBt(to_ws);
-    BoxRayHit found = castBoxRay(
-        m->world, from, to, [&](const btCollisionObject& o) { return rayMayHit(o, ignoreKey, ignoreObj); });
+    BoxRayHit found = castBoxRay(m->rays, m->world, from, to, [&](const btCollisionObject& o) {
+        return rayMayHit(o, ignoreKey, ignoreObj);
+    });
     if (!found.object) return std::nullopt;
     RaycastHit hit;
     hit.point_ws = fromBt(from.lerp(to, found.fraction));
@@ -938,13 +952,21 @@ std::optional<RaycastHit> PhysicsWorld::sphereCast(Vec3 from_ws, Vec3 to_ws, flo
     btSphereShape ball(std::max(radius, 0.001f));
     StaticsOnly cb(from, to, ignoreObj);
     btTransform a(btQuaternion::getIdentity(), from), b(btQuaternion::getIdentity(), to);
-    m->world.convexSweepTest(&ball, a, b, cb);
-    if (!cb.hasHit()) return std::nullopt;
+    RayIndex::SweepHit found;
+    if (auto indexed = m->rays.sweep(m->world, ball, a, b, cb)) {
+        found = *indexed;
+    } else {
+        m->world.convexSweepTest(&ball, a, b, cb);
+        if (cb.hasHit())
+            found = {cb.m_hitCollisionObject, cb.m_closestHitFraction, cb.m_hitNormalWorld,
+                     cb.m_hitPointWorld};
+    }
+    if (!found.object) return std::nullopt;
     RaycastHit hit;
-    hit.fraction = cb.m_closestHitFraction;
-    hit.point_ws = fromBt(cb.m_hitPointWorld);
-    hit.normal_ws = fromBt(cb.m_hitNormalWorld);
-    hit.object = static_cast<ColliderRec*>(cb.m_hitCollisionObject->getUserPointer())->obj;
+    hit.fraction = found.fraction;
+    hit.point_ws = fromBt(found.point_ws);
+    hit.normal_ws = fromBt(found.normal_ws);
+    hit.object = static_cast<ColliderRec*>(found.object->getUserPointer())->obj;
     return hit;
 }
 
@@ -1069,7 +1091,7 @@ btRaycastVehicle* PhysicsWorld::vehicle(Rigidbody& rb, bool create) {
     if (b.vehicle || !create) return b.vehicle.get();
     m->resolve();
     if (!b.body) return nullptr;
-    b.raycaster = std::make_unique<WheelRaycaster>(&m->world, b.key);
+    b.raycaster = std::make_unique<WheelRaycaster>(&m->world, &m->rays, b.key);
     b.vehicle = std::make_unique<btRaycastVehicle>(btRaycastVehicle::btVehicleTuning(), b.body.get(),
                                                    b.raycaster.get());
     b.vehicle->setCoordinateSystem(0, 1, 2);

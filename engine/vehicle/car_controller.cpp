@@ -190,8 +190,15 @@ TouchControls* CarController::touchControls() const {
 }
 
 Vec3 CarController::wheelMount(int i) const {
-    const BoxCollider* chassis = chassisOf(object());
-    Vec3 centre = chassis && !bodyFromColliders ? chassis->center : Vec3{};
+    return wheelMount(i, mountCentre());
+}
+
+Vec3 CarController::mountCentre() const {
+    const BoxCollider* chassis = bodyFromColliders ? nullptr : chassisOf(object());
+    return chassis ? chassis->center : Vec3{};
+}
+
+Vec3 CarController::wheelMount(int i, Vec3 centre) const {
     float x = (i % 2 == 0 ? -0.5f : 0.5f) * tuning.trackWidth;
     float z = (i < 2 ? 0.5f : -0.5f) * tuning.wheelBase;
     return centre + Vec3{x, -tuning.bodySize.y * 0.5f + 0.05f, z};
@@ -359,13 +366,14 @@ void CarController::update() {
 void CarController::placeWheelVisuals() {
     btRaycastVehicle* v = m_body && m_body->world() ? m_body->world()->vehicle(*m_body, false) : nullptr;
     if (!v || v->getNumWheels() < 4) return;
+    Vec3 centre = mountCentre();
     for (int i = 0; i < 4; ++i) {
         SceneObject* w = object().child(kWheelNames[i]);
         if (!w) continue;
         const btWheelInfo& info = v->getWheelInfo(i);
         float spin = std::fmod(static_cast<float>(info.m_rotation), 2 * kPi) * kRadToDeg;
         float steer = static_cast<float>(info.m_steering) * kRadToDeg;
-        w->setLocalPosition(wheelMount(i) +
+        w->setLocalPosition(wheelMount(i, centre) +
                             Vec3{0, -static_cast<float>(info.m_raycastInfo.m_suspensionLength), 0});
         w->setLocalRotation(
             (Quat::axisAngle({0, 1, 0}, steer) * Quat::axisAngle({1, 0, 0}, spin) * m_wheelRest[i])

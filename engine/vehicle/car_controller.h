@@ -122,7 +122,9 @@ class CarController : public Component, public PhysicsStepListener {
     void keepUpright(float dt);
     void placeWheelVisuals();
     void updateTouchControls();
-    Vec3 wheelMount(int i) const; ///< suspension mount in the object's frame
+    Vec3 wheelMount(int i) const;              ///< suspension mount in the object's frame
+    Vec3 wheelMount(int i, Vec3 centre) const; ///< the same around the chassis centre CENTRE
+    Vec3 mountCentre() const;                  ///< the chassis box's centre that the mounts are placed around
 
     Rigidbody* m_body = nullptr;
     PhysicsWorld* m_world = nullptr;

@@ -1,0 +1,345 @@
+#include "engine/physics/ray_index.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+#include <LinearMath/btTransformUtil.h>
+
+namespace eng {
+
+namespace {
+
+/// How much wider than its shape's bounds a static is filed in the grid.
+constexpr float kFilePad = 0.05f;
+/// The most cells along either side of the grid, and the smallest cell.
+constexpr int kMaxCells = 128;
+constexpr float kMinCell = 2.0f;
+/// A static reaching over more cells than this is not filed in the grid.
+constexpr int kMaxCellsOfOne = 64;
+
+/// Whether the segment O + t * D, T0 <= t <= T1, meets the box LO..HI.
+bool segmentMeetsBox(const double lo[3], const double hi[3], const double o[3], const double d[3], double t0,
+                     double t1) {
+    for (int i = 0; i < 3; ++i) {
+        if (lo[i] > hi[i]) return false;
+        if (std::fabs(d[i]) < 1e-12) {
+            if (o[i] < lo[i] || o[i] > hi[i]) return false;
+            continue;
+        }
+        double a = (lo[i] - o[i]) / d[i], b = (hi[i] - o[i]) / d[i];
+        if (a > b) std::swap(a, b);
+        t0 = std::max(t0, a);
+        t1 = std::min(t1, b);
+        if (t0 > t1) return false;
+    }
+    return true;
+}
+
+/// The first t, 0 <= t <= 1, at which O + t * D lies in the box LO..HI; past 1 when none.
+double segmentEntry(const double lo[3], const double hi[3], const double o[3], const double d[3]) {
+    double t0 = 0, t1 = 1;
+    for (int i = 0; i < 3; ++i) {
+        if (std::fabs(d[i]) < 1e-12) {
+            if (o[i] < lo[i] || o[i] > hi[i]) return 2;
+            continue;
+        }
+        double x = (lo[i] - o[i]) / d[i], y = (hi[i] - o[i]) / d[i];
+        if (x > y) std::swap(x, y);
+        t0 = std::max(t0, x);
+        t1 = std::min(t1, y);
+        if (t0 > t1) return 2;
+    }
+    return t0;
+}
+
+enum class Meets { No, Yes, Unsure };
+
+/// Whether the broadphase's walk along FROM..TO reaches OBJECT: whether the segment meets the
+/// bounds the broadphase keeps for it, told apart only beyond TOL (Bullet tests in single
+/// precision, along a ray of its own making).
+/// A swept shape's walk widens each set of bounds by the shape's own, GROWLO..GROWHI.
+Meets broadphaseMeets(const btCollisionObject& object, const btVector3& from, const btVector3& to, double tol,
+                      const btVector3& growLo = btVector3(0, 0, 0),
+                      const btVector3& growHi = btVector3(0, 0, 0)) {
+    auto* proxy = static_cast<const btDbvtProxy*>(object.getBroadphaseHandle());
+    if (!proxy || !proxy->leaf) return Meets::No;
+    const btVector3 lo = proxy->leaf->volume.Mins() - growHi, hi = proxy->leaf->volume.Maxs() - growLo;
+    double o[3] = {from.x(), from.y(), from.z()};
+    double d[3] = {double(to.x()) - o[0], double(to.y()) - o[1], double(to.z()) - o[2]};
+    double len = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+    double tolT = tol / len;
+    double innerLo[3], innerHi[3], outerLo[3], outerHi[3];
+    for (int i = 0; i < 3; ++i) {
+        innerLo[i] = lo[i] + tol;
+        innerHi[i] = hi[i] - tol;
+        outerLo[i] = lo[i] - tol;
+        outerHi[i] = hi[i] + tol;
+    }
+    if (segmentMeetsBox(innerLo, innerHi, o, d, tolT, 1 - tolT)) return Meets::Yes;
+    return segmentMeetsBox(outerLo, outerHi, o, d, -tolT, 1 + tolT) ? Meets::Unsure : Meets::No;
+}
+
+} // namespace
+
+void RayIndex::rebuild(const btCollisionWorld& world) {
+    m_stale = false;
+    m_objectCount = world.getNumCollisionObjects();
+    m_usable = dynamic_cast<const btDbvtBroadphase*>(world.getBroadphase()) != nullptr;
+    m_statics.clear();
+    m_movers.clear();
+    const btCollisionObjectArray& objects = world.getCollisionObjectArray();
+    btVector3 pad(kFilePad, kFilePad, kFilePad);
+    for (int i = 0; i < objects.size(); ++i) {
+        const btCollisionObject* co = objects[i];
+        if (!co->isStaticObject()) {
+            m_movers.push_back(co);
+            continue;
+        }
+        Entry e{co, {}, {}};
+        co->getCollisionShape()->getAabb(co->getWorldTransform(), e.lo, e.hi);
+        e.lo -= pad;
+        e.hi += pad;
+        m_statics.push_back(e);
+    }
+    m_seen.assign(m_statics.size(), 0);
+    m_castStamp = 0;
+    m_nx = m_nz = 0;
+    m_cellStart.clear();
+    m_cellItems.clear();
+    m_wide.clear();
+    if (m_statics.empty()) return;
+
+    float x0 = m_statics[0].lo.x(), x1 = m_statics[0].hi.x();
+    float z0 = m_statics[0].lo.z(), z1 = m_statics[0].hi.z();
+    for (const Entry& e : m_statics) {
+        x0 = std::min(x0, e.lo.x());
+        x1 = std::max(x1, e.hi.x());
+        z0 = std::min(z0, e.lo.z());
+        z1 = std::max(z1, e.hi.z());
+    }
+    if (!std::isfinite(x0) || !std::isfinite(x1) || !std::isfinite(z0) || !std::isfinite(z1)) {
+        m_usable = false; // a box somewhere beyond numbers: Bullet answers every ray
+        return;
+    }
+    m_x0 = x0;
+    m_z0 = z0;
+    m_cell = std::max(kMinCell, std::max(x1 - x0, z1 - z0) / kMaxCells);
+    m_nx = std::min(kMaxCells, static_cast<int>((x1 - x0) / m_cell) + 1);
+    m_nz = std::min(kMaxCells, static_cast<int>((z1 - z0) / m_cell) + 1);
+
+    // Each static goes in every cell its bounds reach: counted first, then placed. One that
+    // reaches over many (a level's ground) is looked at by every cast instead.
+    auto range = [&](const Entry& e, int& i0, int& i1, int& k0, int& k1) {
+        i0 = std::clamp(static_cast<int>((e.lo.x() - m_x0) / m_cell), 0, m_nx - 1);
+        i1 = std::clamp(static_cast<int>((e.hi.x() - m_x0) / m_cell), 0, m_nx - 1);
+        k0 = std::clamp(static_cast<int>((e.lo.z() - m_z0) / m_cell), 0, m_nz - 1);
+        k1 = std::clamp(static_cast<int>((e.hi.z() - m_z0) / m_cell), 0, m_nz - 1);
+    };
+    m_cellStart.assign(static_cast<size_t>(m_nx) * m_nz + 1, 0);
+    for (std::uint32_t s = 0; s < m_statics.size(); ++s) {
+        int i0, i1, k0, k1;
+        range(m_statics[s], i0, i1, k0, k1);
+        if ((i1 - i0 + 1) * (k1 - k0 + 1) > kMaxCellsOfOne) {
+            m_wide.push_back(s);
+            continue;
+        }
+        for (int k = k0; k <= k1; ++k)
+            for (int i = i0; i <= i1; ++i)
+                ++m_cellStart[static_cast<size_t>(k) * m_nx + i + 1];
+    }
+    for (size_t c = 1; c < m_cellStart.size(); ++c)
+        m_cellStart[c] += m_cellStart[c - 1];
+    m_cellItems.resize(m_cellStart.back());
+    std::vector<std::uint32_t> fill(m_cellStart.begin(), m_cellStart.end() - 1);
+    for (std::uint32_t s = 0; s < m_statics.size(); ++s) {
+        int i0, i1, k0, k1;
+        range(m_statics[s], i0, i1, k0, k1);
+        if ((i1 - i0 + 1) * (k1 - k0 + 1) > kMaxCellsOfOne) continue;
+        for (int k = k0; k <= k1; ++k)
+            for (int i = i0; i <= i1; ++i)
+                m_cellItems[fill[static_cast<size_t>(k) * m_nx + i]++] = s;
+    }
+}
+
+template <class F> void RayIndex::forEachStaticMeeting(const btVector3& lo, const btVector3& hi, F&& visit) {
+    if (m_nx == 0 || hi.x() < m_x0 || hi.z() < m_z0 || lo.x() > m_x0 + m_cell * m_nx ||
+        lo.z() > m_z0 + m_cell * m_nz)
+        return;
+    if (++m_castStamp == 0) {
+        std::fill(m_seen.begin(), m_seen.end(), 0);
+        m_castStamp = 1;
+    }
+    auto offer = [&](std::uint32_t s) {
+        const Entry& e = m_statics[s];
+        if (e.lo.x() > hi.x() || e.hi.x() < lo.x() || e.lo.y() > hi.y() || e.hi.y() < lo.y() ||
+            e.lo.z() > hi.z() || e.hi.z() < lo.z())
+            return;
+        visit(e);
+    };
+    for (std::uint32_t s : m_wide)
+        offer(s);
+    int i0 = std::clamp(static_cast<int>((lo.x() - m_x0) / m_cell), 0, m_nx - 1);
+    int i1 = std::clamp(static_cast<int>((hi.x() - m_x0) / m_cell), 0, m_nx - 1);
+    int k0 = std::clamp(static_cast<int>((lo.z() - m_z0) / m_cell), 0, m_nz - 1);
+    int k1 = std::clamp(static_cast<int>((hi.z() - m_z0) / m_cell), 0, m_nz - 1);
+    bool oneCell = i0 == i1 && k0 == k1; // nothing is met twice
+    for (int k = k0; k <= k1; ++k)
+        for (int i = i0; i <= i1; ++i) {
+            size_t c = static_cast<size_t>(k) * m_nx + i;
+            for (std::uint32_t n = m_cellStart[c]; n < m_cellStart[c + 1]; ++n) {
+                std::uint32_t s = m_cellItems[n];
+                if (!oneCell) {
+                    if (m_seen[s] == m_castStamp) continue;
+                    m_seen[s] = m_castStamp;
+                }
+                offer(s);
+            }
+        }
+}
+
+std::optional<BoxRayHit> RayIndex::cast(const btCollisionWorld& world, const btVector3& from,
+                                        const btVector3& to,
+                                        const std::function<bool(const btCollisionObject&)>& accept) {
+    if (m_stale || world.getNumCollisionObjects() != m_objectCount) rebuild(world);
+    if (!m_usable) return std::nullopt;
+    btVector3 d = to - from;
+    float scale = std::max({std::fabs(from.x()), std::fabs(from.y()), std::fabs(from.z()), std::fabs(to.x()),
+                            std::fabs(to.y()), std::fabs(to.z())});
+    // Bullet's single precision errs by far less than this at the coordinates of a level.
+    double tol = 1e-3 + 1e-6 * scale;
+    if (!std::isfinite(scale) || !(d.length() > 1e-3)) return std::nullopt;
+
+    double origin[3] = {from.x(), from.y(), from.z()};
+    double dir[3] = {double(to.x()) - origin[0], double(to.y()) - origin[1], double(to.z()) - origin[2]};
+    BoxRayHit best;
+    bool tie = false;
+    float nearestUnsure = 2; // the nearest hit on an object the broadphase may or may not reach
+    auto consider = [&](const btCollisionObject& o) {
+        if (!accept(o)) return;
+        BoxRayHit h = castBoxRayAt(o, from, to);
+        if (!h.object) return;
+        switch (broadphaseMeets(o, from, to, tol)) {
+        case Meets::No:
+            return;
+        case Meets::Unsure:
+            nearestUnsure = std::min(nearestUnsure, h.fraction);
+            return;
+        case Meets::Yes:
+            break;
+        }
+        if (h.fraction < best.fraction) {
+            best = h;
+            tie = false;
+        } else if (h.fraction == best.fraction) {
+            tie = true;
+        }
+    };
+    btVector3 lo = from, hi = from;
+    lo.setMin(to);
+    hi.setMax(to);
+    btVector3 reach(static_cast<float>(tol), static_cast<float>(tol), static_cast<float>(tol));
+    forEachStaticMeeting(lo - reach, hi + reach, [&](const Entry& e) {
+        // Most statics near the segment's bounds lie beside the segment itself.
+        double elo[3] = {e.lo.x() - tol, e.lo.y() - tol, e.lo.z() - tol};
+        double ehi[3] = {e.hi.x() + tol, e.hi.y() + tol, e.hi.z() + tol};
+        if (segmentMeetsBox(elo, ehi, origin, dir, -1e-6, 1 + 1e-6)) consider(*e.object);
+    });
+    for (const btCollisionObject* m : m_movers)
+        consider(*m);
+    if (tie || nearestUnsure <= best.fraction) return std::nullopt;
+    return best;
+}
+
+std::optional<RayIndex::SweepHit> RayIndex::sweep(const btCollisionWorld& world, const btConvexShape& shape,
+                                                  const btTransform& from, const btTransform& to,
+                                                  const btCollisionWorld::ConvexResultCallback& filter) {
+    if (m_stale || world.getNumCollisionObjects() != m_objectCount) rebuild(world);
+    if (!m_usable) return std::nullopt;
+    const btVector3 &a = from.getOrigin(), &b = to.getOrigin();
+    float scale = std::max({std::fabs(a.x()), std::fabs(a.y()), std::fabs(a.z()), std::fabs(b.x()),
+                            std::fabs(b.y()), std::fabs(b.z())});
+    double tol = 1e-3 + 1e-6 * scale;
+    if (!std::isfinite(scale) || !((b - a).length() > 1e-3)) return std::nullopt;
+    // The bounds of the shape over the sweep, as the world's own sweep widens the walk by them.
+    btVector3 linVel, angVel, shapeLo, shapeHi;
+    btTransformUtil::calculateVelocity(from, to, 1.0f, linVel, angVel);
+    btTransform turn;
+    turn.setIdentity();
+    turn.setRotation(from.getRotation());
+    shape.calculateTemporalAabb(turn, btVector3(0, 0, 0), angVel, 1.0f, shapeLo, shapeHi);
+    if (!std::isfinite(shapeLo.length2()) || !std::isfinite(shapeHi.length2())) return std::nullopt;
+
+    SweepHit best;
+    bool tie = false;
+    float nearestUnsure = 2;
+    double origin[3] = {a.x(), a.y(), a.z()};
+    double dir[3] = {double(b.x()) - origin[0], double(b.y()) - origin[1], double(b.z()) - origin[2]};
+    // The shape comes no nearer an object than its bounds allow before the centre enters the
+    // object's bounds widened by the shape's (and by what the sweep's own stepping leaves).
+    double widen = tol + 2e-3;
+    auto earliest = [&](const btVector3& olo, const btVector3& ohi) {
+        double lo[3], hi[3];
+        for (int i = 0; i < 3; ++i) {
+            lo[i] = double(olo[i]) + shapeLo[i] - widen;
+            hi[i] = double(ohi[i]) + shapeHi[i] + widen;
+        }
+        return segmentEntry(lo, hi, origin, dir);
+    };
+    m_sweepCandidates.clear();
+    auto collect = [&](const btCollisionObject& o, const btVector3& olo, const btVector3& ohi) {
+        // What the walk never reaches cannot count, whatever the sweep would find on it.
+        Meets meets = broadphaseMeets(o, a, b, tol, shapeLo, shapeHi);
+        auto* proxy = const_cast<btBroadphaseProxy*>(o.getBroadphaseHandle());
+        if (meets == Meets::No || !proxy || !filter.needsCollision(proxy)) return;
+        double t = earliest(olo, ohi);
+        if (t <= 1) m_sweepCandidates.push_back({t, &o, meets == Meets::Unsure});
+    };
+    auto consider = [&](const btCollisionObject& o, Meets meets) {
+        // Each object alone: what the world's sweep finds on one does not depend on the others.
+        btCollisionWorld::ClosestConvexResultCallback alone(a, b);
+        btCollisionWorld::objectQuerySingle(&shape, from, to, const_cast<btCollisionObject*>(&o),
+                                            o.getCollisionShape(), o.getWorldTransform(), alone, 0);
+        if (!alone.hasHit()) return;
+        if (meets == Meets::Unsure) {
+            nearestUnsure = std::min(nearestUnsure, alone.m_closestHitFraction);
+            return;
+        }
+        if (alone.m_closestHitFraction < best.fraction) {
+            best = {&o, alone.m_closestHitFraction, alone.m_hitNormalWorld, alone.m_hitPointWorld};
+            tie = false;
+        } else if (alone.m_closestHitFraction == best.fraction) {
+            tie = true;
+        }
+    };
+    btVector3 lo = a, hi = a;
+    lo.setMin(b);
+    hi.setMax(b);
+    btVector3 reach(static_cast<float>(tol), static_cast<float>(tol), static_cast<float>(tol));
+    lo += shapeLo - reach;
+    hi += shapeHi + reach;
+    forEachStaticMeeting(lo, hi, [&](const Entry& e) { collect(*e.object, e.lo, e.hi); });
+    for (const btCollisionObject* m : m_movers) {
+        btVector3 mlo, mhi;
+        m->getCollisionShape()->getAabb(m->getWorldTransform(), mlo, mhi);
+        collect(*m, mlo, mhi);
+    }
+    // Nearest first: once the shape cannot reach the next one before the best stop so far,
+    // it reaches none of the rest either (a tie at the best still gets looked at).
+    std::sort(m_sweepCandidates.begin(), m_sweepCandidates.end(),
+              [](const SweepCandidate& x, const SweepCandidate& y) { return x.earliest < y.earliest; });
+    for (const SweepCandidate& c : m_sweepCandidates) {
+        if (c.earliest > double(std::min(best.fraction, nearestUnsure)) + 1e-6) break;
+        consider(*c.object, c.unsure ? Meets::Unsure : Meets::Yes);
+    }
+    if (tie || nearestUnsure <= best.fraction) return std::nullopt;
+    return best;
+}
+
+BoxRayHit castBoxRay(RayIndex& index, btCollisionWorld& world, const btVector3& from, const btVector3& to,
+                     const std::function<bool(const btCollisionObject&)>& accept) {
+    if (std::optional<BoxRayHit> hit = index.cast(world, from, to, accept)) return *hit;
+    return castBoxRay(world, from, to, accept);
+}
+
+} // namespace eng
