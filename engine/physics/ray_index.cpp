@@ -53,22 +53,40 @@ double segmentEntry(const double lo[3], const double hi[3], const double o[3], c
     return t0;
 }
 
+/// A ray's or a sweep's path, O + t * D for 0 <= t <= 1, in double precision, and TOL: how far
+/// apart (metres) two answers must lie to be told apart, as Bullet tests in single precision,
+/// along a ray of its own making.
+struct Segment {
+    double o[3], d[3];
+    double length, tol;
+};
+
+/// FROM..TO as a segment; nothing for one beyond numbers or too short to have a direction.
+std::optional<Segment> segmentOf(const btVector3& from, const btVector3& to) {
+    float scale = std::max({std::fabs(from.x()), std::fabs(from.y()), std::fabs(from.z()), std::fabs(to.x()),
+                            std::fabs(to.y()), std::fabs(to.z())});
+    if (!std::isfinite(scale) || !((to - from).length() > 1e-3)) return std::nullopt;
+    Segment s{{from.x(), from.y(), from.z()}, {}, 0, 0};
+    for (int i = 0; i < 3; ++i)
+        s.d[i] = double(to[i]) - s.o[i];
+    s.length = std::sqrt(s.d[0] * s.d[0] + s.d[1] * s.d[1] + s.d[2] * s.d[2]);
+    // Bullet's single precision errs by far less than this at the coordinates of a level.
+    s.tol = 1e-3 + 1e-6 * scale;
+    return s;
+}
+
 enum class Meets { No, Yes, Unsure };
 
-/// Whether the broadphase's walk along FROM..TO reaches OBJECT: whether the segment meets the
-/// bounds the broadphase keeps for it, told apart only beyond TOL (Bullet tests in single
-/// precision, along a ray of its own making).
+/// Whether the broadphase's walk along SEG reaches OBJECT: whether the segment meets the bounds
+/// the broadphase keeps for it, told apart only beyond the segment's tolerance.
 /// A swept shape's walk widens each set of bounds by the shape's own, GROWLO..GROWHI.
-Meets broadphaseMeets(const btCollisionObject& object, const btVector3& from, const btVector3& to, double tol,
+Meets broadphaseMeets(const btCollisionObject& object, const Segment& seg,
                       const btVector3& growLo = btVector3(0, 0, 0),
                       const btVector3& growHi = btVector3(0, 0, 0)) {
     auto* proxy = static_cast<const btDbvtProxy*>(object.getBroadphaseHandle());
     if (!proxy || !proxy->leaf) return Meets::No;
     const btVector3 lo = proxy->leaf->volume.Mins() - growHi, hi = proxy->leaf->volume.Maxs() - growLo;
-    double o[3] = {from.x(), from.y(), from.z()};
-    double d[3] = {double(to.x()) - o[0], double(to.y()) - o[1], double(to.z()) - o[2]};
-    double len = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
-    double tolT = tol / len;
+    const double tol = seg.tol, tolT = tol / seg.length;
     double innerLo[3], innerHi[3], outerLo[3], outerHi[3];
     for (int i = 0; i < 3; ++i) {
         innerLo[i] = lo[i] + tol;
@@ -76,8 +94,8 @@ Meets broadphaseMeets(const btCollisionObject& object, const btVector3& from, co
         outerLo[i] = lo[i] - tol;
         outerHi[i] = hi[i] + tol;
     }
-    if (segmentMeetsBox(innerLo, innerHi, o, d, tolT, 1 - tolT)) return Meets::Yes;
-    return segmentMeetsBox(outerLo, outerHi, o, d, -tolT, 1 + tolT) ? Meets::Unsure : Meets::No;
+    if (segmentMeetsBox(innerLo, innerHi, seg.o, seg.d, tolT, 1 - tolT)) return Meets::Yes;
+    return segmentMeetsBox(outerLo, outerHi, seg.o, seg.d, -tolT, 1 + tolT) ? Meets::Unsure : Meets::No;
 }
 
 } // namespace
@@ -162,6 +180,11 @@ void RayIndex::rebuild(const btCollisionWorld& world) {
     }
 }
 
+bool RayIndex::ready(const btCollisionWorld& world) {
+    if (m_stale || world.getNumCollisionObjects() != m_objectCount) rebuild(world);
+    return m_usable;
+}
+
 template <class F> void RayIndex::forEachStaticMeeting(const btVector3& lo, const btVector3& hi, F&& visit) {
     if (m_nx == 0 || hi.x() < m_x0 || hi.z() < m_z0 || lo.x() > m_x0 + m_cell * m_nx ||
         lo.z() > m_z0 + m_cell * m_nz)
@@ -201,17 +224,10 @@ template <class F> void RayIndex::forEachStaticMeeting(const btVector3& lo, cons
 std::optional<BoxRayHit> RayIndex::cast(const btCollisionWorld& world, const btVector3& from,
                                         const btVector3& to,
                                         const std::function<bool(const btCollisionObject&)>& accept) {
-    if (m_stale || world.getNumCollisionObjects() != m_objectCount) rebuild(world);
-    if (!m_usable) return std::nullopt;
-    btVector3 d = to - from;
-    float scale = std::max({std::fabs(from.x()), std::fabs(from.y()), std::fabs(from.z()), std::fabs(to.x()),
-                            std::fabs(to.y()), std::fabs(to.z())});
-    // Bullet's single precision errs by far less than this at the coordinates of a level.
-    double tol = 1e-3 + 1e-6 * scale;
-    if (!std::isfinite(scale) || !(d.length() > 1e-3)) return std::nullopt;
-
-    double origin[3] = {from.x(), from.y(), from.z()};
-    double dir[3] = {double(to.x()) - origin[0], double(to.y()) - origin[1], double(to.z()) - origin[2]};
+    if (!ready(world)) return std::nullopt;
+    std::optional<Segment> seg = segmentOf(from, to);
+    if (!seg) return std::nullopt;
+    const double tol = seg->tol;
     BoxRayHit best;
     bool tie = false;
     float nearestUnsure = 2; // the nearest hit on an object the broadphase may or may not reach
@@ -219,7 +235,7 @@ std::optional<BoxRayHit> RayIndex::cast(const btCollisionWorld& world, const btV
         if (!accept(o)) return;
         BoxRayHit h = castBoxRayAt(o, from, to);
         if (!h.object) return;
-        switch (broadphaseMeets(o, from, to, tol)) {
+        switch (broadphaseMeets(o, *seg)) {
         case Meets::No:
             return;
         case Meets::Unsure:
@@ -243,7 +259,7 @@ std::optional<BoxRayHit> RayIndex::cast(const btCollisionWorld& world, const btV
         // Most statics near the segment's bounds lie beside the segment itself.
         double elo[3] = {e.lo.x() - tol, e.lo.y() - tol, e.lo.z() - tol};
         double ehi[3] = {e.hi.x() + tol, e.hi.y() + tol, e.hi.z() + tol};
-        if (segmentMeetsBox(elo, ehi, origin, dir, -1e-6, 1 + 1e-6)) consider(*e.object);
+        if (segmentMeetsBox(elo, ehi, seg->o, seg->d, -1e-6, 1 + 1e-6)) consider(*e.object);
     });
     for (const btCollisionObject* m : m_movers)
         consider(*m);
@@ -254,13 +270,11 @@ std::optional<BoxRayHit> RayIndex::cast(const btCollisionWorld& world, const btV
 std::optional<RayIndex::SweepHit> RayIndex::sweep(const btCollisionWorld& world, const btConvexShape& shape,
                                                   const btTransform& from, const btTransform& to,
                                                   const btCollisionWorld::ConvexResultCallback& filter) {
-    if (m_stale || world.getNumCollisionObjects() != m_objectCount) rebuild(world);
-    if (!m_usable) return std::nullopt;
+    if (!ready(world)) return std::nullopt;
     const btVector3 &a = from.getOrigin(), &b = to.getOrigin();
-    float scale = std::max({std::fabs(a.x()), std::fabs(a.y()), std::fabs(a.z()), std::fabs(b.x()),
-                            std::fabs(b.y()), std::fabs(b.z())});
-    double tol = 1e-3 + 1e-6 * scale;
-    if (!std::isfinite(scale) || !((b - a).length() > 1e-3)) return std::nullopt;
+    std::optional<Segment> seg = segmentOf(a, b);
+    if (!seg) return std::nullopt;
+    const double tol = seg->tol;
     // The bounds of the shape over the sweep, as the world's own sweep widens the walk by them.
     btVector3 linVel, angVel, shapeLo, shapeHi;
     btTransformUtil::calculateVelocity(from, to, 1.0f, linVel, angVel);
@@ -273,8 +287,6 @@ std::optional<RayIndex::SweepHit> RayIndex::sweep(const btCollisionWorld& world,
     SweepHit best;
     bool tie = false;
     float nearestUnsure = 2;
-    double origin[3] = {a.x(), a.y(), a.z()};
-    double dir[3] = {double(b.x()) - origin[0], double(b.y()) - origin[1], double(b.z()) - origin[2]};
     // The shape comes no nearer an object than its bounds allow before the centre enters the
     // object's bounds widened by the shape's (and by what the sweep's own stepping leaves).
     double widen = tol + 2e-3;
@@ -284,12 +296,12 @@ std::optional<RayIndex::SweepHit> RayIndex::sweep(const btCollisionWorld& world,
             lo[i] = double(olo[i]) + shapeLo[i] - widen;
             hi[i] = double(ohi[i]) + shapeHi[i] + widen;
         }
-        return segmentEntry(lo, hi, origin, dir);
+        return segmentEntry(lo, hi, seg->o, seg->d);
     };
     m_sweepCandidates.clear();
     auto collect = [&](const btCollisionObject& o, const btVector3& olo, const btVector3& ohi) {
         // What the walk never reaches cannot count, whatever the sweep would find on it.
-        Meets meets = broadphaseMeets(o, a, b, tol, shapeLo, shapeHi);
+        Meets meets = broadphaseMeets(o, *seg, shapeLo, shapeHi);
         auto* proxy = const_cast<btBroadphaseProxy*>(o.getBroadphaseHandle());
         if (meets == Meets::No || !proxy || !filter.needsCollision(proxy)) return;
         double t = earliest(olo, ohi);

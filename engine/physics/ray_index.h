@@ -54,6 +54,8 @@ class RayIndex {
     };
 
     void rebuild(const btCollisionWorld& world);
+    /// Rebuilds the index if WORLD's objects changed since; false when it cannot answer at all.
+    bool ready(const btCollisionWorld& world);
     /// Calls VISIT once with each static entry whose bounds meet LO..HI.
     template <class F> void forEachStaticMeeting(const btVector3& lo, const btVector3& hi, F&& visit);
 
