@@ -28,7 +28,8 @@ ProcessResult run(const std::string& args, const std::string& prefix = "") {
     std::string out;
     std::array<char, 4096> buf;
     size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0)
+        out.append(buf.data(), n);
     int status = pclose(p);
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
 }
@@ -43,7 +44,8 @@ std::string writeScript(const std::string& text) {
 TEST(CommandLine, ScriptDumpsTheStateAsJson) {
     std::string prefs = GameHarness::tempPath("cl") + ".sqlite3";
     std::string dump = GameHarness::tempPath("dump") + ".json";
-    std::string script = writeScript("# the first-run road\nframes 61\nwait 0.5\ndump " + dump + "\nquit\nframes 100000\n");
+    std::string script =
+        writeScript("# the first-run road\nframes 61\nwait 0.5\ndump " + dump + "\nquit\nframes 100000\n");
     ProcessResult r = run("--headless --prefs " + prefs + " --script " + script);
     ASSERT_EQ(r.code, 0) << r.out;
     std::ifstream in(dump);
@@ -58,8 +60,8 @@ TEST(CommandLine, ScriptDumpsTheStateAsJson) {
     EXPECT_TRUE(d["console"].is_array());
     bool sawWaitCanvas = false, sawConfigs = false;
     for (auto& o : d["objects"]) {
-        for (const char* k : {"path", "name", "tag", "active", "activeInHierarchy", "canvasEnabled", "position", "euler",
-                              "scale", "alpha", "text", "sprite"})
+        for (const char* k : {"path", "name", "tag", "active", "activeInHierarchy", "canvasEnabled",
+                              "position", "euler", "scale", "alpha", "text", "sprite"})
             ASSERT_TRUE(o.contains(k)) << k;
         if (o["path"] == "WaitCanvas") {
             sawWaitCanvas = true;
@@ -71,7 +73,8 @@ TEST(CommandLine, ScriptDumpsTheStateAsJson) {
     }
     EXPECT_TRUE(sawWaitCanvas);
     EXPECT_TRUE(sawConfigs);
-    for (auto* f : {&prefs, &dump, &script}) fs::remove(*f);
+    for (auto* f : {&prefs, &dump, &script})
+        fs::remove(*f);
 }
 
 TEST(CommandLine, BadScriptLinesStopWithFileLineAndExitTwo) {
@@ -131,13 +134,14 @@ TEST(CommandLine, PrefsSubcommandReadsAndWritesTheStore) {
     EXPECT_EQ(run("prefs set TotalCoins double 1 --prefs " + prefs).code, 2);
     EXPECT_EQ(run("prefs get Missing --prefs " + prefs).code, 1);
     EXPECT_EQ(run("prefs get TotalCoins --prefs " + prefs).out, "1234\n");
-    for (const char* s : {"", "-wal", "-shm"}) fs::remove(prefs + s);
+    for (const char* s : {"", "-wal", "-shm"})
+        fs::remove(prefs + s);
 }
 
 TEST(CommandLine, EveryUsageErrorExitsTwo) {
     for (const char* args : {"--size 12x", "--clock yesterday", "--headless --offscreen", "--no-such-option",
-                             "--fps abc", "--fps -5", "--script", "--script ''", "--clock ''", "--log=",
-                             "--prefs ''", "--size ''", "stray-word"}) {
+                             "--fps abc", "--fps -5", "--script", "--script ''", "--clock ''",
+                             "--log=", "--prefs ''", "--size ''", "stray-word"}) {
         ProcessResult r = run(std::string("--headless ") + args);
         EXPECT_EQ(r.code, 2) << args << ": " << r.out;
         EXPECT_FALSE(r.out.empty()) << args;
@@ -145,16 +149,40 @@ TEST(CommandLine, EveryUsageErrorExitsTwo) {
 }
 
 TEST(CommandLine, NoDisplayIsOneLineAndAFailure) {
-    ProcessResult r = run("--prefs /nonexistent/never-opened.sqlite3 ", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ");
+    ProcessResult r = run("--prefs /nonexistent/never-opened.sqlite3 ",
+                          "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ");
     EXPECT_EQ(r.code, 1) << r.out;
     EXPECT_NE(r.out.find("no display"), std::string::npos) << r.out;
     EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
     // A display that is named but does not open: the same, not an invisible window.
     std::string prefs = GameHarness::tempPath("display") + ".sqlite3";
-    ProcessResult named = run("--prefs " + prefs, "env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:97 timeout 20 ");
+    ProcessResult named =
+        run("--prefs " + prefs, "env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:97 timeout 20 ");
     EXPECT_EQ(named.code, 1) << named.out;
     EXPECT_NE(named.out.find("no usable display"), std::string::npos) << named.out;
-    for (const char* s : {"", "-wal", "-shm", ".lock"}) fs::remove(prefs + s);
+    for (const char* s : {"", "-wal", "-shm", ".lock"})
+        fs::remove(prefs + s);
+}
+
+TEST(CommandLine, OnlyAGameWithAPictureLoadsSdl) {
+    // SDL brings some fifty libraries (X11, Wayland, sound servers) that cost every start
+    // several milliseconds: a headless game and a prefs command never open it.
+    std::string prefs = GameHarness::tempPath("sdl") + ".sqlite3";
+    std::string script = writeScript("frames 150\nquit\n");
+    ProcessResult headless = run("--headless --prefs " + prefs + " --script " + script, "LD_DEBUG=files ");
+    ASSERT_EQ(headless.code, 0) << headless.out;
+    EXPECT_EQ(headless.out.find("libSDL2"), std::string::npos) << "a headless game loaded SDL";
+    ProcessResult get = run("prefs get LevelNumber --prefs " + prefs, "LD_DEBUG=files ");
+    EXPECT_EQ(get.code, 0) << get.out;
+    EXPECT_EQ(get.out.find("libSDL2"), std::string::npos) << "the prefs command loaded SDL";
+    // A game meant for a window opens SDL even when the display fails (the loader does report it).
+    ProcessResult window =
+        run("--prefs " + prefs,
+            "env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER LD_DEBUG=files DISPLAY=:97 timeout 20 ");
+    EXPECT_EQ(window.code, 1);
+    EXPECT_NE(window.out.find("libSDL2"), std::string::npos) << window.out.substr(0, 2000);
+    for (const std::string& f : {prefs, prefs + "-wal", prefs + "-shm", prefs + ".lock", script})
+        fs::remove(f);
 }
 
 TEST(CommandLine, OutputFilesThatCannotTakeTheDataAreRefused) {
@@ -170,5 +198,6 @@ TEST(CommandLine, OutputFilesThatCannotTakeTheDataAreRefused) {
         EXPECT_EQ(r.code, 1) << r.out;
         EXPECT_NE(r.out.find(std::string("--log: cannot write '") + log + "'"), std::string::npos) << r.out;
     }
-    for (const std::string& f : {prefs, prefs + "-wal", prefs + "-shm", prefs + ".lock", fifo, script}) fs::remove(f);
+    for (const std::string& f : {prefs, prefs + "-wal", prefs + "-shm", prefs + ".lock", fifo, script})
+        fs::remove(f);
 }
