@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -701,6 +702,18 @@ struct PhysicsWorld::Impl {
         }
     };
 
+    /// What world.convexSweepTest(SHAPE, FROM, TO, CB) finds for the closest-hit CB, from the
+    /// ray grid where it can tell (CB then only answers which objects it takes).
+    RayIndex::SweepHit closestSweep(const btConvexShape& shape, const btTransform& from,
+                                    const btTransform& to,
+                                    btCollisionWorld::ClosestConvexResultCallback& cb) {
+        if (std::optional<RayIndex::SweepHit> indexed = rays.sweep(world, shape, from, to, cb))
+            return *indexed;
+        world.convexSweepTest(&shape, from, to, cb);
+        if (!cb.hasHit()) return {};
+        return {cb.m_hitCollisionObject, cb.m_closestHitFraction, cb.m_hitNormalWorld, cb.m_hitPointWorld};
+    }
+
     /// A continuous body that crossed a solid during the last sub-step is put back where it
     /// first touched it; against a static it also loses the speed into it.
     void sweepFastBodies() {
@@ -719,11 +732,11 @@ struct PhysicsWorld::Impl {
                 const btTransform& child = b.shape->getChildTransform(i);
                 btTransform from = s.from * child, dest = to * child;
                 SweepCallback cb(*this, b, from.getOrigin(), dest.getOrigin());
-                world.convexSweepTest(box, from, dest, cb);
-                if (cb.hasHit() && cb.m_closestHitFraction < best) {
-                    best = cb.m_closestHitFraction;
-                    hit = cb.m_hitCollisionObject;
-                    normal = cb.m_hitNormalWorld;
+                RayIndex::SweepHit found = closestSweep(*box, from, dest, cb);
+                if (found.object && found.fraction < best) {
+                    best = found.fraction;
+                    hit = found.object;
+                    normal = found.normal_ws;
                 }
             }
             if (!hit) continue;
@@ -952,15 +965,7 @@ std::optional<RaycastHit> PhysicsWorld::sphereCast(Vec3 from_ws, Vec3 to_ws, flo
     btSphereShape ball(std::max(radius, 0.001f));
     StaticsOnly cb(from, to, ignoreObj);
     btTransform a(btQuaternion::getIdentity(), from), b(btQuaternion::getIdentity(), to);
-    RayIndex::SweepHit found;
-    if (auto indexed = m->rays.sweep(m->world, ball, a, b, cb)) {
-        found = *indexed;
-    } else {
-        m->world.convexSweepTest(&ball, a, b, cb);
-        if (cb.hasHit())
-            found = {cb.m_hitCollisionObject, cb.m_closestHitFraction, cb.m_hitNormalWorld,
-                     cb.m_hitPointWorld};
-    }
+    RayIndex::SweepHit found = m->closestSweep(ball, a, b, cb);
     if (!found.object) return std::nullopt;
     RaycastHit hit;
     hit.fraction = found.fraction;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -99,23 +100,33 @@ int castAndCompare(BoxWorld& w, RayIndex& index, std::mt19937& rng, int rays) {
     return answered;
 }
 
-/// Sweeps SWEEPS balls as a camera pulls in towards a car, and checks every answer of the
-/// index against the world's own sweep; returns how many the index answered.
+/// Sweeps SWEEPS shapes and checks every answer of the index against the world's own sweep;
+/// returns how many the index answered. Every other sweep is a ball pulling in towards a car,
+/// as the camera's, stopping at statics only; the rest are a car's box turning as it moves a
+/// step, as a fast car's, stopping at anything.
 int sweepAndCompare(BoxWorld& w, RayIndex& index, std::mt19937& rng, int sweeps) {
-    std::uniform_real_distribution<float> across(-60, 60), height(0.5f, 8), unit(-1, 1), radius(0.1f, 0.6f);
+    std::uniform_real_distribution<float> across(-60, 60), height(0.5f, 8), unit(-1, 1), radius(0.1f, 0.6f),
+        heading(0, 6.28f);
     int answered = 0;
     for (int s = 0; s < sweeps; ++s) {
+        bool ball = s % 2 == 0;
         btVector3 from(across(rng), height(rng), across(rng));
         btVector3 to =
             from + btVector3(unit(rng), unit(rng) * 0.4f, unit(rng)).normalized() * (2 + 8 * radius(rng));
-        btSphereShape ball(radius(rng));
+        btSphereShape sphere(radius(rng));
+        btBoxShape carBox({0.9f, 0.35f, 2.1f});
+        const btConvexShape& shape = ball ? static_cast<const btConvexShape&>(sphere) : carBox;
+        float yaw = heading(rng);
         btTransform a(btQuaternion::getIdentity(), from), b(btQuaternion::getIdentity(), to);
+        if (!ball) {
+            a.setRotation(btQuaternion({0, 1, 0}, yaw));
+            b.setRotation(btQuaternion({0, 1, 0}, yaw + 0.3f * unit(rng)));
+        }
         btCollisionWorld::ClosestConvexResultCallback bullet(from, to);
-        // The camera's ball stops at statics only.
         bullet.m_collisionFilterGroup = btBroadphaseProxy::DefaultFilter;
-        bullet.m_collisionFilterMask = btBroadphaseProxy::StaticFilter;
-        w.world.convexSweepTest(&ball, a, b, bullet);
-        std::optional<RayIndex::SweepHit> got = index.sweep(w.world, ball, a, b, bullet);
+        bullet.m_collisionFilterMask = ball ? btBroadphaseProxy::StaticFilter : btBroadphaseProxy::AllFilter;
+        w.world.convexSweepTest(&shape, a, b, bullet);
+        std::optional<RayIndex::SweepHit> got = index.sweep(w.world, shape, a, b, bullet);
         if (!got) continue;
         ++answered;
         const btCollisionObject* hit = bullet.hasHit() ? bullet.m_hitCollisionObject : nullptr;
@@ -197,4 +208,31 @@ TEST(RayIndexTest, LeavesRaysToBulletWhereItsOrderOfVisitsDecides) {
         if (auto got = index.cast(w.world, f, t, anything)) EXPECT_TRUE(sameHit(*got, bullet));
         EXPECT_TRUE(sameHit(castBoxRay(index, w.world, f, t, anything), bullet));
     }
+}
+
+TEST(RayIndexTest, ATurningBoxStopsWhereOnlyItsSwingingCornerReaches) {
+    // A fast car's box moves a step and turns: its corners swing out past where its sides run
+    // straight on, onto a wall 2.2 m beside its path that the box, 2.1 m long each way, does
+    // not reach unturned.
+    BoxWorld w;
+    btRigidBody& wall = w.box({2, 1, 0.3f}, {2, 1, 2.5f});
+    btBoxShape carBox({0.9f, 0.35f, 2.1f});
+    btTransform a(btQuaternion({0, 1, 0}, 0), {0, 1, 0}), b(btQuaternion({0, 1, 0}, 0.6f), {4, 1, 0});
+    auto sweep = [&](btTransform from, btTransform to) -> const btCollisionObject* {
+        btCollisionWorld::ClosestConvexResultCallback bullet(from.getOrigin(), to.getOrigin());
+        w.world.convexSweepTest(&carBox, from, to, bullet);
+        RayIndex index;
+        std::optional<RayIndex::SweepHit> got = index.sweep(w.world, carBox, from, to, bullet);
+        if (!got) {
+            ADD_FAILURE() << "the index left a sweep with one object alone in reach to Bullet";
+            return nullptr;
+        }
+        EXPECT_EQ(got->object, bullet.hasHit() ? bullet.m_hitCollisionObject : nullptr);
+        EXPECT_EQ(got->fraction, bullet.m_closestHitFraction);
+        return got->object;
+    };
+    EXPECT_EQ(sweep(a, b), &wall);
+    btTransform straight = b;
+    straight.setRotation(a.getRotation());
+    EXPECT_EQ(sweep(a, straight), nullptr);
 }
