@@ -8,7 +8,6 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
@@ -138,6 +137,7 @@ struct ColliderRec {
     unsigned long long seq = 0; ///< registration order, for a stable compound layout
     SceneObject* obj = nullptr;
     BodyRec* owner = nullptr;
+    bool gone = false; ///< removed; its entry in the list of records goes at the next walk over it
     bool built = false;
     Kind kind = Kind::None;
     std::unique_ptr<btBoxShape> shape;
@@ -212,7 +212,11 @@ struct PhysicsWorld::Impl {
     /// goes or is moved by code.
     RayIndex rays;
 
+    /// In registration order. A record removed on its own (a collider switched off) leaves
+    /// the list at the next walk over it, with all others removed by then: a level switching
+    /// off fourteen levels' props at its start removes thousands one by one.
     std::vector<std::unique_ptr<ColliderRec>> colliders;
+    size_t goneColliders = 0; ///< records in COLLIDERS marked gone
     std::vector<std::unique_ptr<BodyRec>> bodies;
     std::unordered_map<const BoxCollider*, ColliderRec*> colliderOf;
     std::unordered_map<const Rigidbody*, BodyRec*> bodyOf;
@@ -246,6 +250,7 @@ struct PhysicsWorld::Impl {
         // Reverse order of creation: vehicles, bodies, then statics.
         for (auto& b : bodies)
             dropBodyParts(*b);
+        dropGoneColliders();
         for (auto& c : colliders)
             unbuild(*c);
     }
@@ -500,6 +505,7 @@ struct PhysicsWorld::Impl {
     void resolve() {
         if (!dirty) return;
         dirty = false;
+        dropGoneColliders();
         for (auto& c : colliders) {
             if (c->built && c->owner == ownerFor(*c)) continue;
             unbuild(*c);
@@ -513,6 +519,7 @@ struct PhysicsWorld::Impl {
         // Nothing that a static box was placed from has changed its pose since the last look.
         if (SceneObject::watchedPoseChanges() == seenPoseChanges) return;
         seenPoseChanges = SceneObject::watchedPoseChanges();
+        dropGoneColliders();
         for (auto& c : colliders) {
             if (c->kind != Kind::StaticSolid && c->kind != Kind::StaticTrigger) continue;
             bool moved = false;
@@ -788,24 +795,31 @@ struct PhysicsWorld::Impl {
         }
     }
 
-    void removeColliderRec(ColliderRec* rec) { removeColliderRecs({rec}); }
+    /// Takes REC out of Bullet's world and of every lookup; its entry in COLLIDERS goes at
+    /// the next walk over them.
+    void removeColliderRec(ColliderRec* rec) {
+        unbuild(*rec);
+        forgetPairs(rec->id);
+        colliderOf.erase(rec->comp);
+        if (auto it = collidersOn.find(rec->obj); it != collidersOn.end() && --it->second == 0)
+            collidersOn.erase(it);
+        rec->gone = true;
+        ++goneColliders;
+    }
 
     /// Removes RECS in their order; the list of records is gone through once, not once per
     /// record (a level leaves with about a thousand colliders).
     void removeColliderRecs(const std::vector<ColliderRec*>& recs) {
-        for (ColliderRec* rec : recs) {
-            unbuild(*rec);
-            forgetPairs(rec->id);
-            colliderOf.erase(rec->comp);
-            if (auto it = collidersOn.find(rec->obj); it != collidersOn.end() && --it->second == 0)
-                collidersOn.erase(it);
-        }
-        if (recs.size() == 1) {
-            std::erase_if(colliders, [&](auto& p) { return p.get() == recs.front(); });
-            return;
-        }
-        std::unordered_set<const ColliderRec*> gone(recs.begin(), recs.end());
-        std::erase_if(colliders, [&](auto& p) { return gone.count(p.get()) != 0; });
+        for (ColliderRec* rec : recs)
+            removeColliderRec(rec);
+        dropGoneColliders();
+    }
+
+    /// The entries of removed records leave COLLIDERS, the others keeping their order.
+    void dropGoneColliders() {
+        if (goneColliders == 0) return;
+        std::erase_if(colliders, [](const auto& c) { return c->gone; });
+        goneColliders = 0;
     }
 
     void removeBodyRec(BodyRec* rec) {
@@ -827,6 +841,7 @@ PhysicsWorld::PhysicsWorld() : m(std::make_unique<Impl>()) {
 
 PhysicsWorld::~PhysicsWorld() {
     std::erase(liveWorlds(), this);
+    m->dropGoneColliders();
     for (auto& c : m->colliders)
         if (findLiveComponent(c->id)) c->comp->m_world = nullptr;
     for (auto& b : m->bodies)
@@ -895,6 +910,7 @@ void PhysicsWorld::sceneUnloading(Scene& s) {
         m->removeBodyRec(b);
     }
     std::vector<ColliderRec*> colliders;
+    m->dropGoneColliders();
     for (auto& c : m->colliders)
         if (leavesWith(*c->obj, s)) colliders.push_back(c.get());
     for (ColliderRec* c : colliders)
@@ -980,7 +996,7 @@ long long PhysicsWorld::subStepCount() const {
 }
 
 int PhysicsWorld::colliderCount() const {
-    return static_cast<int>(m->colliders.size());
+    return static_cast<int>(m->colliders.size() - m->goneColliders);
 }
 
 void PhysicsWorld::addCollider(BoxCollider& c) {

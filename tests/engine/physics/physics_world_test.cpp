@@ -361,6 +361,12 @@ TEST_F(PhysicsTest, CollidersLeaveTheWorldWhenDisabledAndWithTheirScene) {
     wall.setActive(false);
     EXPECT_EQ(world.colliderCount(), 2);
     EXPECT_FALSE(world.raycast({0, 1, 0}, {0, 1, 10}));
+    // A collider coming in makes the world go over its colliders again: the one switched off
+    // stays out.
+    box(rt.activeScene()->createObject("post"), {20, 1, 0}, {1, 2, 1});
+    EXPECT_FALSE(world.raycast({0, 1, 0}, {0, 1, 10}));
+    EXPECT_TRUE(world.raycast({20, 1, -5}, {20, 1, 5}));
+    EXPECT_EQ(world.colliderCount(), 3);
     wall.setActive(true);
     EXPECT_TRUE(world.raycast({0, 1, 0}, {0, 1, 10}));
     crate.getComponent<Rigidbody>()->setEnabled(false); // the crate's collider turns static
