@@ -34,6 +34,17 @@ const char* const kLevelScene = "CityGame";
 /// The engine systems that touch the outside world (window, GL, sound, devices).
 struct GameSession::Platform {
     Platform(const SessionConfig& cfg, eng::Runtime& rt, bool& running) : rt(rt), running(running) {
+        try {
+            open(cfg);
+        } catch (...) {
+            // A device that fails to open (no video driver, no GL context): the systems made
+            // so far leave the runtime before they go, and the caller says why.
+            leave();
+            throw;
+        }
+    }
+    ~Platform() { leave(); }
+    void open(const SessionConfig& cfg) {
         ui = std::make_unique<eng::UiSystem>();
         ui->setScreenSize(cfg.width, cfg.height);
         rt.addSystem(ui.get());
@@ -57,7 +68,7 @@ struct GameSession::Platform {
         rt.addSystem(audio.get());
         if (renderer) rt.addSystem(renderer.get());
     }
-    ~Platform() {
+    void leave() {
         ScreenSleep::apply = nullptr;
         for (eng::System* s :
              {static_cast<eng::System*>(ui.get()), static_cast<eng::System*>(physics.get()),

@@ -28,7 +28,7 @@ void* sdlLibrary() {
             const char* why = dlerror();
             throw std::runtime_error(std::string("cannot load SDL (" CURBSIDE_SDL_LIBRARY "): ") +
                                      (why ? why : "unknown error") +
-                                     "; scripts/setup installs it (Debian package libsdl2-2.0-0)");
+                                     "; scripts/deps installs it (the Debian package libsdl2-2.0-0)");
         }
         return h;
     }();

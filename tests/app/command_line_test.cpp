@@ -160,6 +160,12 @@ TEST(CommandLine, NoDisplayIsOneLineAndAFailure) {
         run("--prefs " + prefs, "env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:97 timeout 20 ");
     EXPECT_EQ(named.code, 1) << named.out;
     EXPECT_NE(named.out.find("no usable display"), std::string::npos) << named.out;
+    // A video driver that does not start: said so in one line, not a crash on the way out.
+    ProcessResult driver =
+        run("--offscreen --prefs " + prefs, "env SDL_VIDEODRIVER=no-such-driver timeout 20 ");
+    EXPECT_EQ(driver.code, 1) << driver.out;
+    EXPECT_NE(driver.out.find("cannot start SDL video"), std::string::npos) << driver.out;
+    EXPECT_EQ(std::count(driver.out.begin(), driver.out.end(), '\n'), 1) << driver.out;
     for (const char* s : {"", "-wal", "-shm", ".lock"})
         fs::remove(prefs + s);
 }
