@@ -516,9 +516,11 @@ int main(int argc, char** argv) {
                     firsts.size());
     // An attempt of 20 s is short beside the levels' countdowns of 45 to 150 s; one of 4 s is a
     // player who restarts at once, and weighs the restarts five times as much.
+    // Nine runs each, and their spread: a run's time depends on how fast the cores it lands on
+    // are, and on a shared host they are not all equally fast.
     for (int drive : {kDriveSeconds, 4}) {
         std::vector<double> game, wall;
-        for (int i = 0; i < 3; ++i) {
+        for (int i = 0; i < 9; ++i) {
             auto h = child(argv[0], {"--headless", t0Arg(), std::to_string(drive)});
             if (h.size() < 2 || h[1] <= 0) continue;
             game.push_back(h[0]);
@@ -529,8 +531,8 @@ int main(int argc, char** argv) {
         double w = wall[wall.size() / 2];
         std::printf(
             "headless, level 1 with 13 restarts, %d s of driving before each: %.0f s of game in %.2f s "
-            "(median of %zu): %.0f x real time\n",
-            drive, game[0], w, wall.size(), game[0] / w);
+            "(median of %zu, %.2f to %.2f s): %.0f x real time\n",
+            drive, game[0], w, wall.size(), wall.front(), wall.back(), game[0] / w);
     }
     if (getloadavg(la, 3) == 3) std::printf("load average at end: %.2f %.2f %.2f\n", la[0], la[1], la[2]);
     return 0;
