@@ -277,10 +277,32 @@ struct PhysicsWorld::Impl {
         return it != colliderOf.end() ? it->second : nullptr;
     }
 
+    // Bullet's world takes and gives up objects, and has statics moved, only through these,
+    // so that the ray grid always hears of it.
+    void addToWorld(btCollisionObject* co, int group, int mask) {
+        world.addCollisionObject(co, group, mask);
+        rays.markStale();
+    }
+    void addToWorld(btRigidBody* body, int group, int mask) {
+        world.addRigidBody(body, group, mask);
+        rays.markStale();
+    }
+    void removeFromWorld(btCollisionObject* co) {
+        world.removeCollisionObject(co);
+        rays.markStale();
+    }
+    void removeFromWorld(btRigidBody* body) {
+        world.removeRigidBody(body);
+        rays.markStale();
+    }
+    void movedInWorld(btCollisionObject* co) {
+        world.updateSingleAabb(co);
+        rays.markStale();
+    }
+
     void unbuild(ColliderRec& c) {
         if (c.co && c.kind == Kind::StaticSolid) wakeBodiesAround(*c.co);
-        if (c.co) world.removeCollisionObject(c.co.get());
-        rays.markStale();
+        if (c.co) removeFromWorld(c.co.get());
         c.co.reset();
         c.shape.reset();
         if (c.owner) {
@@ -339,10 +361,9 @@ struct PhysicsWorld::Impl {
         // Statics sleep: their bounds are refreshed only when they move.
         c.co->forceActivationState(ISLAND_SLEEPING);
         if (c.kind == Kind::StaticTrigger)
-            world.addCollisionObject(c.co.get(), kGroupTrigger, kMaskTrigger);
+            addToWorld(c.co.get(), kGroupTrigger, kMaskTrigger);
         else
-            world.addRigidBody(static_cast<btRigidBody*>(c.co.get()), kGroupStatic, kMaskStatic);
-        rays.markStale();
+            addToWorld(static_cast<btRigidBody*>(c.co.get()), kGroupStatic, kMaskStatic);
         snapshotChain(c);
     }
 
@@ -369,8 +390,7 @@ struct PhysicsWorld::Impl {
         c.co->setUserIndex2(b.key);
         c.co->setUserPointer(&c);
         c.co->setWorldTransform(objectFrame(b) * c.rel);
-        world.addCollisionObject(c.co.get(), kGroupSensor, kMaskSensor);
-        rays.markStale();
+        addToWorld(c.co.get(), kGroupSensor, kMaskSensor);
     }
 
     /// The world transform of body B's object (its centre of mass frame shifted back).
@@ -428,7 +448,7 @@ struct PhysicsWorld::Impl {
             b.body->setUserIndex2(b.key);
             b.body->setUserPointer(&b);
         } else {
-            world.removeRigidBody(b.body.get());
+            removeFromWorld(b.body.get());
             b.body->setCollisionShape(shape.get());
             b.body->setMassProps(mass, inertia);
             b.body->updateInertiaTensor();
@@ -441,8 +461,7 @@ struct PhysicsWorld::Impl {
         b.body->setInterpolationWorldTransform(t);
         b.shape = std::move(shape);
         b.childShapes = std::move(children);
-        world.addRigidBody(b.body.get(), kGroupDynamic, kMaskDynamic);
-        rays.markStale();
+        addToWorld(b.body.get(), kGroupDynamic, kMaskDynamic);
         keepAwakeIfDriven(b);
         b.body->activate(true);
         if (fresh) {
@@ -451,8 +470,7 @@ struct PhysicsWorld::Impl {
         }
 
         for (ColliderRec* c : b.sensors) {
-            if (c->co) world.removeCollisionObject(c->co.get());
-            rays.markStale();
+            if (c->co) removeFromWorld(c->co.get());
             c->co.reset();
             buildSensor(*c, b);
         }
@@ -495,8 +513,7 @@ struct PhysicsWorld::Impl {
             unbuild(*c);
             dirty = true;
         }
-        if (b.body) world.removeRigidBody(b.body.get());
-        rays.markStale();
+        if (b.body) removeFromWorld(b.body.get());
         b.body.reset();
         b.shape.reset();
         b.childShapes.clear();
@@ -535,8 +552,7 @@ struct PhysicsWorld::Impl {
             if (c->kind == Kind::StaticSolid) wakeBodiesAround(*c->co);
             c->co->setWorldTransform(staticPose(*c));
             snapshotChain(*c);
-            world.updateSingleAabb(c->co.get());
-            rays.markStale();
+            movedInWorld(c->co.get());
             if (c->kind == Kind::StaticSolid) wakeBodiesAround(*c->co);
         }
     }

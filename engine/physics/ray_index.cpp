@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <LinearMath/btTransformUtil.h>
@@ -18,39 +19,36 @@ constexpr float kMinCell = 2.0f;
 /// A static reaching over more cells than this is not filed in the grid.
 constexpr int kMaxCellsOfOne = 64;
 
-/// Whether the segment O + t * D, T0 <= t <= T1, meets the box LO..HI.
-bool segmentMeetsBox(const double lo[3], const double hi[3], const double o[3], const double d[3], double t0,
-                     double t1) {
+/// The first t, T0 <= t <= T1, at which O + t * D lies in the box LO..HI; infinity when the
+/// segment misses the box there.
+double slabEntry(const double lo[3], const double hi[3], const double o[3], const double d[3], double t0,
+                 double t1) {
+    constexpr double kMiss = std::numeric_limits<double>::infinity();
     for (int i = 0; i < 3; ++i) {
-        if (lo[i] > hi[i]) return false;
+        if (lo[i] > hi[i]) return kMiss;
         if (std::fabs(d[i]) < 1e-12) {
-            if (o[i] < lo[i] || o[i] > hi[i]) return false;
+            if (o[i] < lo[i] || o[i] > hi[i]) return kMiss;
             continue;
         }
         double a = (lo[i] - o[i]) / d[i], b = (hi[i] - o[i]) / d[i];
         if (a > b) std::swap(a, b);
         t0 = std::max(t0, a);
         t1 = std::min(t1, b);
-        if (t0 > t1) return false;
+        if (t0 > t1) return kMiss;
     }
-    return true;
+    return t0;
+}
+
+/// Whether the segment O + t * D, T0 <= t <= T1, meets the box LO..HI.
+bool segmentMeetsBox(const double lo[3], const double hi[3], const double o[3], const double d[3], double t0,
+                     double t1) {
+    return std::isfinite(slabEntry(lo, hi, o, d, t0, t1));
 }
 
 /// The first t, 0 <= t <= 1, at which O + t * D lies in the box LO..HI; past 1 when none.
 double segmentEntry(const double lo[3], const double hi[3], const double o[3], const double d[3]) {
-    double t0 = 0, t1 = 1;
-    for (int i = 0; i < 3; ++i) {
-        if (std::fabs(d[i]) < 1e-12) {
-            if (o[i] < lo[i] || o[i] > hi[i]) return 2;
-            continue;
-        }
-        double x = (lo[i] - o[i]) / d[i], y = (hi[i] - o[i]) / d[i];
-        if (x > y) std::swap(x, y);
-        t0 = std::max(t0, x);
-        t1 = std::min(t1, y);
-        if (t0 > t1) return 2;
-    }
-    return t0;
+    double t = slabEntry(lo, hi, o, d, 0, 1);
+    return std::isfinite(t) ? t : 2;
 }
 
 /// A ray's or a sweep's path, O + t * D for 0 <= t <= 1, in double precision, and TOL: how far
@@ -98,7 +96,64 @@ Meets broadphaseMeets(const btCollisionObject& object, const Segment& seg,
     return segmentMeetsBox(outerLo, outerHi, seg.o, seg.d, -tolT, 1 + tolT) ? Meets::Unsure : Meets::No;
 }
 
+/// The nearest of a query's hits as Bullet keeps it, or nothing where the index cannot say
+/// which one Bullet keeps: two at exactly the same distance (Bullet keeps the one its walk met
+/// first), or one as near on an object the walk may or may not reach.
+template <class Hit> class Nearest {
+  public:
+    /// A hit on an object the broadphase's walk reaches, may reach, or does not reach (MEETS).
+    void offer(Meets meets, const Hit& hit) {
+        switch (meets) {
+        case Meets::No:
+            return;
+        case Meets::Unsure:
+            m_unsure = std::min(m_unsure, hit.fraction);
+            return;
+        case Meets::Yes:
+            break;
+        }
+        if (hit.fraction < m_best.fraction) {
+            m_best = hit;
+            m_tie = false;
+        } else if (hit.fraction == m_best.fraction) {
+            m_tie = true;
+        }
+    }
+    /// No hit further along than this changes the answer.
+    float reach() const { return std::min(m_best.fraction, m_unsure); }
+    std::optional<Hit> answer() const {
+        if (m_tie || m_unsure <= m_best.fraction) return std::nullopt;
+        return m_best;
+    }
+
+  private:
+    Hit m_best; ///< a default hit is a miss at the segment's end
+    bool m_tie = false;
+    float m_unsure = 2; ///< the nearest hit on an object the walk may or may not reach
+};
+
+/// The bounds of the segment FROM..TO, widened by PAD on every side and by a swept shape's
+/// own bounds GROWLO..GROWHI.
+void segmentBounds(const btVector3& from, const btVector3& to, double pad, btVector3& lo, btVector3& hi,
+                   const btVector3& growLo = btVector3(0, 0, 0),
+                   const btVector3& growHi = btVector3(0, 0, 0)) {
+    btVector3 reach(static_cast<float>(pad), static_cast<float>(pad), static_cast<float>(pad));
+    lo = from;
+    hi = from;
+    lo.setMin(to);
+    hi.setMax(to);
+    lo += growLo - reach;
+    hi += growHi + reach;
+}
+
 } // namespace
+
+RayIndex::Cells RayIndex::cellsOf(const btVector3& lo, const btVector3& hi) const {
+    return {std::clamp(static_cast<int>((lo.x() - m_x0) / m_cell), 0, m_nx - 1),
+            std::clamp(static_cast<int>((hi.x() - m_x0) / m_cell), 0, m_nx - 1),
+            std::clamp(static_cast<int>((lo.z() - m_z0) / m_cell), 0, m_nz - 1),
+            std::clamp(static_cast<int>((hi.z() - m_z0) / m_cell), 0, m_nz - 1)};
+}
 
 void RayIndex::rebuild(const btCollisionWorld& world) {
     m_stale = false;
@@ -148,36 +203,26 @@ void RayIndex::rebuild(const btCollisionWorld& world) {
 
     // Each static goes in every cell its bounds reach: counted first, then placed. One that
     // reaches over many (a level's ground) is looked at by every cast instead.
-    auto range = [&](const Entry& e, int& i0, int& i1, int& k0, int& k1) {
-        i0 = std::clamp(static_cast<int>((e.lo.x() - m_x0) / m_cell), 0, m_nx - 1);
-        i1 = std::clamp(static_cast<int>((e.hi.x() - m_x0) / m_cell), 0, m_nx - 1);
-        k0 = std::clamp(static_cast<int>((e.lo.z() - m_z0) / m_cell), 0, m_nz - 1);
-        k1 = std::clamp(static_cast<int>((e.hi.z() - m_z0) / m_cell), 0, m_nz - 1);
-    };
+    std::vector<Cells> cells(m_statics.size());
     m_cellStart.assign(static_cast<size_t>(m_nx) * m_nz + 1, 0);
     for (std::uint32_t s = 0; s < m_statics.size(); ++s) {
-        int i0, i1, k0, k1;
-        range(m_statics[s], i0, i1, k0, k1);
-        if ((i1 - i0 + 1) * (k1 - k0 + 1) > kMaxCellsOfOne) {
+        Cells& r = cells[s] = cellsOf(m_statics[s].lo, m_statics[s].hi);
+        if ((r.i1 - r.i0 + 1) * (r.k1 - r.k0 + 1) > kMaxCellsOfOne) {
             m_wide.push_back(s);
-            continue;
+            r = {0, -1, 0, -1}; // in no cell
         }
-        for (int k = k0; k <= k1; ++k)
-            for (int i = i0; i <= i1; ++i)
+        for (int k = r.k0; k <= r.k1; ++k)
+            for (int i = r.i0; i <= r.i1; ++i)
                 ++m_cellStart[static_cast<size_t>(k) * m_nx + i + 1];
     }
     for (size_t c = 1; c < m_cellStart.size(); ++c)
         m_cellStart[c] += m_cellStart[c - 1];
     m_cellItems.resize(m_cellStart.back());
     std::vector<std::uint32_t> fill(m_cellStart.begin(), m_cellStart.end() - 1);
-    for (std::uint32_t s = 0; s < m_statics.size(); ++s) {
-        int i0, i1, k0, k1;
-        range(m_statics[s], i0, i1, k0, k1);
-        if ((i1 - i0 + 1) * (k1 - k0 + 1) > kMaxCellsOfOne) continue;
-        for (int k = k0; k <= k1; ++k)
-            for (int i = i0; i <= i1; ++i)
+    for (std::uint32_t s = 0; s < m_statics.size(); ++s)
+        for (int k = cells[s].k0; k <= cells[s].k1; ++k)
+            for (int i = cells[s].i0; i <= cells[s].i1; ++i)
                 m_cellItems[fill[static_cast<size_t>(k) * m_nx + i]++] = s;
-    }
 }
 
 bool RayIndex::ready(const btCollisionWorld& world) {
@@ -202,13 +247,10 @@ template <class F> void RayIndex::forEachStaticMeeting(const btVector3& lo, cons
     };
     for (std::uint32_t s : m_wide)
         offer(s);
-    int i0 = std::clamp(static_cast<int>((lo.x() - m_x0) / m_cell), 0, m_nx - 1);
-    int i1 = std::clamp(static_cast<int>((hi.x() - m_x0) / m_cell), 0, m_nx - 1);
-    int k0 = std::clamp(static_cast<int>((lo.z() - m_z0) / m_cell), 0, m_nz - 1);
-    int k1 = std::clamp(static_cast<int>((hi.z() - m_z0) / m_cell), 0, m_nz - 1);
-    bool oneCell = i0 == i1 && k0 == k1; // nothing is met twice
-    for (int k = k0; k <= k1; ++k)
-        for (int i = i0; i <= i1; ++i) {
+    const Cells r = cellsOf(lo, hi);
+    bool oneCell = r.i0 == r.i1 && r.k0 == r.k1; // nothing is met twice
+    for (int k = r.k0; k <= r.k1; ++k)
+        for (int i = r.i0; i <= r.i1; ++i) {
             size_t c = static_cast<size_t>(k) * m_nx + i;
             for (std::uint32_t n = m_cellStart[c]; n < m_cellStart[c + 1]; ++n) {
                 std::uint32_t s = m_cellItems[n];
@@ -228,34 +270,15 @@ std::optional<BoxRayHit> RayIndex::cast(const btCollisionWorld& world, const btV
     std::optional<Segment> seg = segmentOf(from, to);
     if (!seg) return std::nullopt;
     const double tol = seg->tol;
-    BoxRayHit best;
-    bool tie = false;
-    float nearestUnsure = 2; // the nearest hit on an object the broadphase may or may not reach
+    Nearest<BoxRayHit> nearest;
     auto consider = [&](const btCollisionObject& o) {
         if (!accept(o)) return;
         BoxRayHit h = castBoxRayAt(o, from, to);
-        if (!h.object) return;
-        switch (broadphaseMeets(o, *seg)) {
-        case Meets::No:
-            return;
-        case Meets::Unsure:
-            nearestUnsure = std::min(nearestUnsure, h.fraction);
-            return;
-        case Meets::Yes:
-            break;
-        }
-        if (h.fraction < best.fraction) {
-            best = h;
-            tie = false;
-        } else if (h.fraction == best.fraction) {
-            tie = true;
-        }
+        if (h.object) nearest.offer(broadphaseMeets(o, *seg), h);
     };
-    btVector3 lo = from, hi = from;
-    lo.setMin(to);
-    hi.setMax(to);
-    btVector3 reach(static_cast<float>(tol), static_cast<float>(tol), static_cast<float>(tol));
-    forEachStaticMeeting(lo - reach, hi + reach, [&](const Entry& e) {
+    btVector3 lo, hi;
+    segmentBounds(from, to, tol, lo, hi);
+    forEachStaticMeeting(lo, hi, [&](const Entry& e) {
         // Most statics near the segment's bounds lie beside the segment itself.
         double elo[3] = {e.lo.x() - tol, e.lo.y() - tol, e.lo.z() - tol};
         double ehi[3] = {e.hi.x() + tol, e.hi.y() + tol, e.hi.z() + tol};
@@ -263,8 +286,7 @@ std::optional<BoxRayHit> RayIndex::cast(const btCollisionWorld& world, const btV
     });
     for (const btCollisionObject* m : m_movers)
         consider(*m);
-    if (tie || nearestUnsure <= best.fraction) return std::nullopt;
-    return best;
+    return nearest.answer();
 }
 
 std::optional<RayIndex::SweepHit> RayIndex::sweep(const btCollisionWorld& world, const btConvexShape& shape,
@@ -284,9 +306,7 @@ std::optional<RayIndex::SweepHit> RayIndex::sweep(const btCollisionWorld& world,
     shape.calculateTemporalAabb(turn, btVector3(0, 0, 0), angVel, 1.0f, shapeLo, shapeHi);
     if (!std::isfinite(shapeLo.length2()) || !std::isfinite(shapeHi.length2())) return std::nullopt;
 
-    SweepHit best;
-    bool tie = false;
-    float nearestUnsure = 2;
+    Nearest<SweepHit> nearest;
     // The shape comes no nearer an object than its bounds allow before the centre enters the
     // object's bounds widened by the shape's (and by what the sweep's own stepping leaves).
     double widen = tol + 2e-3;
@@ -312,24 +332,12 @@ std::optional<RayIndex::SweepHit> RayIndex::sweep(const btCollisionWorld& world,
         btCollisionWorld::ClosestConvexResultCallback alone(a, b);
         btCollisionWorld::objectQuerySingle(&shape, from, to, const_cast<btCollisionObject*>(&o),
                                             o.getCollisionShape(), o.getWorldTransform(), alone, 0);
-        if (!alone.hasHit()) return;
-        if (meets == Meets::Unsure) {
-            nearestUnsure = std::min(nearestUnsure, alone.m_closestHitFraction);
-            return;
-        }
-        if (alone.m_closestHitFraction < best.fraction) {
-            best = {&o, alone.m_closestHitFraction, alone.m_hitNormalWorld, alone.m_hitPointWorld};
-            tie = false;
-        } else if (alone.m_closestHitFraction == best.fraction) {
-            tie = true;
-        }
+        if (alone.hasHit())
+            nearest.offer(meets,
+                          {&o, alone.m_closestHitFraction, alone.m_hitNormalWorld, alone.m_hitPointWorld});
     };
-    btVector3 lo = a, hi = a;
-    lo.setMin(b);
-    hi.setMax(b);
-    btVector3 reach(static_cast<float>(tol), static_cast<float>(tol), static_cast<float>(tol));
-    lo += shapeLo - reach;
-    hi += shapeHi + reach;
+    btVector3 lo, hi;
+    segmentBounds(a, b, tol, lo, hi, shapeLo, shapeHi);
     forEachStaticMeeting(lo, hi, [&](const Entry& e) { collect(*e.object, e.lo, e.hi); });
     for (const btCollisionObject* m : m_movers) {
         btVector3 mlo, mhi;
@@ -341,11 +349,10 @@ std::optional<RayIndex::SweepHit> RayIndex::sweep(const btCollisionWorld& world,
     std::sort(m_sweepCandidates.begin(), m_sweepCandidates.end(),
               [](const SweepCandidate& x, const SweepCandidate& y) { return x.earliest < y.earliest; });
     for (const SweepCandidate& c : m_sweepCandidates) {
-        if (c.earliest > double(std::min(best.fraction, nearestUnsure)) + 1e-6) break;
+        if (c.earliest > double(nearest.reach()) + 1e-6) break;
         consider(*c.object, c.unsure ? Meets::Unsure : Meets::Yes);
     }
-    if (tie || nearestUnsure <= best.fraction) return std::nullopt;
-    return best;
+    return nearest.answer();
 }
 
 BoxRayHit castBoxRay(RayIndex& index, btCollisionWorld& world, const btVector3& from, const btVector3& to,

@@ -53,6 +53,12 @@ class RayIndex {
         btVector3 lo, hi; ///< the bounds of its shape, a little wider
     };
 
+    /// Grid cells I0..I1 along x and K0..K1 along z (an empty range for none).
+    struct Cells {
+        int i0, i1, k0, k1;
+    };
+    /// The cells the bounds LO..HI reach into, clamped to the grid.
+    Cells cellsOf(const btVector3& lo, const btVector3& hi) const;
     void rebuild(const btCollisionWorld& world);
     /// Rebuilds the index if WORLD's objects changed since; false when it cannot answer at all.
     bool ready(const btCollisionWorld& world);
