@@ -9,7 +9,7 @@ int g_level = 2;
 const QualityLevel kTable[Quality::kLevels] = {
     {0.5f, false, 0, 0, 0, false, false, false},    {0.75f, false, 0, 0, 0, true, false, false},
     {1.0f, false, 0, 0, 0, true, false, true},      {1.0f, true, 1024, 1024, 0, true, false, true},
-    {1.0f, true, 2048, 1024, 2, true, false, true}, {1.0f, true, 2048, 2048, 4, true, true, true},
+    {1.0f, true, 2048, 1024, 2, true, false, true}, {1.0f, true, 2048, 1536, 4, true, true, true},
 };
 const char* kNames[Quality::kLevels] = {"Fastest", "Fast", "Simple", "Good", "Beautiful", "Fantastic"};
 } // namespace

@@ -2,7 +2,9 @@
 //   0: half resolution, no shadows, nearest filtering      3: full resolution, shadow map
 //   1: three-quarter resolution                             4: MSAA 2x, larger shadow map
 //   2: full resolution, no shadows                          5: MSAA 4x, anisotropic filtering
-// On a software rasterizer level 4 keeps level 3's shadow map (5 has the finer one).
+// On a software rasterizer level 4 keeps level 3's shadow map and 5 has a finer one, 1536 texels
+// across: a software rasterizer keeps three maps (see ShadowCache), and at 2048 they alone took
+// 24 MiB, which put a level over 200 MB.
 // Smooth edges come from MSAA or the post-process edge filter (see Renderer::setEdgeFilterForMsaa).
 #pragma once
 

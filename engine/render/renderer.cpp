@@ -272,8 +272,8 @@ struct Renderer::Impl {
                                     q.anisotropic && gpuBudget ? std::min(8.0f, maxAnisotropy) : 1.0f);
             // A software rasterizer pays for every texel of the moving casters redrawn into the
             // map each frame: its level 4 keeps level 3's map, smoothing edges instead (the menu
-            // at level 4 from about 20 to 16 ms a frame, and 12 MiB less), and level 5 has the
-            // finer shadows.
+            // at level 4 from about 20 to 16 ms a frame, and 12 MiB less), and level 5 has
+            // finer shadows than 3 and 4 (see the quality table for why not a GPU's).
             int mapSize = filterForMsaa ? q.softwareShadowMapSize : q.shadowMapSize;
             if (!q.shadows)
                 shadowMap.reset();

@@ -407,7 +407,7 @@ TEST_F(OffscreenRender, QualityLevelsSetResolutionAndAntiAliasingAtOnce) {
     for (Case c :
          {Case{0, kW / 2, 0, false, true, 0}, Case{1, kW * 3 / 4, 0, false, true, 0},
           Case{2, kW, 0, false, true, 0}, Case{3, kW, 0, false, true, 1024}, Case{4, kW, 0, true, true, 1024},
-          Case{5, kW, 0, true, true, 2048}, Case{1, kW * 3 / 4, 0, false, false, 0},
+          Case{5, kW, 0, true, true, 1536}, Case{1, kW * 3 / 4, 0, false, false, 0},
           Case{2, kW, 0, true, false, 0}, Case{3, kW, 0, true, false, 1024},
           Case{4, kW, 2, false, false, 2048}, Case{5, kW, 4, false, false, 2048}}) {
         renderer->setEdgeFilterForMsaa(c.software);
