@@ -10,6 +10,7 @@
 #include "engine/render/texture_library.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "engine/ui/ui_layout.h"
 
 namespace eng {
 
@@ -17,7 +18,9 @@ namespace {
 
 int g_screenW = 1280, g_screenH = 720;
 
-constexpr float kHalfHeight = Canvas::kReferenceHeight / 2;
+// The controls sit at fixed places of the reference screen, which the canvas maps onto the
+// window edge to edge (see UiLayout): they keep to the window's corners at any shape.
+constexpr float kHalfWidth = Canvas::kReferenceWidth / 2, kHalfHeight = Canvas::kReferenceHeight / 2;
 constexpr Vec2 kWheelSize{220, 220};
 constexpr Vec2 kGasSize{110, 180};
 constexpr Vec2 kBrakeSize{120, 130};
@@ -32,8 +35,24 @@ float wrap180(float deg) {
     return deg;
 }
 
-bool inside(Vec2 p, Vec2 centre, Vec2 size) {
-    return std::fabs(p.x - centre.x) <= size.x / 2 + 10 && std::fabs(p.y - centre.y) <= size.y / 2 + 10;
+/// Where IMG is drawn on the window (pixels), so that a press is tested against what the
+/// player sees whatever the window's shape.
+UiPlacement drawnAt(const Image& img) {
+    return UiLayout::place(img.object(), img.size, g_screenW, g_screenH);
+}
+
+/// Window pixels per UI unit of the drawn IMG (its size is given in UI units).
+float pixelsPerUnit(const Image& img, const UiPlacement& at) {
+    return img.size.x > 0 ? at.size.x / img.size.x : 1.0f;
+}
+
+/// True when pixel P lies on the drawn IMG or within 10 UI units round it.
+bool onPart(const Image* img, Vec2 p) {
+    if (!img) return false;
+    UiPlacement at = drawnAt(*img);
+    float margin = 10 * pixelsPerUnit(*img, at);
+    return std::fabs(p.x - at.centre.x) <= at.size.x / 2 + margin &&
+           std::fabs(p.y - at.centre.y) <= at.size.y / 2 + margin;
 }
 
 Image* makePart(SceneObject& root, const char* name, const std::string& sprite, Color plain, Vec2 size) {
@@ -65,23 +84,14 @@ void TouchControls::setScreenSize(int width, int height) {
     g_screenH = std::max(height, 1);
 }
 
-Vec2 TouchControls::toUi(Vec2 px) {
-    float s = Canvas::kReferenceHeight / static_cast<float>(g_screenH);
-    return {(px.x - g_screenW * 0.5f) * s, (g_screenH * 0.5f - px.y) * s};
-}
-
-static float halfWidth() {
-    return kHalfHeight * static_cast<float>(g_screenW) / static_cast<float>(g_screenH);
-}
-
 Vec2 TouchControls::wheelCentre() const {
-    return {-halfWidth() + 150, -kHalfHeight + 150};
+    return {-kHalfWidth + 150, -kHalfHeight + 150};
 }
 Vec2 TouchControls::gasCentre() const {
-    return {halfWidth() - 85, -kHalfHeight + 125};
+    return {kHalfWidth - 85, -kHalfHeight + 125};
 }
 Vec2 TouchControls::brakeCentre() const {
-    return {halfWidth() - 215, -kHalfHeight + 100};
+    return {kHalfWidth - 215, -kHalfHeight + 100};
 }
 
 void TouchControls::layout() {
@@ -109,17 +119,24 @@ void TouchControls::release() {
 
 void TouchControls::update() {
     layout();
-    Vec2 p = toUi(Input::pointerPosition());
-    Vec2 wc = wheelCentre();
-    auto angleAt = [&](Vec2 q) { return std::atan2(q.y - wc.y, q.x - wc.x) * kRadToDeg; };
-    auto dist = [&](Vec2 q) { return std::hypot(q.x - wc.x, q.y - wc.y); };
+    // The pointer in UI units round the wheel as it is drawn (y up), so that its grab radius,
+    // dead zone and drag keep their feel at any window size.
+    Vec2 px = Input::pointerPosition();
+    Vec2 p;
+    if (m_wheel) {
+        UiPlacement at = drawnAt(*m_wheel);
+        float s = pixelsPerUnit(*m_wheel, at);
+        p = {(px.x - at.centre.x) / s, (at.centre.y - px.y) / s};
+    }
+    auto angleAt = [](Vec2 q) { return std::atan2(q.y, q.x) * kRadToDeg; };
+    auto dist = [](Vec2 q) { return std::hypot(q.x, q.y); };
 
     if (Input::pointerDown()) {
-        if (dist(p) <= kWheelGrabRadius)
+        if (m_wheel && dist(p) <= kWheelGrabRadius)
             m_grab = Grab::Wheel;
-        else if (inside(p, gasCentre(), kGasSize))
+        else if (onPart(m_gasPedal, px))
             m_grab = Grab::Gas;
-        else if (inside(p, brakeCentre(), kBrakeSize))
+        else if (onPart(m_brakePedal, px))
             m_grab = Grab::Brake;
         m_lastAngle = angleAt(p);
         m_lastPointer = p;

@@ -42,12 +42,13 @@ class TouchControls : public Component {
     void setVisible(bool on);
     bool visible() const;
 
-    /// Where the wheel and pedals sit, in UI units (origin at the screen centre, y up).
+    /// Where the wheel and pedals sit, in UI units of the reference screen (origin at its
+    /// centre, y up), which the canvas maps onto the window edge to edge: the wheel keeps to
+    /// the bottom left corner and the pedals to the bottom right at any window shape. Presses
+    /// are tested against where they are drawn.
     Vec2 wheelCentre() const;
     Vec2 gasCentre() const;
     Vec2 brakeCentre() const;
-    /// A window pixel (origin top left) in UI units.
-    static Vec2 toUi(Vec2 pixel);
 
     void update() override;
 

@@ -6,6 +6,7 @@
 #include "engine/input/input.h"
 #include "engine/physics/physics_world.h"
 #include "engine/ui/image.h"
+#include "engine/ui/ui_layout.h"
 #include "engine/vehicle/car_controller.h"
 #include "engine/vehicle/touch_controls.h"
 #include "tests/engine/vehicle/car_scene.h"
@@ -36,6 +37,12 @@ class TouchTest : public testing::Test {
     void frame(Vec2 ui, bool held) {
         Input::beginFrame();
         Input::setPointer({ui.x + 640, 360 - ui.y}, held);
+        rt.step();
+    }
+    /// One frame with the pointer at window pixel P.
+    void framePx(Vec2 p, bool held) {
+        Input::beginFrame();
+        Input::setPointer(p, held);
         rt.step();
     }
     TouchControls& controls() {
@@ -94,6 +101,50 @@ TEST_F(TouchTest, PedalsDriveAndBrakeWhileHeld) {
     for (int i = 0; i < 5; ++i)
         frame({0, 0}, true);
     EXPECT_EQ(t.gas() + t.brake() + t.steer(), 0);
+}
+
+TEST_F(TouchTest, EveryWindowShapeShowsTheControlsWholeAndPressesWhatIsDrawn) {
+    TouchControls& t = controls();
+    SceneObject* root = rt.findPath("TouchControls");
+    ASSERT_NE(root, nullptr);
+    struct Size {
+        int w, h;
+    };
+    for (Size sz : {Size{1280, 720}, Size{1024, 768}, Size{2560, 1080}, Size{800, 480}, Size{720, 1280}}) {
+        SCOPED_TRACE(std::to_string(sz.w) + "x" + std::to_string(sz.h));
+        TouchControls::setScreenSize(sz.w, sz.h);
+        framePx({0, 0}, false);
+        auto drawn = [&](const char* part) { return UiLayout::screenRect(*root->findPath(part), sz.w, sz.h); };
+        for (const char* part : {"SteeringWheel", "GasPedal", "BrakePedal"}) {
+            Rect r = drawn(part);
+            EXPECT_GE(r.x, 0) << part;
+            EXPECT_GE(r.y, 0) << part;
+            EXPECT_LE(r.x + r.width, sz.w) << part;
+            EXPECT_LE(r.y + r.height, sz.h) << part;
+        }
+        for (int i = 0; i < 3; ++i)
+            framePx(drawn("GasPedal").centre(), true);
+        EXPECT_EQ(t.gas(), 1);
+        EXPECT_EQ(t.brake(), 0);
+        framePx(drawn("GasPedal").centre(), false);
+        for (int i = 0; i < 3; ++i)
+            framePx(drawn("BrakePedal").centre(), true);
+        EXPECT_EQ(t.brake(), 1);
+        EXPECT_EQ(t.gas(), 0);
+        framePx(drawn("BrakePedal").centre(), false);
+        // The drawn wheel's rim, from the top a quarter turn clockwise.
+        Rect w = drawn("SteeringWheel");
+        Vec2 c = w.centre();
+        float r = w.width * 0.4f;
+        for (int i = 0; i <= 30; ++i) {
+            float a = kPi / 2 - (kPi / 2) * i / 30.0f;
+            framePx({c.x + r * std::cos(a), c.y - r * std::sin(a)}, true);
+        }
+        EXPECT_NEAR(t.steer(), 0.5f, 0.02f);
+        framePx({c.x + r, c.y}, false);
+        rt.runFrames(40);
+    }
+    TouchControls::setScreenSize(1280, 720);
 }
 
 } // namespace
