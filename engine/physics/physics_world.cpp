@@ -250,8 +250,7 @@ struct PhysicsWorld::Impl {
         // Reverse order of creation: vehicles, bodies, then statics.
         for (auto& b : bodies)
             dropBodyParts(*b);
-        dropGoneColliders();
-        for (auto& c : colliders)
+        for (auto& c : colliderList())
             unbuild(*c);
     }
 
@@ -522,8 +521,7 @@ struct PhysicsWorld::Impl {
     void resolve() {
         if (!dirty) return;
         dirty = false;
-        dropGoneColliders();
-        for (auto& c : colliders) {
+        for (auto& c : colliderList()) {
             if (c->built && c->owner == ownerFor(*c)) continue;
             unbuild(*c);
             build(*c);
@@ -536,8 +534,7 @@ struct PhysicsWorld::Impl {
         // Nothing that a static box was placed from has changed its pose since the last look.
         if (SceneObject::watchedPoseChanges() == seenPoseChanges) return;
         seenPoseChanges = SceneObject::watchedPoseChanges();
-        dropGoneColliders();
-        for (auto& c : colliders) {
+        for (auto& c : colliderList()) {
             if (c->kind != Kind::StaticSolid && c->kind != Kind::StaticTrigger) continue;
             bool moved = false;
             for (size_t i = 0; i < c->chain.size() && !moved; ++i)
@@ -831,6 +828,13 @@ struct PhysicsWorld::Impl {
         dropGoneColliders();
     }
 
+    /// COLLIDERS without the entries of removed records: every walk over the records goes
+    /// through this, since a removed record's object may be gone.
+    std::vector<std::unique_ptr<ColliderRec>>& colliderList() {
+        dropGoneColliders();
+        return colliders;
+    }
+
     /// The entries of removed records leave COLLIDERS, the others keeping their order.
     void dropGoneColliders() {
         if (goneColliders == 0) return;
@@ -857,8 +861,7 @@ PhysicsWorld::PhysicsWorld() : m(std::make_unique<Impl>()) {
 
 PhysicsWorld::~PhysicsWorld() {
     std::erase(liveWorlds(), this);
-    m->dropGoneColliders();
-    for (auto& c : m->colliders)
+    for (auto& c : m->colliderList())
         if (findLiveComponent(c->id)) c->comp->m_world = nullptr;
     for (auto& b : m->bodies)
         if (findLiveComponent(b->id)) b->comp->m_world = nullptr;
@@ -926,8 +929,7 @@ void PhysicsWorld::sceneUnloading(Scene& s) {
         m->removeBodyRec(b);
     }
     std::vector<ColliderRec*> colliders;
-    m->dropGoneColliders();
-    for (auto& c : m->colliders)
+    for (auto& c : m->colliderList())
         if (leavesWith(*c->obj, s)) colliders.push_back(c.get());
     for (ColliderRec* c : colliders)
         c->comp->m_world = nullptr;

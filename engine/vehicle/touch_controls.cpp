@@ -50,9 +50,9 @@ float pixelsPerUnit(const Image& img, const UiPlacement& at) {
 bool onPart(const Image* img, Vec2 p) {
     if (!img) return false;
     UiPlacement at = drawnAt(*img);
-    float margin = 10 * pixelsPerUnit(*img, at);
-    return std::fabs(p.x - at.centre.x) <= at.size.x / 2 + margin &&
-           std::fabs(p.y - at.centre.y) <= at.size.y / 2 + margin;
+    float margin = 2 * 10 * pixelsPerUnit(*img, at);
+    at.size = {at.size.x + margin, at.size.y + margin};
+    return at.contains(p);
 }
 
 Image* makePart(SceneObject& root, const char* name, const std::string& sprite, Color plain, Vec2 size) {
