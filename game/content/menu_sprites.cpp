@@ -85,6 +85,14 @@ Raster settingsPanel() {
     return r;
 }
 
+// The music and effects row under the settings card: a card of its own in the same style, so
+// the two read as one page rather than a panel and a loose strip.
+Raster mixerPanel() {
+    Raster r(512, 88, withAlpha(hex(0xf3f6fa), 0));
+    panel(r, 6, 4, 506, 86, 24, hex(0xfdfdfd), hex(0xdfe7ef), hex(0x2a4b7c));
+    return r;
+}
+
 Raster startButton() {
     Raster r = textButton(256, 96, toneGreen(), "");
     buttonText(r, "PLAY", 140, 44, 44, 150);
@@ -104,6 +112,7 @@ void registerMenuSprites() {
     addTexture("btn_close", [] { return roundIcon(toneRed(), iconCross); });
     addTexture("btn_back", [] { return roundIcon(toneBlue(), iconBack); });
     addTexture("panel_settings", settingsPanel);
+    addTexture("panel_mixer", mixerPanel);
 }
 
 } // namespace curbside::content
