@@ -3,9 +3,12 @@
 // text; and the cost of unbatched meshes. Run with LP_NUM_THREADS=2 (set here when unset) to measure llvmpipe on two threads.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/game_session.h"
 #include "bench/offscreen_game.h"
@@ -14,12 +17,14 @@
 #include "engine/core/scene_object.h"
 #include "engine/render/camera.h"
 #include "engine/render/display.h"
+#include "engine/render/edge_filter.h"
 #include "engine/render/gl.h"
 #include "engine/render/lens_flare.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/quality.h"
 #include "engine/render/render_settings.h"
+#include "engine/render/render_target.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -202,6 +207,56 @@ static void BM_LevelScene(benchmark::State& state) {
     Quality::setLevel(2);
 }
 
+/// What it costs to bring a scene drawn into a texture target to the window, apart from the
+/// rest of a frame: "copy_ms" for the plain copy of the levels that scale their scene,
+/// "filter_ms" for the edge filter of the smoothed levels. Each iteration times one of each in
+/// turn, so that a shared host's swings of speed weigh the same on both. A 1280 x 720 scene of
+/// blocks with hard edges, as a city's outlines are.
+static void BM_ScenePasses(benchmark::State& state) {
+    std::unique_ptr<Rig> rig;
+    try {
+        rig = std::make_unique<Rig>();
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+        return;
+    }
+    const int w = 1280, h = 720;
+    RenderTarget scene(w, h, 0);
+    std::vector<unsigned char> px(static_cast<size_t>(w) * h * 4);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            for (int k = 0; k < 4; ++k)
+                px[(static_cast<size_t>(y) * w + x) * 4 + k] =
+                    static_cast<unsigned char>(((x / 37 * 7 + y / 23 * 13) % 5) * 50 + k * 20);
+    glBindTexture(GL_TEXTURE_2D, scene.colorTexture());
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    glBindTexture(GL_TEXTURE_2D, 0);
+    EdgeFilter filter;
+    auto copy = [&] {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, scene.fbo());
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    };
+    auto filtered = [&] { filter.draw(scene.colorTexture(), w, h); };
+    auto timed = [](auto&& pass) {
+        auto t0 = std::chrono::steady_clock::now();
+        pass();
+        glFinish();
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    };
+    timed(copy);
+    timed(filtered); // links the filter's programs
+    double copyMs = 0, filterMs = 0;
+    for (auto _ : state) {
+        copyMs += timed(copy);
+        filterMs += timed(filtered);
+    }
+    double n = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["copy_ms"] = copyMs / n;
+    state.counters["filter_ms"] = filterMs / n;
+}
+
 /// The street-level view the game uses: part of the city in view, the rest culled.
 static void BM_CityStreetView(benchmark::State& state) { runCity(state, false); }
 /// Worst case: the whole city in view from above.
@@ -211,6 +266,7 @@ BENCHMARK(BM_CityStreetView)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->U
 BENCHMARK(BM_CityFromAbove)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK(BM_LevelScene)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ScenePasses)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DynamicBoxes)->Arg(100)->Arg(500)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();

@@ -17,10 +17,16 @@ EdgeFilter::EdgeFilter()
       m_copy(GlProgram::deferred("edge filter border", shaders::kEdgeFilterVertex, shaders::kEdgeCopyFragment,
                                  "", bindSceneUnit)) {
     glGenVertexArrays(1, &m_vao);
+    glGenSamplers(1, &m_sampler);
+    glSamplerParameteri(m_sampler, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glSamplerParameteri(m_sampler, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glSamplerParameteri(m_sampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(m_sampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 }
 
 EdgeFilter::~EdgeFilter() {
     glDeleteVertexArrays(1, &m_vao);
+    glDeleteSamplers(1, &m_sampler);
 }
 
 void EdgeFilter::draw(GLuint scene, int w, int h) {
@@ -30,7 +36,7 @@ void EdgeFilter::draw(GLuint scene, int w, int h) {
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glActiveTexture(GL_TEXTURE0);
-    glBindSampler(0, 0);
+    glBindSampler(0, m_sampler);
     glBindTexture(GL_TEXTURE_2D, scene);
     glBindVertexArray(m_vao);
     auto triangle = [] { glDrawArrays(GL_TRIANGLES, 0, 3); }; // one triangle over the whole window
@@ -53,6 +59,7 @@ void EdgeFilter::draw(GLuint scene, int w, int h) {
         triangle();
     }
     glBindVertexArray(0);
+    glBindSampler(0, 0);
     // Unbound, so that the next frame's scene can be drawn into it without a feedback loop.
     glBindTexture(GL_TEXTURE_2D, 0);
 }

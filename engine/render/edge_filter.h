@@ -24,6 +24,7 @@ class EdgeFilter {
     GlProgram m_program; ///< the filter, inside the one-pixel frame
     GlProgram m_copy;    ///< the frame's pixels as they are
     GLuint m_vao = 0;
+    GLuint m_sampler = 0; ///< nearest texels, clamped: the filter reads whole pixels
 };
 
 } // namespace eng

@@ -155,8 +155,10 @@ void main() {
 )";
 
 const char* const kEdgeFilterVertex = R"(#version 330 core
+out vec2 vUv;
 void main() {
     vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    vUv = p * 0.5 + 0.5;
     gl_Position = vec4(p, 0.0, 1.0);
 }
 )";
@@ -168,20 +170,23 @@ void main() {
 // stays below the threshold. Five fetches of the scene and a handful of vector operations: a
 // software rasterizer runs every branch of a shader for every pixel, so the filter has no
 // early exit and no dependent taps, and its cost is the same on every frame. The neighbours
-// are fetched at fixed offsets, which a software rasterizer addresses far more cheaply than
-// coordinates worked out per pixel (a fifth of the frame at quality 4 on llvmpipe): so the
-// filter runs one pixel in from the edges, where every neighbour lies inside the scene, and
-// the outermost rows and columns are copied as they are (kEdgeCopyFragment).
+// are fetched at fixed offsets from the interpolated pixel centre, which a software rasterizer
+// addresses far more cheaply than coordinates worked out per pixel (a fifth of the frame at
+// quality 4 on llvmpipe), through a nearest-texel sampler: llvmpipe reads those by its 8-bit
+// path, the pass about 7 % quicker than with texelFetch, which widens every texel to floats
+// (render_bench's ScenePasses). The filter runs one pixel in from the edges, where every
+// neighbour lies inside the scene, and the outermost rows and columns are copied as they are
+// (kEdgeCopyFragment).
 const char* const kEdgeFilterFragment = R"(#version 330 core
 uniform sampler2D uScene;
+in vec2 vUv;
 out vec4 fragColor;
 void main() {
-    ivec2 p = ivec2(gl_FragCoord.xy);
-    vec3 m = texelFetch(uScene, p, 0).rgb;
-    vec3 n = texelFetchOffset(uScene, p, 0, ivec2(0, 1)).rgb;
-    vec3 s = texelFetchOffset(uScene, p, 0, ivec2(0, -1)).rgb;
-    vec3 e = texelFetchOffset(uScene, p, 0, ivec2(1, 0)).rgb;
-    vec3 w = texelFetchOffset(uScene, p, 0, ivec2(-1, 0)).rgb;
+    vec3 m = texture(uScene, vUv).rgb;
+    vec3 n = textureOffset(uScene, vUv, ivec2(0, 1)).rgb;
+    vec3 s = textureOffset(uScene, vUv, ivec2(0, -1)).rgb;
+    vec3 e = textureOffset(uScene, vUv, ivec2(1, 0)).rgb;
+    vec3 w = textureOffset(uScene, vUv, ivec2(-1, 0)).rgb;
     vec2 dv = abs(n.rg + s.rg - 2.0 * m.rg), dh = abs(e.rg + w.rg - 2.0 * m.rg);
     float across = dv.x + dv.y, along = dh.x + dh.y;
     // A step between rows (a flat outline) blends with the pixels above and below.
