@@ -120,14 +120,20 @@ struct Rig {
     }
 };
 
-void runCity(benchmark::State& state, bool lookDown) {
-    std::unique_ptr<Rig> rig;
+/// The offscreen display and renderer; null, and the benchmark skipped with the reason, when no
+/// offscreen GL exists.
+std::unique_ptr<Rig> makeRig(benchmark::State& state) {
     try {
-        rig = std::make_unique<Rig>();
+        return std::make_unique<Rig>();
     } catch (const std::exception& e) {
         state.SkipWithError(e.what());
-        return;
+        return nullptr;
     }
+}
+
+void runCity(benchmark::State& state, bool lookDown) {
+    std::unique_ptr<Rig> rig = makeRig(state);
+    if (!rig) return;
     Quality::setLevel(static_cast<int>(state.range(0)));
     rig->rt.replaceScene(makeCity(lookDown));
     std::vector<SceneObject*> cars;
@@ -152,13 +158,8 @@ void runCity(benchmark::State& state, bool lookDown) {
 
 /// Single (unbatched) meshes: RANGE(0) moving boxes in view, one draw call each.
 static void BM_DynamicBoxes(benchmark::State& state) {
-    std::unique_ptr<Rig> rig;
-    try {
-        rig = std::make_unique<Rig>();
-    } catch (const std::exception& e) {
-        state.SkipWithError(e.what());
-        return;
-    }
+    std::unique_ptr<Rig> rig = makeRig(state);
+    if (!rig) return;
     auto s = std::make_unique<Scene>("bench-boxes");
     auto& cam = s->createObject("Camera");
     cam.setLocalPosition({0, 20, -40});
@@ -213,13 +214,8 @@ static void BM_LevelScene(benchmark::State& state) {
 /// turn, so that a shared host's swings of speed weigh the same on both. A 1280 x 720 scene of
 /// blocks with hard edges, as a city's outlines are.
 static void BM_ScenePasses(benchmark::State& state) {
-    std::unique_ptr<Rig> rig;
-    try {
-        rig = std::make_unique<Rig>();
-    } catch (const std::exception& e) {
-        state.SkipWithError(e.what());
-        return;
-    }
+    std::unique_ptr<Rig> rig = makeRig(state);
+    if (!rig) return;
     const int w = 1280, h = 720;
     RenderTarget scene(w, h, 0);
     std::vector<unsigned char> px(static_cast<size_t>(w) * h * 4);
