@@ -178,9 +178,11 @@ void artPark(Raster& r, float cx, float cy) {
     r.fillRect(cx + 57, cy - 16, cx + 67, cy + 30, solid(hex(0xffcc2e)));
 }
 
+// The help cards show on the first-run level, whose countdown starts at 45 seconds: the card's
+// clock reads what the player's countdown does.
 void artTime(Raster& r, float cx, float cy) {
     iconClock(r, cx, cy - 10, 130, hex(0xffffff), hex(0xf59a23));
-    buttonText(r, "0:30", cx, cy + 68, 30, 140, withAlpha(hex(0xa85a0c), 0.9f));
+    buttonText(r, "0:45", cx, cy + 68, 30, 140, withAlpha(hex(0xa85a0c), 0.9f));
 }
 
 void artObstacles(Raster& r, float cx, float cy) {
