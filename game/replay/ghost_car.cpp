@@ -14,8 +14,9 @@ namespace curbside {
 ENG_REGISTER_COMPONENT(GhostCar);
 
 namespace {
-/// Copies the look of FROM's shown subtree (meshes only) under TO, see-through and shadowless.
-void copyLook(const eng::SceneObject& from, eng::SceneObject& to) {
+/// Copies the look of FROM's shown subtree (meshes only) under TO, see-through and shadowless;
+/// adds the meshes made to LOOKS.
+void copyLook(const eng::SceneObject& from, eng::SceneObject& to, std::vector<eng::MeshRenderer*>& looks) {
     for (const auto& c : from.children()) {
         if (!c->activeSelf()) continue; // hidden parts (the hit effects) stay hidden
         eng::SceneObject& child = to.createChild(c->name());
@@ -27,12 +28,13 @@ void copyLook(const eng::SceneObject& from, eng::SceneObject& to) {
             copy.mesh = mr->mesh;
             copy.material = mr->material;
             copy.material.transparent = true;
-            copy.material.color = {0.55f, 0.8f, 1.0f, 0.35f};
+            copy.material.color = {0.55f, 0.8f, 1.0f, GhostCar::kAlpha};
             copy.material.emission = {0.1f, 0.15f, 0.25f, 1};
             copy.castShadows = false;
             copy.setTexture(mr->material.texture);
+            looks.push_back(&copy);
         }
-        copyLook(*c, child);
+        copyLook(*c, child, looks);
     }
 }
 
@@ -46,8 +48,10 @@ GhostCar* GhostCar::spawn(eng::Scene& scene, GhostRun run) {
     eng::SceneObject* model = scene.findPath("car" + std::to_string(run.car));
     if (!model) return nullptr;
     eng::SceneObject& ghost = scene.createObject("Ghost");
-    copyLook(*model, ghost);
+    std::vector<eng::MeshRenderer*> looks;
+    copyLook(*model, ghost, looks);
     auto& g = ghost.addComponent<GhostCar>();
+    g.m_looks = std::move(looks);
     g.m_run = std::move(run);
     g.show(shown);
     const GhostPose p = g.poseAt(0);
@@ -68,6 +72,13 @@ GhostPose GhostCar::poseAt(int frame) const {
              lerpAngle(a.euler.z, b.euler.z, t)}};
 }
 
+float GhostCar::alphaAt(float distance) {
+    // Two cars side by side are about 2 m apart, centre to centre: fully faded there.
+    constexpr float kOverlap = 2.0f, kLeast = 0.25f;
+    float t = std::clamp((distance - kOverlap) / (kClearDistance - kOverlap), 0.0f, 1.0f);
+    return kAlpha * (kLeast + (1.0f - kLeast) * t);
+}
+
 void GhostCar::show(bool on) {
     // The ghost itself keeps driving while hidden, so it is where it should be when shown.
     for (const auto& c : object().children())
@@ -80,6 +91,9 @@ void GhostCar::update() {
     GhostPose p = poseAt(m_frame);
     object().setPosition(p.position);
     object().setRotation(eng::Quat::fromEuler(p.euler));
+    float alpha = car ? alphaAt(length(p.position - car->object().position())) : kAlpha;
+    for (eng::MeshRenderer* mr : m_looks)
+        mr->material.color.a = alpha;
 }
 
 } // namespace curbside

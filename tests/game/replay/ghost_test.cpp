@@ -3,6 +3,7 @@
 // damaged or foreign file is ignored with a console line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -46,6 +47,15 @@ int countMatching(const eng::SceneObject& o, const std::function<bool(const eng:
     return n;
 }
 
+/// The most opaque of the ghost's meshes.
+float ghostAlpha(const eng::SceneObject& o) {
+    float a = 0;
+    if (auto* mr = o.getComponent<eng::MeshRenderer>()) a = mr->material.color.a;
+    for (const auto& c : o.children())
+        a = std::max(a, ghostAlpha(*c));
+    return a;
+}
+
 bool consoleSays(GameHarness& game, const std::string& text) {
     for (const auto& l : game.rt().console().lines())
         if (l.find(text) != std::string::npos) return true;
@@ -83,6 +93,8 @@ TEST(Ghost, AWinIsKeptAndDrivesBesideTheNextAttemptWithoutTouchingIt) {
                                 return o.getComponent<eng::BoxCollider>() || o.getComponent<eng::Rigidbody>();
                             }),
               0);
+    // It starts where the player's car starts, faded so as not to hide it.
+    EXPECT_LE(ghostAlpha(*ghost), GhostCar::kAlpha * 0.3f);
     // The ghost drives its line while the player's car, standing where it starts, stays put
     // and counts no hit.
     eng::Vec3 carStart = playerCar()->object().position();
@@ -93,6 +105,9 @@ TEST(Ghost, AWinIsKeptAndDrivesBesideTheNextAttemptWithoutTouchingIt) {
     EXPECT_NEAR(ghost->position().x, kept->poses.back().position.x, 0.01f);
     EXPECT_LT(length(playerCar()->object().position() - carStart), 0.5f);
     EXPECT_EQ(crash::crashcount, 3);
+    // Parked in the bay, well away from the player's car, it is drawn see-through as ever.
+    ASSERT_GT(length(ghost->position() - carStart), GhostCar::kClearDistance);
+    EXPECT_FLOAT_EQ(ghostAlpha(*ghost), GhostCar::kAlpha);
 }
 
 TEST(Ghost, OnlyABetterWinReplacesTheKeptOne) {
