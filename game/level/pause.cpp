@@ -90,6 +90,9 @@ void pause::start() {
         Stagepage->setEnabled(true);
         showStage();
         if (Menu::mee->currentlevel == templvlnum) fade(nextfade, 0.2f, 0.6f);
+        // The step down is dimmed at level 1 as well, as a step to the end dims it: shown at
+        // full strength it looked pressable and did nothing.
+        if (Menu::mee->currentlevel == 1) fade(prevfade, 0.2f, 0.6f);
     }
 }
 

@@ -82,6 +82,7 @@ TEST(StagePage, WithOnlyLevelOneUnlockedNeitherStepMoves) {
     enterLevel(game, 1, 1, true, 1);
     game.frames(60);
     EXPECT_NEAR(alpha(game, "StagePage/Nextlvl"), 0.2f, 1e-4);
+    EXPECT_NEAR(alpha(game, "StagePage/Prevlvl"), 0.2f, 1e-4) << "dimmed from the start, as after a step to 1";
     press(game, "StagePage/Nextlvl");
     press(game, "StagePage/Prevlvl");
     EXPECT_EQ(Menu::mee->currentlevel, 1);
