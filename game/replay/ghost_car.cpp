@@ -73,7 +73,8 @@ GhostPose GhostCar::poseAt(int frame) const {
 }
 
 float GhostCar::alphaAt(float distance) {
-    // Two cars side by side are about 2 m apart, centre to centre: fully faded there.
+    // Two cars side by side are about 2 m apart, centre to centre: fully faded there. It fades
+    // over the last stretch of an approach to a bay, kClearDistance (10 m).
     constexpr float kOverlap = 2.0f, kLeast = 0.25f;
     float t = std::clamp((distance - kOverlap) / (kClearDistance - kOverlap), 0.0f, 1.0f);
     return kAlpha * (kLeast + (1.0f - kLeast) * t);

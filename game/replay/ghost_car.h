@@ -35,7 +35,7 @@ class GhostCar : public eng::Component {
     /// kClearDistance on, down to a quarter of it where the two overlap.
     static float alphaAt(float distance);
     static constexpr float kAlpha = 0.35f;
-    static constexpr float kClearDistance = 8.0f;
+    static constexpr float kClearDistance = 10.0f;
 
   private:
     GhostRun m_run;

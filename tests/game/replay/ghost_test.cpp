@@ -94,7 +94,8 @@ TEST(Ghost, AWinIsKeptAndDrivesBesideTheNextAttemptWithoutTouchingIt) {
                             }),
               0);
     // It starts where the player's car starts, faded so as not to hide it.
-    EXPECT_LE(ghostAlpha(*ghost), GhostCar::kAlpha * 0.3f);
+    float startAlpha = ghostAlpha(*ghost);
+    EXPECT_LE(startAlpha, GhostCar::kAlpha * 0.3f);
     // The ghost drives its line while the player's car, standing where it starts, stays put
     // and counts no hit.
     eng::Vec3 carStart = playerCar()->object().position();
@@ -105,9 +106,12 @@ TEST(Ghost, AWinIsKeptAndDrivesBesideTheNextAttemptWithoutTouchingIt) {
     EXPECT_NEAR(ghost->position().x, kept->poses.back().position.x, 0.01f);
     EXPECT_LT(length(playerCar()->object().position() - carStart), 0.5f);
     EXPECT_EQ(crash::crashcount, 3);
-    // Parked in the bay, well away from the player's car, it is drawn see-through as ever.
-    ASSERT_GT(length(ghost->position() - carStart), GhostCar::kClearDistance);
-    EXPECT_FLOAT_EQ(ghostAlpha(*ghost), GhostCar::kAlpha);
+    // Parked in the bay, 9 m from the player's car, it is drawn nearly as see-through as
+    // it is from afar.
+    float parkedAlpha = ghostAlpha(*ghost);
+    EXPECT_FLOAT_EQ(parkedAlpha, GhostCar::alphaAt(length(ghost->position() - playerCar()->object().position())));
+    EXPECT_GT(parkedAlpha, 3 * startAlpha);
+    EXPECT_LE(parkedAlpha, GhostCar::kAlpha);
 }
 
 TEST(Ghost, OnlyABetterWinReplacesTheKeptOne) {
