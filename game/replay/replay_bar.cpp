@@ -54,6 +54,12 @@ void ReplayBar::update() {
         applySpeed();
     }
     if (!shown) return;
+    // The watcher has come to see the drive: the first-run help page, which the replayed level
+    // opens for its first ten seconds, stays hidden (nothing of the level reads whether it is
+    // shown, so the drive plays the same).
+    for (eng::Canvas* help : {Parking::mee ? Parking::mee->ParkingHelp : nullptr,
+                              Parking::mee ? Parking::mee->Helpblackbg : nullptr})
+        if (help && help->enabled()) help->setEnabled(false);
     if (!m_laidOut) {
         m_laidOut = true;
         const AttemptEnding& e = r->recordedEnding();

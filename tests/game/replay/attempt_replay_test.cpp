@@ -170,6 +170,8 @@ TEST(AttemptReplay, WatchReplaysTheWinOnACopyOfTheSavedGameAndEndsOnItsResultScr
     ASSERT_TRUE(AttemptReplay::mee && AttemptReplay::mee->playing());
     EXPECT_TRUE(game.rt().findPath("ReplayBar")->getComponent<eng::Canvas>()->enabled());
     EXPECT_FALSE(game.rt().findPath("lvlcomplete")->activeSelf());
+    EXPECT_FALSE(game.rt().findPath("ParkingHelp")->getComponent<eng::Canvas>()->enabled())
+        << "the replayed first-run level's help page would cover the drive";
     game.frames(attempt.ending.frame + 150);
     EXPECT_TRUE(AttemptReplay::mee->reproduced());
     EXPECT_TRUE(game.rt().findPath("lvlcomplete")->activeSelf()) << "the result screen as it was";
